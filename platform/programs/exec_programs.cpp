@@ -1,0 +1,44 @@
+#include "platform/programs/exec_programs.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/programs/program_locator.h"
+
+namespace kadrix::platform {
+
+std::optional<SwitchValue> take_switch_value() {
+    const char* text = std::getenv(switch_variable);
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    auto value = decode_switch_value(text);
+    ::unsetenv(switch_variable);
+    return value;
+}
+
+StartResult ExecPrograms::start(std::string_view name, const HandOverRecord& record) {
+    const auto path = locate_program(m_running, name);
+    if (!path) {
+        return StartResult::not_found;
+    }
+    SwitchValue value{record, m_hooks.capture_state ? m_hooks.capture_state() : PcState{}};
+    const std::string encoded = encode_switch_value(value);
+    const std::string program_name(name);
+    if (m_hooks.before_exec) {
+        m_hooks.before_exec();
+    }
+    ::setenv(switch_variable, encoded.c_str(), 1);
+    char* const argv[] = {const_cast<char*>(program_name.c_str()), nullptr};
+    ::execv(path->c_str(), argv);
+    // Still here: the exec failed. Put everything back as it was.
+    ::unsetenv(switch_variable);
+    if (m_hooks.after_failed_exec) {
+        m_hooks.after_failed_exec();
+    }
+    return StartResult::failed;
+}
+
+}  // namespace kadrix::platform

@@ -1,0 +1,182 @@
+// Encoding of the switch value: "KXPC1", then ';'-separated hex fields in a
+// fixed order, then ';' and an FNV-1a checksum of everything before it.
+#include "platform/programs/pc_state.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kadrix::platform {
+
+namespace {
+
+constexpr std::string_view magic = "KXPC1";
+constexpr char hex_digits[] = "0123456789abcdef";
+
+std::string hex(std::string_view bytes) {
+    if (bytes.size() > max_switch_field_bytes) {
+        bytes = bytes.substr(0, max_switch_field_bytes);
+    }
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        const auto b = static_cast<std::uint8_t>(c);
+        out.push_back(hex_digits[b >> 4]);
+        out.push_back(hex_digits[b & 15]);
+    }
+    return out;
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> unhex(std::string_view text) {
+    if (text.size() % 2 != 0 || text.size() / 2 > max_switch_field_bytes) {
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int hi = hex_value(text[i]);
+        const int lo = hex_value(text[i + 1]);
+        if (hi < 0 || lo < 0) {
+            return std::nullopt;
+        }
+        out.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    return out;
+}
+
+std::uint32_t fnv1a(std::string_view text) {
+    std::uint32_t h = 2166136261u;
+    for (char c : text) {
+        h ^= static_cast<std::uint8_t>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+std::string checksum_text(std::string_view text) {
+    std::uint32_t h = fnv1a(text);
+    std::string out(8, '0');
+    for (int i = 7; i >= 0; --i) {
+        out[static_cast<std::size_t>(i)] = hex_digits[h & 15];
+        h >>= 4;
+    }
+    return out;
+}
+
+bool is_drive_letter(char c) { return c >= 'A' && c <= 'Z'; }
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+// Directories as "Lhex,Lhex" (drive letter, then the hex of its path).
+std::string encode_directories(const std::map<char, std::string>& dirs) {
+    std::string out;
+    for (const auto& [letter, path] : dirs) {
+        if (!is_drive_letter(letter)) {
+            continue;
+        }
+        if (!out.empty()) {
+            out.push_back(',');
+        }
+        out.push_back(letter);
+        out += hex(path);
+    }
+    return out;
+}
+
+std::optional<std::map<char, std::string>> decode_directories(std::string_view text) {
+    std::map<char, std::string> dirs;
+    if (text.empty()) {
+        return dirs;
+    }
+    for (std::string_view item : split(text, ',')) {
+        if (item.empty() || !is_drive_letter(item[0]) || dirs.count(item[0]) != 0) {
+            return std::nullopt;
+        }
+        auto path = unhex(item.substr(1));
+        if (!path) {
+            return std::nullopt;
+        }
+        dirs.emplace(item[0], std::move(*path));
+    }
+    return dirs;
+}
+
+constexpr std::size_t field_count = 10;  // magic, 4 record texts, drive, dirs, folder, library, modes
+
+}  // namespace
+
+std::string encode_switch_value(const SwitchValue& value) {
+    const HandOverRecord& r = value.record;
+    const PcState& pc = value.pc;
+    std::string body(magic);
+    for (const std::string* text : {&r.dataDrive, &r.noticeShown, &r.accessionSuffix,
+                                    &r.dataDirectory}) {
+        body += ';' + hex(*text);
+    }
+    body += ';';
+    body.push_back(is_drive_letter(pc.current_drive) ? pc.current_drive : 'C');
+    body += ';' + encode_directories(pc.current_directories);
+    body += ';' + hex(pc.start_folder);
+    body += ';' + hex(pc.library_in_force);
+    body += ';' + hex(pc.terminal_modes);
+    return body + ';' + checksum_text(body);
+}
+
+std::optional<SwitchValue> decode_switch_value(std::string_view text) {
+    const std::size_t last = text.rfind(';');
+    if (last == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view body = text.substr(0, last);
+    if (text.substr(last + 1) != checksum_text(body)) {
+        return std::nullopt;
+    }
+    const auto fields = split(body, ';');
+    if (fields.size() != field_count || fields[0] != magic) {
+        return std::nullopt;
+    }
+    SwitchValue value;
+    std::string* texts[] = {&value.record.dataDrive, &value.record.noticeShown,
+                            &value.record.accessionSuffix, &value.record.dataDirectory};
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto decoded = unhex(fields[i + 1]);
+        if (!decoded) {
+            return std::nullopt;
+        }
+        *texts[i] = std::move(*decoded);
+    }
+    if (fields[5].size() != 1 || !is_drive_letter(fields[5][0])) {
+        return std::nullopt;
+    }
+    value.pc.current_drive = fields[5][0];
+    auto dirs = decode_directories(fields[6]);
+    auto folder = unhex(fields[7]);
+    auto library = unhex(fields[8]);
+    auto modes = unhex(fields[9]);
+    if (!dirs || !folder || !library || !modes) {
+        return std::nullopt;
+    }
+    value.pc.current_directories = std::move(*dirs);
+    value.pc.start_folder = std::move(*folder);
+    value.pc.library_in_force = std::move(*library);
+    value.pc.terminal_modes = std::move(*modes);
+    return value;
+}
+
+}  // namespace kadrix::platform

@@ -1,0 +1,46 @@
+// What travels with a program switch besides the hand-over record: the PC's
+// own state, as DOS and a resident display service would keep it. Encoded
+// into one text value that is validated on arrival; anything malformed
+// counts as a start from the shell.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/programs/hand_over.h"
+
+namespace kadrix::platform {
+
+struct PcState {
+    char current_drive = 'C';
+    // Current directory of each drive that has one other than its root, as a
+    // DOS path below the root without drive or leading backslash ("SLIDES\1990").
+    std::map<char, std::string> current_directories;
+    // The host folder the system was cold-started in (drive C: by default,
+    // and where CONFIG.DRV lives).
+    std::string start_folder;
+    std::string library_in_force;
+    // The shell's terminal modes, as opaque bytes, to restore when the system ends.
+    std::string terminal_modes;
+    friend bool operator==(const PcState&, const PcState&) = default;
+};
+
+struct SwitchValue {
+    HandOverRecord record;
+    PcState pc;
+    friend bool operator==(const SwitchValue&, const SwitchValue&) = default;
+};
+
+// Printable ASCII only, so it survives an environment variable.
+std::string encode_switch_value(const SwitchValue& value);
+// Nothing unless `text` is exactly a value encode_switch_value made (version,
+// field count, hex digits, bounds, drive letters, checksum).
+std::optional<SwitchValue> decode_switch_value(std::string_view text);
+
+// Longest text a single field may hold; longer values are refused on encode
+// (truncated) and on decode (malformed).
+inline constexpr std::size_t max_switch_field_bytes = 4096;
+
+}  // namespace kadrix::platform
