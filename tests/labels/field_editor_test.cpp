@@ -1,0 +1,173 @@
+// The field line editor's rules, run through the settings of the label
+// programs and of the main menu program.
+#include "labels/common/field_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/virtual/virtual_pc.h"
+
+namespace kadrix::labels {
+namespace {
+
+using platform::Key;
+using platform::Sound;
+using platform::VirtualPc;
+namespace keys = platform::keys;
+
+const Sound refusal = platform::tone_of(37, 10);
+
+struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    ExitKey exit;
+    std::string text;     // the result, for Enter
+    std::string field;    // what the field's cells show afterwards
+    int refusals;
+};
+
+std::vector<Key> typed(std::string_view s, std::vector<Key> tail = {keys::enter}) {
+    std::vector<Key> out;
+    for (char c : s) out.push_back(Key::character(static_cast<std::uint8_t>(c)));
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+struct Outcome {
+    EditResult result;
+    std::string field;
+    int refusals = 0;
+};
+
+Outcome run(const EditorSettings& settings, const std::vector<Key>& script, int width = 8,
+        std::string_view shown = "OLDVALUE") {
+    VirtualPc vpc;
+    vpc.console.locate(3, 20);
+    vpc.console.print(shown);
+    for (Key k : script) vpc.keyboard.push(k);
+    platform::Pc pc = vpc.pc();
+    FieldEditor editor(pc);
+    Outcome r;
+    r.result = editor.edit(3, 20, width, settings);
+    r.field = vpc.console.grid().text_at({3, 20}, width);
+    for (const auto& s : vpc.speaker.sounds()) r.refusals += (s == refusal);
+    EXPECT_EQ(vpc.speaker.sounds().size(), static_cast<std::size_t>(r.refusals));
+    return r;
+}
+
+// Rules shared by every kind of program.
+const Case common_cases[] = {
+    {"Enter before any character keeps the old text", {keys::enter}, ExitKey::enter, "",
+     "OLDVALUE", 0},
+    {"the first character wipes the field", typed("A"), ExitKey::enter, "A", "A.......", 0},
+    {"eight characters fit, a ninth is refused", typed("123456789"), ExitKey::enter, "12345678",
+     "12345678", 1},
+    {"Backspace and Enter still work when full",
+     typed("12345678", {keys::backspace, keys::enter}), ExitKey::enter, "1234567", "1234567.", 0},
+    {"Backspace with nothing typed", {keys::backspace, keys::enter}, ExitKey::enter, "",
+     "OLDVALUE", 1},
+    {"Backspace after A B leaves A and a full stop", typed("AB", {keys::backspace, keys::enter}),
+     ExitKey::enter, "A", "A.......", 0},
+    {"a first full stop is refused", typed(".X"), ExitKey::enter, "X", "X.......", 1},
+    {"a later full stop is taken", typed("X."), ExitKey::enter, "X.", "X.......", 0},
+    {"leading and inner blanks stay, trailing ones go", typed(" A  B  "), ExitKey::enter,
+     " A  B", " A  B  .", 0},
+    {"A blank blank gives A", typed("A  "), ExitKey::enter, "A", "A  .....", 0},
+    {"Tab and Ctrl letters are refused", typed("\t\x01Q"), ExitKey::enter, "Q", "Q.......", 2},
+    {"arrows and function keys are refused",
+     {keys::up, keys::left, keys::f(1), keys::page_down, Key::character('Z'), keys::enter},
+     ExitKey::enter, "Z", "Z.......", 4},
+    {"characters from 128 up are taken", typed("\x82\xFF"), ExitKey::enter, "\x82\xFF",
+     "\u00E9\u00A0......", 0},
+    {"Esc ends the edit without a result", typed("AB", {keys::esc}), ExitKey::esc, "", "AB......",
+     0},
+    {"End ends the edit without a result", typed("AB", {keys::end}), ExitKey::end, "",
+     "AB......", 0},
+};
+
+TEST(FieldEditor, CommonRulesInEveryProgram) {
+    for (const EditorSettings* settings :
+         {&editor_settings::label_form, &editor_settings::label_prompt,
+          &editor_settings::main_menu}) {
+        for (const auto& c : common_cases) {
+            Outcome r = run(*settings, c.keys);
+            EXPECT_EQ(r.result.exit, c.exit) << c.name;
+            EXPECT_EQ(r.result.text, c.text) << c.name;
+            EXPECT_EQ(r.field, c.field) << c.name;
+            EXPECT_EQ(r.refusals, c.refusals) << c.name;
+        }
+    }
+}
+
+TEST(FieldEditor, LabelProgramsRefuseQuotesAndCommasTheMainMenuTakesThem) {
+    Outcome label = run(editor_settings::label_form, typed("A,\"B"));
+    EXPECT_EQ(label.result.text, "AB");
+    EXPECT_EQ(label.refusals, 2);
+    Outcome menu = run(editor_settings::main_menu, typed("A,\"B"));
+    EXPECT_EQ(menu.result.text, "A,\"B");
+    EXPECT_EQ(menu.refusals, 0);
+}
+
+TEST(FieldEditor, CommandKeysPerKindOfProgram) {
+    struct KeyCase {
+        Key key;
+        ExitKey exit;
+    };
+    const KeyCase commands[] = {{keys::home, ExitKey::home}, {keys::alt_h, ExitKey::alt_h},
+                                {keys::ins, ExitKey::ins},   {keys::del, ExitKey::del},
+                                {keys::end, ExitKey::end},   {keys::esc, ExitKey::esc}};
+    for (const auto& c : commands) {
+        const bool in_menu = c.exit == ExitKey::alt_h || c.exit == ExitKey::end ||
+                             c.exit == ExitKey::esc;
+        const bool in_prompt = c.exit == ExitKey::end || c.exit == ExitKey::esc;
+        Outcome form = run(editor_settings::label_form, {c.key});
+        EXPECT_EQ(form.result.exit, c.exit);
+        Outcome menu = run(editor_settings::main_menu, {c.key, keys::enter});
+        EXPECT_EQ(menu.result.exit, in_menu ? c.exit : ExitKey::enter);
+        EXPECT_EQ(menu.refusals, in_menu ? 0 : 1);
+        Outcome prompt = run(editor_settings::label_prompt, {c.key, keys::enter});
+        EXPECT_EQ(prompt.result.exit, in_prompt ? c.exit : ExitKey::enter);
+        EXPECT_EQ(prompt.refusals, in_prompt ? 0 : 1);
+    }
+}
+
+TEST(FieldEditor, HomeAndAltHBlankTheFieldAtColumn20InTheLabelPrograms) {
+    for (Key key : {keys::home, keys::alt_h}) {
+        VirtualPc vpc;
+        vpc.console.locate(5, 20);
+        vpc.console.print("MOUNTAIN LAKE");
+        vpc.keyboard.push(key);
+        platform::Pc pc = vpc.pc();
+        FieldEditor(pc).edit(5, 20, 30, editor_settings::label_form);
+        EXPECT_EQ(vpc.console.grid().text_at({5, 20}, 31), std::string(30, '.') + " ");
+    }
+    // The main menu program's Alt+H leaves the field as it is.
+    Outcome menu = run(editor_settings::main_menu, {keys::alt_h});
+    EXPECT_EQ(menu.field, "OLDVALUE");
+}
+
+TEST(FieldEditor, TheEditIsInBrightWhiteOnBlackWithTheCursorOnTheNextCell) {
+    VirtualPc vpc;
+    vpc.keyboard.type("AB");
+    platform::Pc pc = vpc.pc();
+    FieldEditor editor(pc);
+    EXPECT_THROW(editor.edit(16, 44, 8, editor_settings::label_prompt), platform::InputEnded);
+    EXPECT_EQ(vpc.console.cursor(), (platform::Position{16, 46}));
+    EXPECT_TRUE(vpc.console.cursor_visible());
+    EXPECT_EQ(vpc.console.grid().at(16, 44).colours, platform::colours(15, 0));
+    EXPECT_EQ(vpc.console.grid().at(16, 51).colours, platform::colours(15, 0));
+}
+
+TEST(FieldEditor, EnterPrintsTheResultAndEndsTheLine) {
+    VirtualPc vpc;
+    vpc.keyboard.type("AB \r");
+    platform::Pc pc = vpc.pc();
+    EditResult r = FieldEditor(pc).edit(21, 28, 25, editor_settings::main_menu);
+    EXPECT_EQ(r.text, "AB");
+    EXPECT_EQ(vpc.console.cursor(), (platform::Position{22, 1}));
+    EXPECT_FALSE(vpc.console.cursor_visible());
+}
+
+}  // namespace
+}  // namespace kadrix::labels
