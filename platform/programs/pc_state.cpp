@@ -117,7 +117,8 @@ std::optional<std::map<char, std::string>> decode_directories(std::string_view t
     return dirs;
 }
 
-constexpr std::size_t field_count = 10;  // magic, 4 record texts, drive, dirs, folder, library, modes
+// magic, 4 record texts, drive, dirs, folder, start directory, library, modes
+constexpr std::size_t field_count = 11;
 
 }  // namespace
 
@@ -133,6 +134,7 @@ std::string encode_switch_value(const SwitchValue& value) {
     body.push_back(is_drive_letter(pc.current_drive) ? pc.current_drive : 'C');
     body += ';' + encode_directories(pc.current_directories);
     body += ';' + hex(pc.start_folder);
+    body += ';' + hex(pc.start_directory);
     body += ';' + hex(pc.library_in_force);
     body += ';' + hex(pc.terminal_modes);
     return body + ';' + checksum_text(body);
@@ -167,13 +169,15 @@ std::optional<SwitchValue> decode_switch_value(std::string_view text) {
     value.pc.current_drive = fields[5][0];
     auto dirs = decode_directories(fields[6]);
     auto folder = unhex(fields[7]);
-    auto library = unhex(fields[8]);
-    auto modes = unhex(fields[9]);
-    if (!dirs || !folder || !library || !modes) {
+    auto start_directory = unhex(fields[8]);
+    auto library = unhex(fields[9]);
+    auto modes = unhex(fields[10]);
+    if (!dirs || !folder || !start_directory || !library || !modes) {
         return std::nullopt;
     }
     value.pc.current_directories = std::move(*dirs);
     value.pc.start_folder = std::move(*folder);
+    value.pc.start_directory = std::move(*start_directory);
     value.pc.library_in_force = std::move(*library);
     value.pc.terminal_modes = std::move(*modes);
     return value;

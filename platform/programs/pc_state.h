@@ -21,6 +21,9 @@ struct PcState {
     // The host folder the system was cold-started in (drive C: by default,
     // and where CONFIG.DRV lives).
     std::string start_folder;
+    // The DOS directory that was current on the current drive at the cold
+    // start ("C:\\"): where CONFIG.DRV is read and written.
+    std::string start_directory;
     std::string library_in_force;
     // The shell's terminal modes, as opaque bytes, to restore when the system ends.
     std::string terminal_modes;

@@ -19,6 +19,7 @@ inline SwitchValue expected_value() {
     v.pc.current_drive = 'B';
     v.pc.current_directories = {{'B', "SLIDES\\1990"}, {'C', "WORK"}};
     v.pc.start_folder = "/tmp/archive folder/\xC3\xA9t\xC3\xA9";
+    v.pc.start_directory = "C:\\";
     v.pc.library_in_force = "KADRIX";
     v.pc.terminal_modes = every_byte(0, 59);
     return v;

@@ -65,7 +65,7 @@ TEST(ExecChain, TheRecordAndPcStateArriveWholeAndLeaveTheEnvironment) {
 TEST(ExecChain, AStartFromTheShellOrAMalformedValueFindsAnEmptyRecord) {
     TempDir tmp;
     const fs::path out = tmp.path / "received";
-    const std::string bad_values[] = {"", "garbage", "KXPC1;;;;;C;;;;;00000000"};
+    const std::string bad_values[] = {"", "garbage", "KXPC1;;;;;C;;;;;;00000000"};
     ASSERT_EQ(run(programs_dir / "CHAINB", {"KADRIX_CHAIN_OUT=" + out.string()}), 0);
     EXPECT_EQ(lines_of(out).at(0), "NONE");
     for (const auto& bad : bad_values) {

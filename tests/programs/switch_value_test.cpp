@@ -38,7 +38,7 @@ TEST(SwitchValue, MalformedValuesAreRefused) {
         with(good.size() - 1, good.back() == '0' ? '1' : '0'),  // checksum wrong
         with(7, good[7] == 'a' ? 'b' : 'a'),             // a field changed
         "KXPC2" + good.substr(5),                        // another version
-        "KXPC1;;;;;C;;;;;00000000",                      // checksum of something else
+        "KXPC1;;;;;C;;;;;;00000000",                      // checksum of something else
     };
     for (const auto& text : cases) {
         EXPECT_FALSE(decode_switch_value(text).has_value()) << text;
@@ -61,18 +61,18 @@ std::string sealed(const std::string& body) {
 }
 
 TEST(SwitchValue, WellSealedButInvalidFieldsAreRefused) {
-    EXPECT_TRUE(decode_switch_value(sealed("KXPC1;;;;;C;;;;")).has_value());
+    EXPECT_TRUE(decode_switch_value(sealed("KXPC1;;;;;C;;;;;")).has_value());
     const std::string bodies[] = {
-        "KXPC1;;;;;c;;;;",          // lower-case drive letter
-        "KXPC1;;;;;CD;;;;",         // two letters
-        "KXPC1;4;;;;C;;;;",         // odd number of hex digits
-        "KXPC1;4G;;;;C;;;;",        // not a hex digit
-        "KXPC1;4A;;;;C;;;;",        // upper-case hex is not what we write
-        "KXPC1;;;;;C;B41,B42;;;",   // a drive listed twice
-        "KXPC1;;;;;C;141;;;",       // not a drive letter
-        "KXPC1;;;;;C;;;;;",         // one field too many
-        "KXPC1;;;;;C;;;",           // one field too few
-        "KXPC1;" + std::string(2 * (max_switch_field_bytes + 1), 'a') + ";;;;C;;;;",
+        "KXPC1;;;;;c;;;;;",          // lower-case drive letter
+        "KXPC1;;;;;CD;;;;;",         // two letters
+        "KXPC1;4;;;;C;;;;;",         // odd number of hex digits
+        "KXPC1;4G;;;;C;;;;;",        // not a hex digit
+        "KXPC1;4A;;;;C;;;;;",        // upper-case hex is not what we write
+        "KXPC1;;;;;C;B41,B42;;;;",   // a drive listed twice
+        "KXPC1;;;;;C;141;;;;",       // not a drive letter
+        "KXPC1;;;;;C;;;;;;",        // one field too many
+        "KXPC1;;;;;C;;;;",           // one field too few
+        "KXPC1;" + std::string(2 * (max_switch_field_bytes + 1), 'a') + ";;;;C;;;;;",
     };
     for (const auto& body : bodies) {
         EXPECT_FALSE(decode_switch_value(sealed(body)).has_value()) << body.substr(0, 40);
