@@ -4,7 +4,10 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files/drives.h"
 #include "platform/keyboard.h"
+#include "platform/printer/printer.h"
+#include "platform/programs/programs.h"
 #include "platform/speaker.h"
 
 namespace kadrix::platform {
@@ -14,6 +17,9 @@ struct Pc {
     Keyboard& keyboard;
     Speaker& speaker;
     Clock& clock;
+    Drives& drives;
+    Printer& printer;
+    Programs& programs;
 };
 
 }  // namespace kadrix::platform

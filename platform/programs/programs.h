@@ -14,6 +14,12 @@ enum class StartResult {
     failed,     // found but could not be started
 };
 
+// How a program's run ended.
+enum class ProgramEnd {
+    shell,     // back to the shell: the system ends
+    switched,  // another program of the system was started
+};
+
 class Programs {
 public:
     virtual ~Programs() = default;
