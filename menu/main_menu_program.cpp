@@ -214,6 +214,7 @@ void MainMenuProgram::highlight(int item, bool on) {
     console.set_colours(on ? 0 : 15, on ? 15 : 0);
     console.locate(it.row, it.col);
     console.print(it.text);
+    console.set_colours(15, 0);
 }
 
 MainMenuProgram::Step MainMenuProgram::menu_keys() {

@@ -1,0 +1,371 @@
+// KADRIX on the virtual PC: start-up, the opening notice, CONFIG.DRV, the
+// main menu, the drive prompt and its probe, and the save dialog.
+#include "menu/main_menu_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/virtual/virtual_pc.h"
+#include "tests/support/recording_display.h"
+
+namespace kadrix::menu {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::colours;
+using platform::HandOverRecord;
+using platform::Key;
+using platform::ProgramEnd;
+namespace keys = platform::keys;
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    MainMenuTest() { vpc.console.attach_display(&display); }
+
+    fs::path host(char drive, const std::string& name) {
+        return fs::path(vpc.drives.host_folder(drive)) / name;
+    }
+    void write_host(char drive, const std::string& name, const std::string& bytes) {
+        std::ofstream(host(drive, name), std::ios::binary) << bytes;
+    }
+    std::string read_host(char drive, const std::string& name) {
+        std::ifstream in(host(drive, name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void type(std::initializer_list<Key> ks) {
+        for (Key k : ks) vpc.keyboard.push(k);
+    }
+    // Runs KADRIX until it ends or its keys run out.
+    std::optional<ProgramEnd> run(HandOverRecord record = {}) {
+        program.emplace(pc, std::move(record), "C:\\");
+        try {
+            return program->run();
+        } catch (const platform::InputEnded&) {
+            return std::nullopt;
+        }
+    }
+    std::string text(int row, int col, int len) {
+        return vpc.console.grid().text_at({row, col}, len);
+    }
+    platform::Colours colour_at(int row, int col) {
+        return vpc.console.grid().at(row, col).colours;
+    }
+    const HandOverRecord& record() { return program->record(); }
+
+    platform::VirtualPc vpc{"BC"};
+    platform::Pc pc = vpc.pc();
+    testing::RecordingDisplay display{KADRIX_LIBRARY_ROOT};
+    std::optional<MainMenuProgram> program;
+};
+
+const char* item1 = "  2 X 2 SLIDES (35mm)    ";
+const char* item2 = " PRINTS & FLATS          ";
+const char* item3 = "  2 1/4 X 2 1/4 SLIDES   ";
+const char* item4 = " EXIT KADRIX             ";
+
+// --- start-up and the notice ----------------------------------------------
+
+TEST_F(MainMenuTest, AColdStartWithoutConfigShowsTheNoticeThenTheDrivePrompt) {
+    type({Key::character('x'), keys::enter, keys::space});
+    EXPECT_EQ(run(), std::nullopt);
+    EXPECT_TRUE(display.sent("~X:L=DRIX/"));
+    EXPECT_TRUE(display.sent("~X:S=SHARE/"));
+    EXPECT_TRUE(display.sent("~X:S=005,(9,1),(16,51),(12,15)/"));
+    EXPECT_EQ(display.log().back(), "~X:S=350A,(1,1),(10,48),(15,16)/");
+    EXPECT_EQ(record().noticeShown, "Y");
+    EXPECT_EQ(record().dataDrive, "");
+}
+
+TEST_F(MainMenuTest, KeysOtherThanSpaceAndHLeaveTheNotice) {
+    type({Key::character('x'), keys::enter, keys::esc, keys::f(1), keys::up});
+    run();
+    EXPECT_EQ(display.log().back(), "~X:S=SHARE/");
+}
+
+TEST_F(MainMenuTest, AColdStartWithConfigProbesTheDriveAndShowsTheMenu) {
+    write_host('C', "CONFIG.DRV", "B,,,SLIDES\r\n");
+    fs::create_directory(host('B', "SLIDES"));
+    type({keys::space});
+    run();
+    EXPECT_TRUE(fs::exists(host('B', "INTAL")));  // made in B's root, before the change
+    EXPECT_FALSE(fs::exists(host('B', "SLIDES/INTAL")));
+    EXPECT_EQ(vpc.drives.current_directory('B'), "SLIDES");
+    EXPECT_EQ(text(21, 36, 2), "B:");
+    EXPECT_EQ(text(21, 39, 6), "SLIDES");
+    EXPECT_EQ(colour_at(21, 39), colours(0, 15));
+    EXPECT_EQ(text(16, 7, 25), item1);
+    EXPECT_EQ(colour_at(16, 7), colours(0, 15));
+    EXPECT_EQ(display.count("~X:S=KADRIX/"), 1);  // drawn once, by the notice's space
+    EXPECT_EQ(program->remembered_name(), "SLIDES");
+}
+
+TEST_F(MainMenuTest, AReturnSkipsTheNoticeAndTheConfig) {
+    write_host('C', "CONFIG.DRV", "C,,,ELSEWHERE\r\n");
+    run(HandOverRecord{"B", "Y", "SET 4", ""});
+    EXPECT_FALSE(display.sent("~X:S=SHARE/"));
+    EXPECT_EQ(display.log().at(0), "~X:L=KADRIX/");
+    EXPECT_EQ(display.log().at(1), "~X:S=KADRIX/");
+    EXPECT_EQ(record().dataDrive, "B");
+    EXPECT_EQ(record().accessionSuffix, "SET 4");
+    EXPECT_EQ(text(21, 36, 2), "B:");
+}
+
+TEST_F(MainMenuTest, HAtTheNoticeStartsHelpWithTheRecord) {
+    type({Key::character('h')});
+    EXPECT_EQ(run(), ProgramEnd::switched);
+    ASSERT_EQ(vpc.programs.switches().size(), 1u);
+    EXPECT_EQ(vpc.programs.switches()[0].name, "HELP");
+    EXPECT_EQ(vpc.programs.switches()[0].record.noticeShown, "Y");
+    EXPECT_EQ(display.log().back(), "~X:L=HELP/");
+}
+
+TEST_F(MainMenuTest, WithoutHelpStartUpGoesOnWithTheKadrixLibrary) {
+    vpc.programs.mark_missing("HELP");
+    write_host('C', "CONFIG.DRV", "C\r\n");
+    type({Key::character('H')});
+    run();
+    EXPECT_EQ(display.service().library_in_force(), "KADRIX");
+    EXPECT_EQ(text(21, 36, 2), "C:");
+}
+
+// --- CONFIG.DRV -------------------------------------------------------------
+
+TEST_F(MainMenuTest, ConfigItemsInQuotesAndAFileHoldingOnlyTheDrive) {
+    struct Case {
+        std::string file;
+        std::string drive;
+        std::string directory;
+    };
+    const Case cases[] = {
+        {"\"C\",\"\",\"\",\"\"\r\n", "C", ""},
+        {"C\r\n", "C", ""},
+        {"C", "C", ""},
+    };
+    for (const auto& c : cases) {
+        write_host('C', "CONFIG.DRV", c.file);
+        type({keys::space});
+        run();
+        EXPECT_EQ(record().dataDrive, c.drive) << c.file;
+        EXPECT_EQ(record().dataDirectory, c.directory) << c.file;
+    }
+}
+
+TEST_F(MainMenuTest, ADirectoryOutsideTheDriveCannotBeMadeCurrent) {
+    write_host('C', "CONFIG.DRV", "B,,,..\\..\\ETC\r\n");
+    type({keys::space});
+    run();
+    EXPECT_EQ(record().dataDirectory, "");
+    EXPECT_EQ(vpc.drives.current_directory('B'), "");
+    EXPECT_EQ(text(21, 36, 2), "B:");  // the menu, drawn afresh
+}
+
+// --- the main menu ----------------------------------------------------------
+
+struct MoveCase {
+    const char* name;
+    std::vector<Key> keys;
+    int highlighted;
+};
+
+TEST_F(MainMenuTest, MenuBarMoves) {
+    const MoveCase cases[] = {
+        {"right", {keys::right}, 2},
+        {"down", {keys::down}, 3},
+        {"right then down", {keys::right, keys::down}, 4},
+        {"left on 1 does nothing", {keys::left}, 1},
+        {"up on 1 does nothing", {keys::up}, 1},
+        {"right on 4 does nothing", {keys::down, keys::right, keys::right}, 4},
+        {"up on 4 goes to 2", {keys::down, keys::right, keys::up}, 2},
+        {"left on 4 goes to 3", {keys::down, keys::right, keys::left}, 3},
+        {"up on 3 draws the menu again on 1", {keys::down, keys::up}, 1},
+        {"letters digits and function keys", {Key::character('a'), Key::character('7'),
+                                              keys::f(5), keys::ins, keys::del}, 1},
+    };
+    for (const auto& c : cases) {
+        platform::VirtualPc fresh{"C"};
+        platform::Pc fresh_pc = fresh.pc();
+        fresh.keyboard.push(keys::space);
+        for (Key k : c.keys) fresh.keyboard.push(k);
+        std::ofstream(fs::path(fresh.drives.host_folder('C')) / "CONFIG.DRV") << "C\r\n";
+        MainMenuProgram p(fresh_pc, {}, "C:\\");
+        EXPECT_THROW(p.run(), platform::InputEnded);
+        const char* texts[] = {item1, item2, item3, item4};
+        for (int item = 1; item <= 4; ++item) {
+            const int row = item <= 2 ? 16 : 19;
+            const int col = item % 2 == 1 ? 7 : 49;
+            const bool lit = fresh.console.grid().at(row, col).colours == colours(0, 15);
+            EXPECT_EQ(lit, item == c.highlighted) << c.name << " item " << item;
+            if (lit) {
+                EXPECT_EQ(fresh.console.grid().text_at({row, col}, 25), texts[item - 1]);
+            }
+        }
+    }
+}
+
+TEST_F(MainMenuTest, UpOnItem3DrawsTheWholeMenuAgain) {
+    write_host('C', "CONFIG.DRV", "C\r\n");
+    type({keys::space, keys::down, keys::up});
+    run();
+    EXPECT_EQ(display.count("~X:S=KADRIX/"), 2);
+    EXPECT_EQ(colour_at(16, 7), colours(0, 15));
+    EXPECT_NE(colour_at(19, 7), colours(0, 15));
+}
+
+TEST_F(MainMenuTest, EnterStartsTheLabelProgramsWithTheRecordUnchanged) {
+    const std::pair<std::vector<Key>, std::string> cases[] = {
+        {{}, "350"}, {{keys::right}, "100"}, {{keys::down}, "220"}};
+    for (const auto& [moves, name] : cases) {
+        platform::VirtualPc fresh{"B"};
+        platform::Pc fresh_pc = fresh.pc();
+        for (Key k : moves) fresh.keyboard.push(k);
+        fresh.keyboard.push(keys::enter);
+        const HandOverRecord given{"B", "Y", "SLIDE SET 4", ""};
+        MainMenuProgram p(fresh_pc, given, "C:\\");
+        EXPECT_EQ(p.run(), ProgramEnd::switched);
+        ASSERT_EQ(fresh.programs.switches().size(), 1u);
+        EXPECT_EQ(fresh.programs.switches()[0].name, name);
+        EXPECT_EQ(fresh.programs.switches()[0].record, given);
+    }
+}
+
+TEST_F(MainMenuTest, AMissingLabelProgramIsNamedAndTheMenuStaysUsable) {
+    vpc.programs.mark_missing("100");
+    type({keys::right, keys::enter, keys::right});
+    run(HandOverRecord{"B", "Y", "", ""});
+    EXPECT_NE(text(25, 1, 80).find("PROGRAM 100 CANNOT BE STARTED"), std::string::npos);
+    EXPECT_EQ(display.count("~X:S=KADRIX/"), 2);
+    EXPECT_EQ(colour_at(16, 49), colours(0, 15));  // the bar moved on the fresh menu
+    EXPECT_TRUE(vpc.programs.switches().empty());
+}
+
+TEST_F(MainMenuTest, LeavingTheSystemMakesTheRootCurrentWaitsAndClears) {
+    fs::create_directory(host('B', "SLIDES"));
+    type({keys::down, keys::right, keys::enter});
+    EXPECT_EQ(run(HandOverRecord{"B", "Y", "", "SLIDES"}), ProgramEnd::shell);
+    EXPECT_EQ(vpc.drives.current_directory('B'), "");
+    EXPECT_EQ(vpc.clock.pauses_s(), std::vector<int>{3});
+    EXPECT_EQ(text(21, 36, 2), "  ");
+    EXPECT_TRUE(display.sent("~X:S=005,(17,1),(24,33),(11,25)/"));
+}
+
+// --- the drive prompt ---------------------------------------------------------
+
+TEST_F(MainMenuTest, TheDrivePromptTakesATypedLetterAsTyped) {
+    type({keys::space, Key::character('O'), Key::character('Z'), Key::character('0'), keys::up,
+          Key::character('b')});
+    run();
+    int prompt_tones = 0;
+    for (const auto& s : vpc.speaker.sounds()) prompt_tones += (s == platform::tone_of(200, 30));
+    EXPECT_EQ(prompt_tones, 4);
+    EXPECT_EQ(record().dataDrive, "b");
+    EXPECT_EQ(text(21, 36, 2), "b:");
+    EXPECT_TRUE(fs::exists(host('B', "INTAL")));
+}
+
+TEST_F(MainMenuTest, AFailedProbeShowsTheDriveAndAsksForTheDriveAgain) {
+    fs::create_directory(host('B', "SLIDES"));
+    vpc.drives.set_write_protected('B');
+    type({Key::character('x'), keys::enter});
+    run(HandOverRecord{"B", "Y", "", "SLIDES"});
+    EXPECT_TRUE(display.sent("~X:S=004,(9,1),(21,51),(11,15)/"));
+    EXPECT_EQ(text(14, 32, 9), "B:\\SLIDES");
+    EXPECT_EQ(colour_at(14, 32), colours(0, 15));
+    EXPECT_EQ(display.log().back(), "~X:S=350A,(1,1),(10,48),(15,16)/");
+    EXPECT_EQ(record().dataDrive, "");
+    EXPECT_EQ(record().dataDirectory, "");
+}
+
+TEST_F(MainMenuTest, AnUnknownDriveFailsTheProbe) {
+    type({keys::space, Key::character('e'), keys::enter});
+    run();
+    EXPECT_EQ(text(14, 32, 3), "e:\\");
+    EXPECT_EQ(display.log().back(), "~X:S=350A,(1,1),(10,48),(15,16)/");
+}
+
+TEST_F(MainMenuTest, EnterAtTheDrivePromptWithoutConfigShowsTheBoxFourSeconds) {
+    type({keys::space, keys::enter});
+    run();
+    EXPECT_TRUE(display.sent("~X:S=003,(9,1),(17,51),(8,15)/"));
+    EXPECT_EQ(vpc.clock.pauses_s(), std::vector<int>{4});
+    EXPECT_EQ(display.count("~X:S=350A,(1,1),(10,48),(15,16)/"), 2);
+}
+
+TEST_F(MainMenuTest, EnterAtTheDrivePromptReadsTheConfig) {
+    write_host('C', "CONFIG.DRV", "B,,,\r\n");
+    type({keys::home, keys::enter});
+    run(HandOverRecord{"C", "Y", "", ""});
+    EXPECT_EQ(record().dataDrive, "B");
+    EXPECT_EQ(text(21, 36, 2), "B:");
+}
+
+TEST_F(MainMenuTest, HomeOnTheMenuOpensTheDrivePrompt) {
+    type({keys::home, Key::character('c')});
+    run(HandOverRecord{"B", "Y", "", ""});
+    EXPECT_EQ(record().dataDrive, "c");
+    EXPECT_EQ(text(21, 36, 2), "c:");
+}
+
+// --- the save dialog ----------------------------------------------------------
+
+TEST_F(MainMenuTest, SavingWritesTheSpareItemsBackAsRead) {
+    write_host('C', "CONFIG.DRV", "C, spare one ,\"two\",OLD\r\n");
+    type({keys::space});
+    run();
+    type({Key::character('x'), Key::character('y')});
+    program->save_dialog();
+    EXPECT_EQ(read_host('C', "CONFIG.DRV"), "C,spare one ,two,\r\n");
+    EXPECT_TRUE(display.sent("~X:S=MISC,(1,41),(9,80),(14,20)/"));
+}
+
+TEST_F(MainMenuTest, NoWritesNothing) {
+    write_host('C', "CONFIG.DRV", "C,,,OLD\r\n");
+    type({keys::space});
+    run();
+    type({Key::character('n')});
+    program->save_dialog();
+    EXPECT_EQ(read_host('C', "CONFIG.DRV"), "C,,,OLD\r\n");
+}
+
+TEST_F(MainMenuTest, TheConfigStaysInTheStartDirectoryWhenTheDataDirectoryIsCurrent) {
+    fs::create_directory(host('C', "SLIDES"));
+    write_host('C', "CONFIG.DRV", "C,,,SLIDES\r\n");
+    type({keys::space});
+    run();
+    ASSERT_EQ(vpc.drives.current_directory('C'), "SLIDES");
+    type({Key::character('Y')});
+    program->save_dialog();
+    EXPECT_EQ(read_host('C', "CONFIG.DRV"), "C,,,SLIDES\r\n");
+    EXPECT_FALSE(fs::exists(host('C', "SLIDES/CONFIG.DRV")));
+}
+
+TEST_F(MainMenuTest, AFailedSaveKeepsTheOldFileAndReadsItBack) {
+    write_host('C', "CONFIG.DRV", "C,a,b,\r\n");
+    type({keys::space});
+    run();
+    vpc.drives.fail_next(platform::DriveStep::close_output, platform::FailureCode::disk_full);
+    type({Key::character('y')});
+    program->save_dialog();
+    EXPECT_EQ(read_host('C', "CONFIG.DRV"), "C,a,b,\r\n");
+    EXPECT_EQ(record().dataDrive, "C");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(vpc.drives.host_folder('C'))) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);  // CONFIG.DRV and INTAL, no temporary file
+}
+
+TEST_F(MainMenuTest, ThousandsOfMenuRedrawsRunInALoop) {
+    write_host('C', "CONFIG.DRV", "C\r\n");
+    type({keys::space});
+    for (int i = 0; i < 10000; ++i) type({keys::down, keys::up});
+    run();
+    EXPECT_EQ(display.count("~X:S=KADRIX/"), 10001);
+}
+
+}  // namespace
+}  // namespace kadrix::menu
