@@ -1,0 +1,41 @@
+// The record of one item as the label programs keep it, and the label
+// settings that travel with it into its data file. All values are texts, as
+// the data files hold them; a value read from a file may lie outside the
+// lists the menus offer.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace kadrix::labels {
+
+// The three label programs, by the name each is started with.
+enum class LabelFormat {
+    slides_35mm,   // "350"
+    slides_2_1_4,  // "220"
+    prints_flats,  // "100"
+};
+
+inline constexpr int max_fields = 12;
+
+struct LabelRecord {
+    // Field 1 (the accession number) to field 12; `220` uses 1 to 8.
+    std::array<std::string, max_fields> fields{};
+
+    std::string& field(int n) { return fields[static_cast<std::size_t>(n - 1)]; }
+    const std::string& field(int n) const { return fields[static_cast<std::size_t>(n - 1)]; }
+    friend bool operator==(const LabelRecord&, const LabelRecord&) = default;
+};
+
+struct LabelSettings {
+    std::string print_option;   // "1" to "4" (350, 220): labels A; A-B; A-C; A-D
+    std::string label_size;     // "1" or "2" (350): 7/16 or 1/2 by 1 7/8 inch
+    std::string height_choice;  // "1" to "5" (100)
+    std::string line_width;     // "23", "28", "33", "38" or "48" (100)
+    std::string print_marker;   // "LL" once a print run has ended (100)
+    friend bool operator==(const LabelSettings&, const LabelSettings&) = default;
+};
+
+inline constexpr const char* accession_placeholder = "********";
+
+}  // namespace kadrix::labels
