@@ -7,6 +7,32 @@
 // letter, and by '[' or 'O' the start of an escape sequence. UTF-8 text is
 // decoded and each character delivered as its CP437 byte; characters that
 // code page 437 does not hold are dropped.
+//
+// What each input gives:
+// - Printable ASCII and the control bytes 1 to 31 pass through as characters
+//   (Enter 13, Tab 9, Backspace 8, Ctrl with a letter 1 to 26). DEL (127) is
+//   Backspace 8. LF (10) stays 10, Ctrl+J as on the PC: in raw mode the Enter
+//   key sends CR. NUL (Ctrl+@, Ctrl+Space) is 0,3, the PC's Ctrl+@.
+// - Esc and a letter of either case is Alt with that letter (Alt+H 0,35); Esc
+//   and a digit, '-' or '=' is Alt with that key (0,120 to 0,131). Esc and any
+//   other byte is an Alt key the PC has no code for, and gives nothing.
+// - Esc Esc: the first is the Esc key at once, the second waits as a new Esc
+//   (so a held Esc key repeats, and Esc before a sequence keeps both).
+// - Sequences (CSI and SS3 forms of xterm, the Linux console, rxvt, tmux and
+//   screen) give their key; modifier parameters are ignored, so Ctrl+Up is Up.
+//   A sequence with no PC key (mouse and focus reports, paste marks, unknown
+//   numbers, private forms) is consumed whole and gives nothing. A byte that
+//   cannot belong to a sequence (a control byte, Esc, a byte above 127) ends
+//   it unfinished: the sequence is dropped and the byte decoded afresh.
+// - At the timeout: a lone Esc is the Esc key, Esc 'O' is Alt+O, anything
+//   else unfinished (Esc '[', a cut-off sequence, a partial UTF-8 character)
+//   is dropped. The time counts from the latest byte, so a sequence may come
+//   in pieces as long as no gap reaches esc_timeout_ms.
+// - UTF-8: a character CP437 holds is its CP437 byte (é 130, ½ 171), unless
+//   that byte is below 32 or 127, which would read as a control key; such
+//   characters, characters CP437 lacks and malformed UTF-8 are dropped. A
+//   byte that breaks a UTF-8 character is decoded afresh, so nothing valid
+//   after a bad sequence is lost.
 #pragma once
 
 #include <cstdint>
@@ -22,21 +48,44 @@ class KeyDecoder {
 public:
     static constexpr std::int64_t esc_timeout_ms = 50;
 
-    // One byte received at now_ms.
+    // One byte received at now_ms. If something was pending and its time
+    // was up before now_ms, it is settled first, as tick(now_ms) would.
     void feed(std::uint8_t byte, std::int64_t now_ms);
     // No byte came up to now_ms: settles a pending Esc or an unfinished
-    // sequence whose time is up.
+    // sequence whose time is up (esc_timeout_ms after its latest byte).
     void tick(std::int64_t now_ms);
-    // When tick() must be called at the latest, if something is pending.
+    // When tick() must be called at the latest, if something is pending;
+    // nothing when no byte is waiting for more. Decoded keys waiting in the
+    // queue do not count: check has_key() first.
     std::optional<std::int64_t> deadline_ms() const;
 
     bool has_key() const { return !m_keys.empty(); }
+    // The oldest decoded key. Requires has_key(); throws std::logic_error
+    // otherwise.
     Key pop_key();
 
 private:
+    enum class State { ground, esc, csi, linux_fkey, ss3, x10_mouse, utf8 };
+
+    void step(std::uint8_t byte);
+    void on_ground(std::uint8_t byte);
+    void on_esc(std::uint8_t byte);
+    void on_csi(std::uint8_t byte);
+    void on_linux_fkey(std::uint8_t byte);
+    void on_ss3(std::uint8_t byte);
+    void on_x10_mouse(std::uint8_t byte);
+    void on_utf8(std::uint8_t byte);
+    void collect(std::uint8_t byte);
+    void settle();
+    void enter(State state);
+    void abandon_and_redo(std::uint8_t byte);
+    void push(std::optional<Key> key);
+
     std::deque<Key> m_keys;
-    std::string m_pending;  // bytes of an unfinished Esc sequence or UTF-8 character
-    std::int64_t m_pending_since_ms = 0;
+    State m_state = State::ground;
+    std::string m_pending;  // parameter bytes of a sequence, or the UTF-8 bytes so far
+    bool m_overflow = false;  // the sequence outgrew m_pending; it is dropped when it ends
+    std::int64_t m_last_byte_ms = 0;
 };
 
 }  // namespace kadrix::platform
