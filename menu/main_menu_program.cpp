@@ -72,6 +72,11 @@ MainMenuProgram::Step MainMenuProgram::run_step(Step step) {
         case Step::probe_failure: return probe_failure();
         case Step::directory_failure: return directory_failure();
         case Step::maintenance: return maintenance();
+        case Step::maintenance_keys: return maintenance_keys();
+        case Step::action_start: return action_start();
+        case Step::action_entry: return action_entry();
+        case Step::help_panel: return help_panel();
+        case Step::leave_maintenance: return leave_maintenance();
         case Step::leave_system: return leave_system();
         case Step::ended_shell:
         case Step::ended_switched: break;
@@ -381,12 +386,6 @@ MainMenuProgram::Step MainMenuProgram::directory_failure() {
     m_record.dataDirectory.clear();
     m_maintenance_caller = MaintenanceCaller::directory_failure;
     return Step::maintenance;
-}
-
-// The directory maintenance comes with its own screen; until then the
-// operator is taken straight on to where it would return.
-MainMenuProgram::Step MainMenuProgram::maintenance() {
-    return after_maintenance();
 }
 
 MainMenuProgram::Step MainMenuProgram::after_maintenance() {

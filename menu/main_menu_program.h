@@ -8,6 +8,7 @@
 #include <string>
 
 #include "labels/common/field_editor.h"
+#include "platform/failure.h"
 #include "platform/pc.h"
 #include "platform/programs/hand_over.h"
 
@@ -47,6 +48,11 @@ private:
         probe_failure,
         directory_failure,
         maintenance,
+        maintenance_keys,
+        action_start,
+        action_entry,
+        help_panel,
+        leave_maintenance,
         leave_system,
         ended_shell,
         ended_switched,
@@ -67,7 +73,16 @@ private:
     Step probe_failure();
     Step directory_failure();
     Step maintenance();
+    Step maintenance_keys();
+    Step action_start();
+    Step action_entry();
+    Step help_panel();
+    Step leave_maintenance();
     Step after_maintenance();
+    Step directory_trap(const platform::Failure& failure);
+    Step drive_problem_prompt();
+    void highlight_action(int index, bool on);
+    void list_current_directory();
     Step leave_system();
 
     // The probe and the change to the data directory, as every start that
@@ -94,6 +109,9 @@ private:
     enum class MaintenanceCaller { menu, drive_prompt, directory_failure };
 
     int m_highlighted = 1;
+    int m_action = 0;                 // index of the highlighted maintenance action
+    bool m_directory_trap = false;    // the directory error trap is in force
+    std::string m_entered_text;       // the last name entry ended with Enter
     MaintenanceCaller m_maintenance_caller = MaintenanceCaller::menu;
 };
 

@@ -63,6 +63,10 @@ protected:
     std::optional<MainMenuProgram> program;
 };
 
+// From the directory maintenance's first action to the main menu, not saving.
+const std::initializer_list<Key> leave_maintenance = {keys::left, keys::enter,
+                                                      Key::character('n')};
+
 const char* item1 = "  2 X 2 SLIDES (35mm)    ";
 const char* item2 = " PRINTS & FLATS          ";
 const char* item3 = "  2 1/4 X 2 1/4 SLIDES   ";
@@ -158,7 +162,9 @@ TEST_F(MainMenuTest, ConfigItemsInQuotesAndAFileHoldingOnlyTheDrive) {
 TEST_F(MainMenuTest, ADirectoryOutsideTheDriveCannotBeMadeCurrent) {
     write_host('C', "CONFIG.DRV", "B,,,..\\..\\ETC\r\n");
     type({keys::space});
+    type(leave_maintenance);
     run();
+    EXPECT_TRUE(display.sent("~X:S=DIR01/"));
     EXPECT_EQ(record().dataDirectory, "");
     EXPECT_EQ(vpc.drives.current_directory('B'), "");
     EXPECT_EQ(text(21, 36, 2), "B:");  // the menu, drawn afresh
@@ -258,6 +264,7 @@ TEST_F(MainMenuTest, LeavingTheSystemMakesTheRootCurrentWaitsAndClears) {
 TEST_F(MainMenuTest, TheDrivePromptTakesATypedLetterAsTyped) {
     type({keys::space, Key::character('O'), Key::character('Z'), Key::character('0'), keys::up,
           Key::character('b')});
+    type(leave_maintenance);
     run();
     int prompt_tones = 0;
     for (const auto& s : vpc.speaker.sounds()) prompt_tones += (s == platform::tone_of(200, 30));
@@ -267,24 +274,30 @@ TEST_F(MainMenuTest, TheDrivePromptTakesATypedLetterAsTyped) {
     EXPECT_TRUE(fs::exists(host('B', "INTAL")));
 }
 
-TEST_F(MainMenuTest, AFailedProbeShowsTheDriveAndAsksForTheDriveAgain) {
+TEST_F(MainMenuTest, AFailedProbeShowsTheDriveAndWaitsForEnter) {
     fs::create_directory(host('B', "SLIDES"));
     vpc.drives.set_write_protected('B');
-    type({Key::character('x'), keys::enter});
+    type({Key::character('x'), keys::space});
     run(HandOverRecord{"B", "Y", "", "SLIDES"});
-    EXPECT_TRUE(display.sent("~X:S=004,(9,1),(21,51),(11,15)/"));
+    EXPECT_EQ(display.log().back(), "~X:S=004,(9,1),(21,51),(11,15)/");
     EXPECT_EQ(text(14, 32, 9), "B:\\SLIDES");
     EXPECT_EQ(colour_at(14, 32), colours(0, 15));
+}
+
+TEST_F(MainMenuTest, EnterAfterAFailedProbeAsksForTheDriveAgain) {
+    vpc.drives.set_write_protected('B');
+    type({keys::enter});
+    run(HandOverRecord{"B", "Y", "", "SLIDES"});
     EXPECT_EQ(display.log().back(), "~X:S=350A,(1,1),(10,48),(15,16)/");
     EXPECT_EQ(record().dataDrive, "");
     EXPECT_EQ(record().dataDirectory, "");
 }
 
 TEST_F(MainMenuTest, AnUnknownDriveFailsTheProbe) {
-    type({keys::space, Key::character('e'), keys::enter});
+    type({keys::space, Key::character('e')});
     run();
     EXPECT_EQ(text(14, 32, 3), "e:\\");
-    EXPECT_EQ(display.log().back(), "~X:S=350A,(1,1),(10,48),(15,16)/");
+    EXPECT_EQ(display.log().back(), "~X:S=004,(9,1),(21,51),(11,15)/");
 }
 
 TEST_F(MainMenuTest, EnterAtTheDrivePromptWithoutConfigShowsTheBoxFourSeconds) {
@@ -305,6 +318,7 @@ TEST_F(MainMenuTest, EnterAtTheDrivePromptReadsTheConfig) {
 
 TEST_F(MainMenuTest, HomeOnTheMenuOpensTheDrivePrompt) {
     type({keys::home, Key::character('c')});
+    type(leave_maintenance);
     run(HandOverRecord{"B", "Y", "", ""});
     EXPECT_EQ(record().dataDrive, "c");
     EXPECT_EQ(text(21, 36, 2), "c:");
