@@ -8,64 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/virtual/virtual_pc.h"
-#include "tests/support/recording_display.h"
+#include "tests/menu/menu_fixture.h"
 
 namespace kadrix::menu {
 namespace {
-
-namespace fs = std::filesystem;
-using platform::colours;
-using platform::HandOverRecord;
-using platform::Key;
-using platform::ProgramEnd;
-namespace keys = platform::keys;
-
-class MainMenuTest : public ::testing::Test {
-protected:
-    MainMenuTest() { vpc.console.attach_display(&display); }
-
-    fs::path host(char drive, const std::string& name) {
-        return fs::path(vpc.drives.host_folder(drive)) / name;
-    }
-    void write_host(char drive, const std::string& name, const std::string& bytes) {
-        std::ofstream(host(drive, name), std::ios::binary) << bytes;
-    }
-    std::string read_host(char drive, const std::string& name) {
-        std::ifstream in(host(drive, name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void type(std::initializer_list<Key> ks) {
-        for (Key k : ks) vpc.keyboard.push(k);
-    }
-    // Runs KADRIX until it ends or its keys run out.
-    std::optional<ProgramEnd> run(HandOverRecord record = {}) {
-        program.emplace(pc, std::move(record), "C:\\");
-        try {
-            return program->run();
-        } catch (const platform::InputEnded&) {
-            return std::nullopt;
-        }
-    }
-    std::string text(int row, int col, int len) {
-        return vpc.console.grid().text_at({row, col}, len);
-    }
-    platform::Colours colour_at(int row, int col) {
-        return vpc.console.grid().at(row, col).colours;
-    }
-    const HandOverRecord& record() { return program->record(); }
-
-    platform::VirtualPc vpc{"BC"};
-    platform::Pc pc = vpc.pc();
-    testing::RecordingDisplay display{KADRIX_LIBRARY_ROOT};
-    std::optional<MainMenuProgram> program;
-};
-
-// From the directory maintenance's first action to the main menu, not saving.
-const std::initializer_list<Key> leave_maintenance = {keys::left, keys::enter,
-                                                      Key::character('n')};
 
 const char* item1 = "  2 X 2 SLIDES (35mm)    ";
 const char* item2 = " PRINTS & FLATS          ";

@@ -1,0 +1,263 @@
+// KADRIX's directory maintenance on the virtual PC: the actions, the
+// remembered name, the help panel, the directory error trap and leaving
+// through the save dialog.
+#include <gtest/gtest.h>
+
+#include "tests/menu/menu_fixture.h"
+
+namespace kadrix::menu {
+namespace {
+
+class MaintenanceTest : public MainMenuTest {
+protected:
+    // A start that knows drive B with directory SLIDES, then End on the menu.
+    void open_from_menu(const std::string& directory = "SLIDES") {
+        fs::create_directories(host('B', "SLIDES"));
+        start_record = HandOverRecord{"B", "Y", "", directory};
+        type({keys::end});
+    }
+    void type_text(std::string_view s) { vpc.keyboard.type(s); }
+    void choose(int rights) {
+        for (int i = 0; i < rights; ++i) type({keys::right});
+        type({keys::enter});
+    }
+    std::optional<ProgramEnd> go() { return run(start_record); }
+
+    HandOverRecord start_record;
+};
+
+constexpr int make = 0, erase = 1, change = 2;
+
+TEST_F(MaintenanceTest, TheActionsWrapAround) {
+    open_from_menu();
+    type({keys::left});
+    go();
+    EXPECT_EQ(colour_at(21, 58), colours(0, 15));
+    EXPECT_EQ(text(21, 58, 16), "RETURN MAIN MENU");
+    EXPECT_EQ(colour_at(21, 4), colours(15, 0));
+}
+
+TEST_F(MaintenanceTest, RightOnReturnHighlightsMake) {
+    open_from_menu();
+    type({keys::left, keys::right});
+    go();
+    EXPECT_EQ(colour_at(21, 4), colours(0, 15));
+    EXPECT_EQ(colour_at(21, 58), colours(15, 0));
+}
+
+TEST_F(MaintenanceTest, TheListingShowsTheCurrentDirectoryInsideItsWindow) {
+    open_from_menu();
+    write_host('B', "SLIDES/00000017.350", "x");
+    fs::create_directory(host('B', "SLIDES/SUB"));
+    go();
+    const std::string row3 = text(3, 1, 72);
+    EXPECT_NE(row3.find("SUB\\"), std::string::npos) << row3;
+    EXPECT_NE(row3.find("00000017.350"), std::string::npos) << row3;
+    EXPECT_TRUE(display.sent("~X:S=LOAD100,(3,73),(18,80),(3,73)/"));
+}
+
+TEST_F(MaintenanceTest, MakeAndChangeToANewDirectory) {
+    open_from_menu();
+    choose(make);
+    type_text("NEW\r");
+    choose(change);
+    type_text("new\r");
+    go();
+    EXPECT_TRUE(fs::is_directory(host('B', "NEW")));  // names count from the root
+    EXPECT_TRUE(display.sent("~X:S=DIR02,(7,1),(12,80),(19,1)/"));
+    EXPECT_TRUE(display.sent("~X:S=DIR02,(1,1),(6,80),(19,1)/"));
+    EXPECT_EQ(vpc.drives.current_directory('B'), "NEW");
+    EXPECT_EQ(record().dataDirectory, "new");
+}
+
+TEST_F(MaintenanceTest, TheDriveIsShownInRedOnBrightWhiteInThePrompt) {
+    open_from_menu();
+    choose(make);
+    go();
+    EXPECT_EQ(text(21, 24, 2), "B:");
+    EXPECT_EQ(colour_at(21, 24), colours(4, 15));
+    EXPECT_EQ(vpc.console.cursor(), (platform::Position{21, 28}));
+}
+
+TEST_F(MaintenanceTest, ChangeWithAnEmptyEntryMakesTheRootCurrent) {
+    open_from_menu();
+    choose(change);
+    type({keys::enter});
+    go();
+    EXPECT_EQ(vpc.drives.current_directory('B'), "");
+    EXPECT_EQ(record().dataDirectory, "");
+}
+
+TEST_F(MaintenanceTest, MakeWithAnEmptyEntryAfterTheConfigUsesTheConfiguredDirectory) {
+    write_host('C', "CONFIG.DRV", "B,,,SLIDES\r\n");
+    fs::create_directory(host('B', "SLIDES"));
+    type({keys::space, keys::end});
+    choose(make);
+    type({keys::enter});
+    run();
+    EXPECT_TRUE(display.sent("~X:S=DIR02,(19,21),(23,40),(10,25)/"));
+    EXPECT_EQ(paused_text(18, 20, 24), "DIRECTORY ALREADY EXISTS");
+    EXPECT_EQ(paused.screens.back().at(18, 20).colours, colours(14, 0));
+    EXPECT_EQ(vpc.speaker.sounds().back(), platform::tone_of(37, 50));
+    EXPECT_EQ(vpc.clock.pauses_s(), std::vector<int>{3});
+    EXPECT_EQ(display.log().back(), "~X:S=LOAD100,(3,73),(18,80),(3,73)/");  // then the screen
+}
+
+TEST_F(MaintenanceTest, AnEmptyEntryAtAnyOtherTimeNamesTheRootAndFails) {
+    open_from_menu();
+    choose(change);
+    type_text("SLIDES\r");  // empties the remembered name afterwards
+    choose(erase);
+    type({keys::enter});
+    go();
+    EXPECT_TRUE(display.sent("~X:S=DIR02,(19,41),(23,60),(10,25)/"));
+    EXPECT_TRUE(fs::is_directory(host('B', "SLIDES")));
+}
+
+TEST_F(MaintenanceTest, ChangeToAMissingDirectoryKeepsEverything) {
+    open_from_menu();
+    type({keys::end});  // the menu's End key was taken: this one is ignored
+    choose(change);
+    type_text("NOWHERE\r");
+    go();
+    EXPECT_EQ(paused_text(18, 20, 16), " PATH NOT FOUND ");
+    EXPECT_TRUE(display.sent("~X:S=DIR02,(19,1),(23,20),(10,25)/"));
+    EXPECT_EQ(record().dataDirectory, "SLIDES");
+    EXPECT_EQ(vpc.drives.current_directory('B'), "SLIDES");
+}
+
+TEST_F(MaintenanceTest, EscEmptiesTheDataDirectoryButNotTheCurrentOne) {
+    open_from_menu();
+    choose(change);
+    type({keys::esc});
+    go();
+    EXPECT_EQ(record().dataDirectory, "");
+    EXPECT_EQ(vpc.drives.current_directory('B'), "SLIDES");
+}
+
+TEST_F(MaintenanceTest, EndInTheEntryAbandonsTheAction) {
+    open_from_menu();
+    choose(make);
+    type_text("NEW");
+    type({keys::end});
+    go();
+    EXPECT_FALSE(fs::exists(host('B', "NEW")));
+    EXPECT_EQ(record().dataDirectory, "SLIDES");
+    EXPECT_EQ(colour_at(21, 4), colours(0, 15));
+}
+
+TEST_F(MaintenanceTest, HostileNamesNeverLeaveTheDrive) {
+    for (const char* name : {"..\\..\\X", "\\..\\ETC", "A/B", "*.*", "CON", "..\\..\\..\\..\\TMP"}) {
+        platform::VirtualPc fresh{"BC"};
+        platform::Pc fresh_pc = fresh.pc();
+        fs::create_directories(fs::path(fresh.drives.host_folder('B')) / "SLIDES");
+        fresh.keyboard.push(keys::end);
+        fresh.keyboard.push(keys::enter);  // make
+        fresh.keyboard.type(std::string(name) + "\r");
+        MainMenuProgram p(fresh_pc, HandOverRecord{"B", "Y", "", "SLIDES"}, "C:\\");
+        EXPECT_THROW(p.run(), platform::InputEnded) << name;
+        const fs::path outside = fs::path(fresh.drives.host_folder('B')).parent_path();
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(outside)) ++entries;
+        EXPECT_EQ(entries, 2u) << name;  // the drive folders B and C only
+        EXPECT_EQ(fresh.console.grid().at(18, 20).colours, colours(14, 0)) << name;
+    }
+}
+
+TEST_F(MaintenanceTest, AnUnknownCodeShowsTheFallbackWithoutClearing) {
+    open_from_menu();
+    choose(make);
+    type_text("NEW\r");
+    vpc.drives.fail_next(platform::DriveStep::make_directory, platform::FailureCode::disk_full);
+    go();
+    EXPECT_EQ(paused_text(18, 20, 23), "ERROR  61  IN LINE 401 ");
+    EXPECT_EQ(vpc.clock.pauses_s(), std::vector<int>{3});
+    int dir01 = display.count("~X:S=DIR01/");
+    EXPECT_EQ(dir01, 2);  // the first screen and the one after the pause: no clearing between
+}
+
+TEST_F(MaintenanceTest, WriteProtectedOrNotReadyEndsAtTheDriveProblemPrompt) {
+    const std::pair<platform::FailureCode, const char*> cases[] = {
+        {platform::FailureCode::write_protected, " DISK WRITE PROTECTED"},
+        {platform::FailureCode::not_ready, "B: DISK DRIVE NOT READY"},
+    };
+    for (const auto& [code, message] : cases) {
+        platform::VirtualPc fresh{"BC"};
+        platform::Pc fresh_pc = fresh.pc();
+        testing::RecordingDisplay log{KADRIX_LIBRARY_ROOT};
+        fresh.console.attach_display(&log);
+        for (Key k : {keys::end, keys::enter}) fresh.keyboard.push(k);
+        fresh.keyboard.type("NEW\r");
+        fresh.keyboard.push(Key::character('x'));  // any key ends the program
+        fresh.drives.fail_next(platform::DriveStep::make_directory, code);
+        MainMenuProgram p(fresh_pc, HandOverRecord{"B", "Y", "", ""}, "C:\\");
+        EXPECT_EQ(p.run(), ProgramEnd::shell) << message;
+        EXPECT_TRUE(log.sent("~X:S=DIR02,(19,61),(23,80),(10,25)/")) << message;
+        EXPECT_EQ(fresh.console.grid().text_at({18, 10}, 42),
+                  "CORRECT DRIVE PROBLEM - RETURN TO PROCEED.");
+        EXPECT_FALSE(log.sent("~X:S=DIR02,(19,21),(23,40),(10,25)/")) << message;
+    }
+}
+
+// Remembers the screen each time the program waits for a key.
+class SnapshotKeyboard : public platform::Keyboard {
+public:
+    SnapshotKeyboard(platform::VirtualKeyboard& keys, const platform::Console& console)
+        : m_keys(keys), m_console(console) {}
+    platform::Key read_key() override {
+        snapshots.push_back(m_console.grid());
+        return m_keys.read_key();
+    }
+    std::vector<platform::CellGrid> snapshots;
+
+private:
+    platform::VirtualKeyboard& m_keys;
+    const platform::Console& m_console;
+};
+
+TEST_F(MaintenanceTest, TheHelpPanelPutsTheScreenBackExactly) {
+    fs::create_directories(host('B', "SLIDES"));
+    SnapshotKeyboard snap(vpc.keyboard, vpc.console);
+    platform::Pc spy{vpc.console, snap, vpc.speaker, vpc.clock, vpc.drives, vpc.printer,
+                     vpc.programs};
+    for (Key k : {keys::end, keys::right, keys::enter}) vpc.keyboard.push(k);  // erase
+    for (Key k : {keys::alt_h, keys::enter, Key::character('q'), keys::esc}) vpc.keyboard.push(k);
+    MainMenuProgram p(spy, HandOverRecord{"B", "Y", "", "SLIDES"}, "C:\\");
+    EXPECT_THROW(p.run(), platform::InputEnded);
+    // Waits: menu, maintenance, maintenance, entry, help x3, entry again.
+    ASSERT_EQ(snap.snapshots.size(), 8u);
+    EXPECT_TRUE(display.sent("~X:S=005,(1,52),(19,80),(1,45)/"));
+    EXPECT_EQ(snap.snapshots[7], snap.snapshots[3]);
+    EXPECT_NE(snap.snapshots[4], snap.snapshots[3]);
+    EXPECT_EQ(p.remembered_name(), "");
+}
+
+TEST_F(MaintenanceTest, LeavingWithYSavesTheDriveAndDirectory) {
+    type({keys::space, Key::character('b')});
+    choose(make);
+    type_text("SLIDES\r");
+    choose(change);
+    type_text("SLIDES\r");
+    type({keys::left, keys::enter, Key::character('y')});
+    run();
+    EXPECT_EQ(read_host('C', "CONFIG.DRV"), "b,,,SLIDES\r\n");
+    // The directory differs from the one in force before the prompt (none),
+    // so the menu comes with an empty directory.
+    EXPECT_EQ(record().dataDirectory, "");
+    EXPECT_EQ(text(21, 36, 2), "b:");
+}
+
+TEST_F(MaintenanceTest, TheSameDirectoryAsBeforeThePromptIsKept) {
+    write_host('C', "CONFIG.DRV", "B,,,SLIDES\r\n");
+    fs::create_directory(host('B', "SLIDES"));
+    type({keys::space, keys::home, Key::character('B')});
+    choose(change);
+    type_text("SLIDES\r");
+    type({keys::left, keys::enter, Key::character('n')});
+    run();
+    EXPECT_EQ(record().dataDirectory, "SLIDES");
+    EXPECT_EQ(text(21, 39, 6), "SLIDES");
+}
+
+}  // namespace
+}  // namespace kadrix::menu
