@@ -23,6 +23,7 @@ enum class FailureCode : int {
     disk_full = 61,
     input_past_end = 62,
     bad_file_name = 64,
+    too_many_files = 67,
     write_protected = 70,
     not_ready = 71,
     media_error = 72,

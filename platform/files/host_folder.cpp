@@ -1,0 +1,211 @@
+// Descriptor-relative host folder access (openat, fstatat, fdopendir).
+#include "platform/files/host_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "platform/cp437.h"
+#include "platform/files/host_error.h"
+
+namespace kadrix::platform {
+
+namespace {
+
+HostEntryKind kind_of_mode(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return HostEntryKind::regular;
+    }
+    if (S_ISDIR(mode)) {
+        return HostEntryKind::directory;
+    }
+    return HostEntryKind::other;
+}
+
+// Reading refused by the host is an access error; EACCES alone would read as
+// a write-protected disk.
+[[noreturn]] void throw_read_error(int error_number, int location) {
+    if (error_number == EACCES) {
+        throw_condition(DriveCondition::entry_not_readable, location);
+    }
+    throw_errno(error_number, location);
+}
+
+HostEntryKind kind_of(int folder, const dirent& entry) {
+    switch (entry.d_type) {
+        case DT_REG:
+            return HostEntryKind::regular;
+        case DT_DIR:
+            return HostEntryKind::directory;
+        case DT_UNKNOWN:
+            break;
+        default:
+            return HostEntryKind::other;
+    }
+    struct stat st {};
+    if (fstatat(folder, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return HostEntryKind::other;
+    }
+    return kind_of_mode(st.st_mode);
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+HostFd& HostFd::operator=(HostFd&& other) noexcept {
+    if (this != &other) {
+        reset();
+        m_fd = other.release();
+    }
+    return *this;
+}
+
+int HostFd::release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+void HostFd::reset() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+std::optional<DosName> dos_name_of_host(std::string_view host_name) {
+    if (host_name.empty() || host_name.size() > 3 * (dos_base_chars + 1 + dos_extension_chars)) {
+        return std::nullopt;
+    }
+    auto cp437 = utf8_to_cp437(host_name);
+    if (!cp437) {
+        return std::nullopt;
+    }
+    return DosName::parse(*cp437);
+}
+
+std::string host_name_of(const DosName& name) {
+    return cp437_to_utf8(name.text());
+}
+
+HostFd open_drive_folder(const std::string& folder) {
+    return HostFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+HostFd open_host_directory(int folder, const std::string& host_name, int location) {
+    HostFd fd(openat(folder, host_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) {
+        throw_read_error(errno, location);
+    }
+    return fd;
+}
+
+std::optional<HostEntry> find_host_entry(int folder, const DosName& name, int location) {
+    const std::string exact = host_name_of(name);
+    struct stat st {};
+    if (fstatat(folder, exact.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return HostEntry{exact, kind_of_mode(st.st_mode)};
+    }
+    if (errno != ENOENT) {
+        throw_read_error(errno, location);
+    }
+    std::optional<HostEntry> found;
+    scan_host_entries(
+        folder,
+        [&](const HostEntry& entry, DosName&& dos_name) {
+            if (dos_name == name && (!found || entry.host_name < found->host_name)) {
+                found = entry;
+            }
+        },
+        location);
+    return found;
+}
+
+void scan_host_entries(int folder, const HostEntryVisitor& visit, int location) {
+    HostFd own(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!own.valid()) {
+        throw_read_error(errno, location);
+    }
+    std::unique_ptr<DIR, DirCloser> dir(fdopendir(own.get()));
+    if (!dir) {
+        throw_read_error(errno, location);
+    }
+    own.release();  // the DIR owns it now
+    const int fd = dirfd(dir.get());
+    errno = 0;
+    while (const dirent* entry = readdir(dir.get())) {
+        if (auto dos_name = dos_name_of_host(entry->d_name)) {
+            visit(HostEntry{entry->d_name, kind_of(fd, *entry)}, std::move(*dos_name));
+        }
+        errno = 0;
+    }
+    if (errno != 0) {
+        throw_read_error(errno, location);
+    }
+}
+
+std::uint64_t host_file_size(int folder, const std::string& host_name) {
+    struct stat st {};
+    if (fstatat(folder, host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<unsigned> host_file_mode(int folder, const std::string& host_name) {
+    struct stat st {};
+    if (fstatat(folder, host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned>(st.st_mode);
+}
+
+bool owner_may_write(unsigned mode) {
+    return (mode & S_IWUSR) != 0;
+}
+
+HostFd open_host_file(int folder, const std::string& host_name, int location) {
+    HostFd fd(openat(folder, host_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
+        throw_read_error(errno, location);
+    }
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0) {
+        throw_errno(errno, location);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        throw_condition(DriveCondition::entry_not_usable, location);
+    }
+    return fd;
+}
+
+void make_host_directory(int folder, const std::string& host_name, int location) {
+    if (mkdirat(folder, host_name.c_str(), 0777) != 0) {
+        throw_errno(errno, location);
+    }
+}
+
+void remove_host_directory(int folder, const std::string& host_name, int location) {
+    if (unlinkat(folder, host_name.c_str(), AT_REMOVEDIR) != 0) {
+        // Some file systems say EEXIST for a folder that is not empty.
+        throw_errno(errno == EEXIST ? ENOTEMPTY : errno, location);
+    }
+}
+
+std::uint64_t host_free_bytes(int folder, int location) {
+    struct statvfs vfs {};
+    if (fstatvfs(folder, &vfs) != 0) {
+        throw_errno(errno, location);
+    }
+    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+}  // namespace kadrix::platform

@@ -1,0 +1,107 @@
+// Atomic replace on the host: temporary file, fsync, rename, fsync of the folder.
+#include "platform/files/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+
+#include "platform/files/host_error.h"
+
+namespace kadrix::platform {
+
+namespace {
+
+constexpr int create_attempts = 16;
+
+std::string temporary_name(std::mt19937_64& random) {
+    return ".kadrix-" + std::to_string(getpid()) + "-" + std::to_string(random() % 1000000000U) +
+           ".tmp";
+}
+
+}  // namespace
+
+OutputFile::OutputFile(HostFd folder, std::string target_host_name,
+                       std::optional<unsigned> target_mode, int location)
+    : m_folder(std::move(folder)), m_target(std::move(target_host_name)) {
+    std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < create_attempts; ++attempt) {
+        m_temporary = temporary_name(random);
+        m_fd = HostFd(openat(m_folder.get(), m_temporary.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (m_fd.valid() || errno != EEXIST) {
+            break;
+        }
+    }
+    if (!m_fd.valid()) {
+        const int error_number = errno;
+        m_temporary.clear();
+        throw_errno(error_number, location);
+    }
+    if (target_mode) {
+        fchmod(m_fd.get(), static_cast<mode_t>(*target_mode & 07777));
+    }
+}
+
+void OutputFile::write(std::string_view bytes, int location) {
+    if (m_failure) {
+        throw Failure(*m_failure, location);
+    }
+    if (!m_fd.valid()) {
+        throw Failure(FailureCode::bad_file_number, location);
+    }
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(m_fd.get(), bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail_errno(errno, location);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void OutputFile::commit(int location) {
+    if (!writable()) {
+        return;
+    }
+    if (fsync(m_fd.get()) != 0) {
+        fail_errno(errno, location);
+    }
+    if (::close(m_fd.release()) != 0 && errno != EINTR) {
+        fail_errno(errno, location);
+    }
+    if (renameat(m_folder.get(), m_temporary.c_str(), m_folder.get(), m_target.c_str()) != 0) {
+        fail_errno(errno, location);
+    }
+    m_temporary.clear();  // it is the target now
+    // A file system that cannot flush a folder says EINVAL; the rename is then
+    // as durable as that file system makes it.
+    if (fsync(m_folder.get()) != 0 && errno != EINVAL) {
+        fail_errno(errno, location);
+    }
+}
+
+void OutputFile::fail(FailureCode code, int location) {
+    abandon();
+    m_failure = code;
+    throw Failure(code, location);
+}
+
+void OutputFile::fail_errno(int error_number, int location) {
+    fail(failure_for_errno(error_number), location);
+}
+
+void OutputFile::abandon() noexcept {
+    m_fd.reset();
+    if (!m_temporary.empty()) {
+        unlinkat(m_folder.get(), m_temporary.c_str(), 0);
+        m_temporary.clear();
+    }
+}
+
+}  // namespace kadrix::platform
