@@ -1,0 +1,26 @@
+#include "platform/printer/open_printer.h"
+
+#include "platform/printer/command_destination.h"
+#include "platform/printer/device_destination.h"
+#include "platform/printer/file_destination.h"
+#include "platform/printer/job_printer.h"
+
+namespace kadrix::platform {
+
+std::unique_ptr<PrintDestination> make_destination(const PrinterSettings& settings) {
+    switch (settings.kind) {
+    case PrinterKind::device:
+        return std::make_unique<DeviceDestination>(settings.path, settings.timeout);
+    case PrinterKind::command:
+        return std::make_unique<CommandDestination>(settings.command, settings.timeout);
+    case PrinterKind::file:
+        break;
+    }
+    return std::make_unique<FileDestination>(settings.path, settings.timeout);
+}
+
+std::unique_ptr<Printer> open_printer(const PrinterSettings& settings) {
+    return std::make_unique<JobPrinter>(make_destination(settings));
+}
+
+}  // namespace kadrix::platform

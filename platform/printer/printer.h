@@ -1,0 +1,29 @@
+// The PC's printer as the programs see it: a byte stream cut into print runs,
+// each run delivered to the destination as one job.
+#pragma once
+
+#include <string_view>
+
+namespace kadrix::platform {
+
+// Contract:
+// - write() sends bytes (code page 437, exactly as given: no translation, no
+//   line-end or control-byte handling) as part of the current print run; the
+//   first write after a completed or abandoned run starts a new run.
+// - end_run() completes the run: the destination gets the whole job (a
+//   spooler command sees the end of its input and its exit status is
+//   checked). Without an open run it does nothing.
+// - Both throw Failure{code, location} with code device_timeout (24, no
+//   answer within the timeout), device_fault (25, device error, command
+//   failed or not found) or out_of_paper (27). After a failure the run is
+//   abandoned: nothing more of it is sent, and the next write starts afresh.
+// - Bytes already sent before a failure stay sent (labels already printed
+//   stay printed). Neither call ever retries by itself.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual void write(std::string_view bytes, int location) = 0;
+    virtual void end_run(int location) = 0;
+};
+
+}  // namespace kadrix::platform

@@ -1,0 +1,337 @@
+#include "platform/settings/pc_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "platform/settings/command_words.h"
+
+namespace kadrix::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int max_timeout_s = 3600;
+
+using LineError = std::optional<std::string>;
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return out;
+}
+
+std::string quoted(std::string_view s) {
+    std::string out(1, '"');
+    out.append(s).push_back('"');
+    return out;
+}
+
+bool has_control_character(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](unsigned char c) {
+        return (c < 0x20 && c != '\t') || c == 0x7F;
+    });
+}
+
+// Without "." and ".." steps and without a trailing slash.
+fs::path tidy(const fs::path& path) {
+    const fs::path normal = path.lexically_normal();
+    return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
+}
+
+// An absolute path, or one starting with ~/ (the home folder).
+LineError to_path(std::string_view value, const fs::path& home, fs::path& out) {
+    if (value == "~" || value.starts_with("~/")) {
+        if (home.empty()) {
+            return "~ stands for the home folder, and it is not known (HOME is not set)";
+        }
+        out = tidy(home / std::string(value.substr(value == "~" ? 1 : 2)));
+        return std::nullopt;
+    }
+    if (!fs::path(value).is_absolute()) {
+        return quoted(value) + " is not an absolute path (start it with / or ~/)";
+    }
+    out = tidy(value);
+    return std::nullopt;
+}
+
+// The drive letter a key names: "C" or "C:", either case.
+std::optional<int> drive_index(std::string_view key) {
+    if (key.size() == 2 && key[1] == ':') {
+        key.remove_suffix(1);
+    }
+    if (key.size() != 1 || key[0] < 'a' || key[0] > 'z') {
+        return std::nullopt;
+    }
+    return key[0] - 'a';
+}
+
+enum class Section { none, drives, printer, sound };
+
+struct SectionName {
+    std::string_view name;
+    Section section;
+};
+
+constexpr SectionName section_names[] = {
+    {"drives", Section::drives},
+    {"printer", Section::printer},
+    {"sound", Section::sound},
+};
+
+struct PrinterKindName {
+    std::string_view name;
+    PrinterKind kind;
+};
+
+constexpr PrinterKindName printer_kind_names[] = {
+    {"file", PrinterKind::file},
+    {"device", PrinterKind::device},
+    {"command", PrinterKind::command},
+};
+
+struct SoundName {
+    std::string_view name;
+    SoundMode mode;
+};
+
+constexpr SoundName sound_names[] = {
+    {"bell", SoundMode::bell},
+    {"console", SoundMode::console},
+    {"off", SoundMode::off},
+};
+
+class SettingsParser {
+public:
+    explicit SettingsParser(const SettingsPlaces& places)
+        : m_home(places.home), m_settings(default_pc_settings(places)) {}
+
+    LineError line(std::string_view text, int number);
+    PcSettings& settings() { return m_settings; }
+
+private:
+    using Handler = LineError (SettingsParser::*)(std::string_view value);
+    struct Key {
+        Section section;
+        std::string_view name;
+        Handler apply;
+    };
+    static const Key keys[];
+
+    LineError header(std::string_view text);
+    LineError entry(std::string_view key, std::string_view value, int number);
+    LineError first_time(const std::string& name, int number);
+    LineError drive(int index, std::string_view value);
+    LineError destination(std::string_view value);
+    LineError timeout(std::string_view value);
+    LineError speaker(std::string_view value);
+
+    fs::path m_home;
+    PcSettings m_settings;
+    Section m_section = Section::none;
+    std::map<std::string, int> m_set_on_line;  // "section.key" -> line
+};
+
+const SettingsParser::Key SettingsParser::keys[] = {
+    {Section::printer, "destination", &SettingsParser::destination},
+    {Section::printer, "timeout", &SettingsParser::timeout},
+    {Section::sound, "speaker", &SettingsParser::speaker},
+};
+
+LineError SettingsParser::line(std::string_view text, int number) {
+    if (has_control_character(text)) {
+        return "the line holds a control character";
+    }
+    text = trim(text);
+    if (text.empty() || text.front() == '#' || text.front() == ';') {
+        return std::nullopt;
+    }
+    if (text.front() == '[') {
+        return header(text);
+    }
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        return "expected \"[section]\" or \"key = value\"";
+    }
+    return entry(trim(text.substr(0, equals)), trim(text.substr(equals + 1)), number);
+}
+
+LineError SettingsParser::header(std::string_view text) {
+    if (text.back() != ']') {
+        return "a section header ends with \"]\"";
+    }
+    const std::string name = lower(trim(text.substr(1, text.size() - 2)));
+    for (const auto& s : section_names) {
+        if (s.name == name) {
+            m_section = s.section;
+            return std::nullopt;
+        }
+    }
+    return "unknown section [" + name + "] (the sections are [drives], [printer] and [sound])";
+}
+
+LineError SettingsParser::entry(std::string_view key_text, std::string_view value, int number) {
+    const std::string key = lower(key_text);
+    if (key.empty()) {
+        return std::string("a key is missing before \"=\"");
+    }
+    if (m_section == Section::none) {
+        return quoted(key_text) + " comes before any [section]";
+    }
+    if (value.empty()) {
+        return "no value for " + quoted(key_text);
+    }
+    if (m_section == Section::drives) {
+        const auto index = drive_index(key);
+        if (!index) {
+            return quoted(key_text) + " is not a drive letter (A to Z)";
+        }
+        if (auto error = first_time("drive " + std::string(1, char('A' + *index)), number)) {
+            return error;
+        }
+        return drive(*index, value);
+    }
+    for (const auto& k : keys) {
+        if (k.section == m_section && k.name == key) {
+            if (auto error = first_time(key, number)) {
+                return error;
+            }
+            return (this->*k.apply)(value);
+        }
+    }
+    return "unknown key " + quoted(key_text) +
+           (m_section == Section::printer ? " in [printer] (the keys are destination and timeout)"
+                                          : " in [sound] (the key is speaker)");
+}
+
+LineError SettingsParser::first_time(const std::string& name, int number) {
+    const auto [at, inserted] = m_set_on_line.emplace(name, number);
+    if (!inserted) {
+        return name + " is already set on line " + std::to_string(at->second);
+    }
+    return std::nullopt;
+}
+
+LineError SettingsParser::drive(int index, std::string_view value) {
+    fs::path folder;
+    if (auto error = to_path(value, m_home, folder)) {
+        return error;
+    }
+    m_settings.drives[static_cast<std::size_t>(index)] = folder;
+    return std::nullopt;
+}
+
+LineError SettingsParser::destination(std::string_view value) {
+    const auto blank = value.find_first_of(" \t");
+    const std::string kind_name = lower(value.substr(0, blank));
+    const std::string_view rest =
+        blank == std::string_view::npos ? std::string_view{} : trim(value.substr(blank));
+    const auto* kind = std::find_if(std::begin(printer_kind_names), std::end(printer_kind_names),
+                                    [&](const auto& k) { return k.name == kind_name; });
+    if (kind == std::end(printer_kind_names)) {
+        return "unknown printer destination " + quoted(value.substr(0, blank)) +
+               " (use file PATH, device PATH or command PROGRAM ARGUMENTS...)";
+    }
+    PrinterSettings& printer = m_settings.printer;
+    printer.kind = kind->kind;
+    if (kind->kind == PrinterKind::command) {
+        auto words = split_command_words(rest);
+        if (auto* error = std::get_if<std::string>(&words)) {
+            return *error;
+        }
+        printer.command = std::get<std::vector<std::string>>(std::move(words));
+        if (printer.command.empty() || printer.command.front().empty()) {
+            return std::string("a printer command needs a program to run");
+        }
+        printer.path.clear();
+        return std::nullopt;
+    }
+    if (rest.empty()) {
+        return "a printer " + kind_name + " needs a path";
+    }
+    printer.command.clear();
+    return to_path(rest, m_home, printer.path);
+}
+
+LineError SettingsParser::timeout(std::string_view value) {
+    int seconds = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (ec != std::errc{} || end != value.data() + value.size() || seconds < 1 ||
+        seconds > max_timeout_s) {
+        return "the printer timeout is whole seconds from 1 to " + std::to_string(max_timeout_s) +
+               ", not " + quoted(value);
+    }
+    m_settings.printer.timeout = std::chrono::seconds{seconds};
+    return std::nullopt;
+}
+
+LineError SettingsParser::speaker(std::string_view value) {
+    const std::string name = lower(value);
+    for (const auto& s : sound_names) {
+        if (s.name == name) {
+            m_settings.sound = s.mode;
+            return std::nullopt;
+        }
+    }
+    return "unknown speaker " + quoted(value) + " (use bell, console or off)";
+}
+
+}  // namespace
+
+std::array<std::optional<fs::path>, drive_count> PcSettings::drive_folders(
+    const fs::path& start_folder) const {
+    auto folders = drives;
+    if (!folders['C' - 'A']) {
+        folders['C' - 'A'] = start_folder;
+    }
+    return folders;
+}
+
+PcSettings default_pc_settings(const SettingsPlaces& places) {
+    PcSettings settings;
+    settings.printer.kind = PrinterKind::file;
+    settings.printer.path = places.default_printer_file;
+    return settings;
+}
+
+SettingsResult parse_pc_settings(std::string_view text, const SettingsPlaces& places) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);  // a byte order mark some editors write
+    }
+    SettingsParser parser(places);
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (auto error = parser.line(line, number)) {
+            return SettingsError{number, std::move(*error)};
+        }
+    }
+    return std::move(parser.settings());
+}
+
+std::string describe(const SettingsError& error, const fs::path& file) {
+    std::string where = file.string();
+    if (error.line > 0) {
+        where += ", line " + std::to_string(error.line);
+    }
+    return where + ": " + error.message;
+}
+
+}  // namespace kadrix::platform

@@ -1,0 +1,59 @@
+// The PC's own settings (drive folders, printer destination, sound), kept
+// apart from the system's CONFIG.DRV, and the parser of their file.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/printer/printer_settings.h"
+#include "platform/settings/settings_places.h"
+
+namespace kadrix::platform {
+
+enum class SoundMode {
+    bell,     // the terminal bell (the default)
+    console,  // the Linux console's tone, where the terminal is one
+    off,
+};
+
+inline constexpr int drive_count = 26;  // A: to Z:
+
+struct PcSettings {
+    // Index 0 is A:. An unset C: is the folder the system was started in;
+    // every other unset letter has no folder (not ready).
+    std::array<std::optional<std::filesystem::path>, drive_count> drives{};
+    PrinterSettings printer;  // the default: a file, appended
+    SoundMode sound = SoundMode::bell;
+
+    // The folder of each letter, with C: defaulting to `start_folder`.
+    std::array<std::optional<std::filesystem::path>, drive_count> drive_folders(
+        const std::filesystem::path& start_folder) const;
+
+    friend bool operator==(const PcSettings&, const PcSettings&) = default;
+};
+
+// The settings that hold with no file: printer output appended to
+// places.default_printer_file, 10 s printer timeout, the terminal bell.
+PcSettings default_pc_settings(const SettingsPlaces& places);
+
+struct SettingsError {
+    int line = 0;  // 1-based; 0 for the file as a whole
+    std::string message;
+    friend bool operator==(const SettingsError&, const SettingsError&) = default;
+};
+
+using SettingsResult = std::variant<PcSettings, SettingsError>;
+
+// Parses the text of a settings file. Pure: `places` supplies the defaults
+// and what ~/ means. Never throws; the first bad line is the error.
+SettingsResult parse_pc_settings(std::string_view text, const SettingsPlaces& places);
+
+// "FILE, line N: MESSAGE" (or "FILE: MESSAGE"), for the message printed
+// before the system starts.
+std::string describe(const SettingsError& error, const std::filesystem::path& file);
+
+}  // namespace kadrix::platform

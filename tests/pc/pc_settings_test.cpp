@@ -1,0 +1,302 @@
+// The PC settings file: defaults, good files, every kind of bad line with its
+// message and line number, the places from the environment, and the load.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "platform/settings/command_words.h"
+#include "platform/settings/pc_settings.h"
+#include "platform/settings/settings_file.h"
+#include "tests/pc/pc_test_support.h"
+
+namespace kadrix::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const SettingsPlaces places{"/home/ann/.config/kadrix/pc.conf", "/home/ann",
+                            "/home/ann/.local/share/kadrix/printer.prn"};
+
+}  // namespace
+
+// Readable failures: the settings as a settings file would say them.
+void PrintTo(const PcSettings& s, std::ostream* out) {
+    for (int i = 0; i < drive_count; ++i) {
+        if (s.drives[static_cast<std::size_t>(i)]) {
+            *out << char('A' + i) << "=" << *s.drives[static_cast<std::size_t>(i)] << " ";
+        }
+    }
+    *out << "printer=" << static_cast<int>(s.printer.kind) << " " << s.printer.path;
+    for (const auto& word : s.printer.command) {
+        *out << " [" << word << "]";
+    }
+    *out << " timeout=" << s.printer.timeout.count() << "ms sound=" << static_cast<int>(s.sound);
+}
+
+namespace {
+
+PcSettings with(const std::function<void(PcSettings&)>& change) {
+    PcSettings settings = default_pc_settings(places);
+    change(settings);
+    return settings;
+}
+
+std::optional<fs::path>& drive(PcSettings& s, char letter) {
+    return s.drives[static_cast<std::size_t>(letter - 'A')];
+}
+
+TEST(PcSettings, DefaultsHoldWithNoSettings) {
+    const PcSettings defaults = default_pc_settings(places);
+    EXPECT_EQ(defaults.printer.kind, PrinterKind::file);
+    EXPECT_EQ(defaults.printer.path, places.default_printer_file);
+    EXPECT_EQ(defaults.printer.timeout, 10s);
+    EXPECT_EQ(defaults.sound, SoundMode::bell);
+    const auto folders = defaults.drive_folders("/srv/start");
+    for (int i = 0; i < drive_count; ++i) {
+        EXPECT_EQ(folders[i], i == 2 ? std::optional<fs::path>("/srv/start") : std::nullopt)
+            << char('A' + i);
+    }
+    for (const char* text : {"", "\n\n", "# only a comment\n; and another\n", "[drives]\n"}) {
+        EXPECT_EQ(parse_pc_settings(text, places), SettingsResult(defaults)) << text;
+    }
+}
+
+TEST(PcSettings, ASetDriveCReplacesTheStartFolder) {
+    const PcSettings settings = with([](PcSettings& s) { drive(s, 'C') = "/srv/labels"; });
+    EXPECT_EQ(settings.drive_folders("/srv/start")[2], fs::path("/srv/labels"));
+}
+
+TEST(PcSettings, GoodFiles) {
+    const struct {
+        const char* what;
+        std::string text;
+        PcSettings expected;
+    } cases[] = {
+        {"every setting",
+         "# PC settings\n"
+         "[drives]\n"
+         "A = /media/floppy\n"
+         "C = ~/collection\n"
+         "\n"
+         "[printer]\n"
+         "destination = command lp -d LABELS -o raw\n"
+         "timeout = 30\n"
+         "[sound]\n"
+         "speaker = off\n",
+         with([](PcSettings& s) {
+             drive(s, 'A') = "/media/floppy";
+             drive(s, 'C') = "/home/ann/collection";
+             s.printer = {PrinterKind::command, {}, {"lp", "-d", "LABELS", "-o", "raw"}, 30s};
+             s.sound = SoundMode::off;
+         })},
+        {"names in any case, letters with a colon, blanks and tabs",
+         "  [DRIVES]  \n\tb: =\t/mnt/b \n Z=/z\n[Sound]\nSpeaker = Console\n",
+         with([](PcSettings& s) {
+             drive(s, 'B') = "/mnt/b";
+             drive(s, 'Z') = "/z";
+             s.sound = SoundMode::console;
+         })},
+        {"CR LF line ends and a byte order mark",
+         "\xEF\xBB\xBF[printer]\r\ndestination = device /dev/usb/lp0\r\n",
+         with([](PcSettings& s) {
+             s.printer.kind = PrinterKind::device;
+             s.printer.path = "/dev/usb/lp0";
+         })},
+        {"a file path with blanks, normalised",
+         "[printer]\ndestination = FILE /srv/my labels/../out.prn\n",
+         with([](PcSettings& s) { s.printer.path = "/srv/out.prn"; })},
+        {"quoted command words",
+         "[printer]\ndestination = command lp -d \"Label Printer\" -o'raw' ''\n",
+         with([](PcSettings& s) {
+             s.printer.kind = PrinterKind::command;
+             s.printer.path.clear();
+             s.printer.command = {"lp", "-d", "Label Printer", "-oraw", ""};
+         })},
+        {"= inside a value, and a home folder path",
+         "[printer]\ndestination = file ~/a=b.prn\n[drives]\nD = ~\n",
+         with([](PcSettings& s) {
+             s.printer.path = "/home/ann/a=b.prn";
+             drive(s, 'D') = "/home/ann";
+         })},
+        {"a section given twice", "[drives]\nA = /a\n[sound]\n[drives]\nB = /b\n",
+         with([](PcSettings& s) {
+             drive(s, 'A') = "/a";
+             drive(s, 'B') = "/b";
+         })},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse_pc_settings(c.text, places);
+        if (const auto* error = std::get_if<SettingsError>(&result)) {
+            ADD_FAILURE() << c.what << ": line " << error->line << ": " << error->message;
+            continue;
+        }
+        EXPECT_EQ(std::get<PcSettings>(result), c.expected) << c.what;
+    }
+}
+
+TEST(PcSettings, BadLinesNameTheirLineAndWhatIsWrong) {
+    const struct {
+        std::string text;
+        int line;
+        std::string message;
+    } cases[] = {
+        // structure
+        {"C = /x\n", 1, "\"C\" comes before any [section]"},
+        {"[drives]\njust words\n", 2, "expected \"[section]\" or \"key = value\""},
+        {"[drives]\n= /x\n", 2, "a key is missing before \"=\""},
+        {"[printer\n", 1, "a section header ends with \"]\""},
+        {"[printers]\n", 1,
+         "unknown section [printers] (the sections are [drives], [printer] and [sound])"},
+        {"[drives]\nA = /a\x01\n", 2, "the line holds a control character"},
+        {"# fine\r\n\r\n[sound]\r\n\r\nvolume = 3\r\n", 5,
+         "unknown key \"volume\" in [sound] (the key is speaker)"},
+        {"[printer]\ncolour = red\n", 2,
+         "unknown key \"colour\" in [printer] (the keys are destination and timeout)"},
+        {"[drives]\nC =\n", 2, "no value for \"C\""},
+        // drives
+        {"[drives]\nCD = /x\n", 2, "\"CD\" is not a drive letter (A to Z)"},
+        {"[drives]\n1 = /x\n", 2, "\"1\" is not a drive letter (A to Z)"},
+        {"[drives]\nC = labels\n", 2,
+         "\"labels\" is not an absolute path (start it with / or ~/)"},
+        {"[drives]\nC = ~ann/x\n", 2,
+         "\"~ann/x\" is not an absolute path (start it with / or ~/)"},
+        {"[drives]\nC = /a\n\nc: = /b\n", 4, "drive C is already set on line 2"},
+        // printer
+        {"[printer]\ndestination = fax 0123\n", 2,
+         "unknown printer destination \"fax\" (use file PATH, device PATH or command PROGRAM "
+         "ARGUMENTS...)"},
+        {"[printer]\ndestination = file\n", 2, "a printer file needs a path"},
+        {"[printer]\ndestination = device  \n", 2, "a printer device needs a path"},
+        {"[printer]\ndestination = device lp0\n", 2,
+         "\"lp0\" is not an absolute path (start it with / or ~/)"},
+        {"[printer]\ndestination = command\n", 2, "a printer command needs a program to run"},
+        {"[printer]\ndestination = command \"\" -x\n", 2,
+         "a printer command needs a program to run"},
+        {"[printer]\ndestination = command lp -d \"LABELS\n", 2, "unterminated \" quote"},
+        {"[printer]\ndestination = file /a\ndestination = file /b\n", 3,
+         "destination is already set on line 2"},
+        {"[printer]\ntimeout = 0\n", 2,
+         "the printer timeout is whole seconds from 1 to 3600, not \"0\""},
+        {"[printer]\ntimeout = 3601\n", 2,
+         "the printer timeout is whole seconds from 1 to 3600, not \"3601\""},
+        {"[printer]\ntimeout = 5s\n", 2,
+         "the printer timeout is whole seconds from 1 to 3600, not \"5s\""},
+        {"[printer]\ntimeout = -1\n", 2,
+         "the printer timeout is whole seconds from 1 to 3600, not \"-1\""},
+        {"[printer]\ntimeout = 99999999999\n", 2,
+         "the printer timeout is whole seconds from 1 to 3600, not \"99999999999\""},
+        // sound
+        {"[sound]\nspeaker = loud\n", 2, "unknown speaker \"loud\" (use bell, console or off)"},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse_pc_settings(c.text, places);
+        EXPECT_EQ(result, SettingsResult(SettingsError{c.line, c.message})) << c.text;
+    }
+}
+
+TEST(PcSettings, TildeNeedsAKnownHome) {
+    const SettingsPlaces no_home{"", "", "printer.prn"};
+    EXPECT_EQ(parse_pc_settings("[drives]\nC = ~/x\n", no_home),
+              SettingsResult(SettingsError{
+                  2, "~ stands for the home folder, and it is not known (HOME is not set)"}));
+}
+
+TEST(PcSettings, TheMessageNamesTheFile) {
+    EXPECT_EQ(describe({4, "no value for \"C\""}, "/home/ann/.config/kadrix/pc.conf"),
+              "/home/ann/.config/kadrix/pc.conf, line 4: no value for \"C\"");
+    EXPECT_EQ(describe({0, "it is not a plain file"}, "/x/pc.conf"),
+              "/x/pc.conf: it is not a plain file");
+}
+
+TEST(CommandWords, SplitLikeAShellButInterpretNothing) {
+    using Words = std::vector<std::string>;
+    const struct {
+        std::string text;
+        CommandWords words;
+    } cases[] = {
+        {"", Words{}},
+        {"  lp  -d\tLABELS ", Words{"lp", "-d", "LABELS"}},
+        {"a \"b c\" 'd \"e\"'", Words{"a", "b c", "d \"e\""}},
+        {"x\"y\"'z' \"\"", Words{"xyz", ""}},
+        {"echo $HOME `id` ; rm -rf * > f \\n", Words{"echo", "$HOME", "`id`", ";", "rm", "-rf",
+                                                     "*", ">", "f", "\\n"}},
+        {"lp 'LABELS", std::string("unterminated ' quote")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(split_command_words(c.text), c.words) << c.text;
+    }
+}
+
+TEST(SettingsPlaces, FollowTheXdgRules) {
+    using Env = std::map<std::string, std::string, std::less<>>;
+    const struct {
+        Env env;
+        SettingsPlaces places;
+    } cases[] = {
+        {{{"HOME", "/home/ann"}},
+         {"/home/ann/.config/kadrix/pc.conf", "/home/ann",
+          "/home/ann/.local/share/kadrix/printer.prn"}},
+        {{{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/data"}},
+         {"/cfg/kadrix/pc.conf", "/home/ann", "/data/kadrix/printer.prn"}},
+        // relative XDG values are ignored
+        {{{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_DATA_HOME", "data"}},
+         {"/home/ann/.config/kadrix/pc.conf", "/home/ann",
+          "/home/ann/.local/share/kadrix/printer.prn"}},
+        {{{"XDG_CONFIG_HOME", "/cfg"}}, {"/cfg/kadrix/pc.conf", "", "printer.prn"}},
+        {{}, {"", "", "printer.prn"}},
+    };
+    for (const auto& c : cases) {
+        const auto got = settings_places([&](std::string_view name) -> std::optional<std::string> {
+            const auto it = c.env.find(name);
+            return it == c.env.end() ? std::nullopt : std::optional(it->second);
+        });
+        EXPECT_EQ(got.settings_file, c.places.settings_file);
+        EXPECT_EQ(got.home, c.places.home);
+        EXPECT_EQ(got.default_printer_file, c.places.default_printer_file);
+    }
+}
+
+TEST(SettingsFile, LoadsTheFileOrTheDefaults) {
+    const test::TempFolder dir;
+    SettingsPlaces at = places;
+    at.settings_file = dir / "kadrix" / "pc.conf";
+    EXPECT_EQ(load_pc_settings(at), SettingsResult(default_pc_settings(at)));
+
+    fs::create_directories(at.settings_file.parent_path());
+    test::write_file(at.settings_file, "[sound]\nspeaker = off\n");
+    EXPECT_EQ(load_pc_settings(at),
+              SettingsResult(with([](PcSettings& s) { s.sound = SoundMode::off; })));
+
+    test::write_file(at.settings_file, "[sound]\nspeaker = off\nspeaker = bell\n");
+    EXPECT_EQ(load_pc_settings(at),
+              SettingsResult(SettingsError{3, "speaker is already set on line 2"}));
+}
+
+// The example in docs/pc-settings.md is a file that works.
+TEST(SettingsFile, TheDocumentedExampleParses) {
+    const char* data = std::getenv("KADRIX_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    const std::string doc = test::read_file(fs::path(data) / "../../docs/pc-settings.md");
+    const auto start = doc.find("```ini\n");
+    ASSERT_NE(start, std::string::npos);
+    const auto end = doc.find("```", start + 7);
+    const auto result = parse_pc_settings(doc.substr(start + 7, end - start - 7), places);
+    EXPECT_EQ(result, SettingsResult(with([](PcSettings& s) {
+                  drive(s, 'C') = "/home/ann/collection";
+                  drive(s, 'A') = "/media/floppy";
+                  drive(s, 'B') = "/mnt/labels-backup";
+                  s.printer = {PrinterKind::command, {}, {"lp", "-d", "LABELS", "-o", "raw"}, 20s};
+              })));
+}
+
+TEST(SettingsFile, AFileThatIsNoSettingsFileIsAnError) {
+    const test::TempFolder dir;
+    SettingsPlaces at = places;
+    at.settings_file = dir.path();
+    EXPECT_EQ(load_pc_settings(at), SettingsResult(SettingsError{0, "it is not a plain file"}));
+}
+
+}  // namespace
+}  // namespace kadrix::platform
