@@ -12,8 +12,9 @@
 namespace kadrix::help {
 
 // The pages, in reading order, as screens of the library HELP.
-inline constexpr std::array<std::string_view, 8> help_pages = {
-    "PAGE1", "PAGE2", "PAGE3", "PAGE4", "PAGE5", "PAGE6", "PAGE7", "PAGE8",
+inline constexpr std::array<std::string_view, 12> help_pages = {
+    "PAGE1", "PAGE2", "PAGE3", "PAGE4",  "PAGE5",  "PAGE6",
+    "PAGE7", "PAGE8", "PAGE9", "PAGE10", "PAGE11", "PAGE12",
 };
 
 class HelpProgram {
