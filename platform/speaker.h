@@ -17,6 +17,13 @@ public:
     virtual void beep() = 0;
 };
 
+// How the speaker sounds: the PC settings choose.
+enum class SoundMode {
+    bell,     // one terminal bell per tone or beep (the default)
+    console,  // the tone itself on a Linux virtual console, the bell elsewhere
+    off,      // silent; tones still take their time
+};
+
 inline constexpr int beep_hz = 800;
 inline constexpr int beep_ms = 250;
 

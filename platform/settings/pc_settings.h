@@ -10,15 +10,11 @@
 #include <variant>
 
 #include "platform/printer/printer_settings.h"
+#include "platform/speaker.h"
 #include "platform/settings/settings_places.h"
 
 namespace kadrix::platform {
 
-enum class SoundMode {
-    bell,     // the terminal bell (the default)
-    console,  // the Linux console's tone, where the terminal is one
-    off,
-};
 
 inline constexpr int drive_count = 26;  // A: to Z:
 

@@ -1,0 +1,46 @@
+// Every place a label program goes on at. The program is a loop
+// `step = run_step(step)`; a step does its screen work and returns the next
+// one, so no path through the record cycle grows the stack.
+#pragma once
+
+namespace kadrix::labels {
+
+enum class LabelStep {
+    // Start-up and menus.
+    start,              // S1-S2, T1-T3, P1: screen, driveSpec, the first screen
+    start_menu,         // the program's start menu, drawn afresh
+    label_size_menu,    // 350, S3
+    label_size_chosen,  // 350, S4
+    suffix_prompt,      // S5, T3, P2
+    print_option_menu,  // 350 S6, 220 T4
+    entry_menu,         // 100, P3
+    width_menu,         // 100
+    height_menu,        // 100
+    size_confirmation,  // 100
+    return_to_kadrix,
+
+    // The record form.
+    form_entry,  // from a menu: the accession prompt once, else the redraw
+    accession_prompt,
+    redraw,
+    field,           // the field RecordForm::next_field names
+    clear_and_skip,  // Home on a field
+    field_help,      // Alt+H on a field
+    confirmation,
+    copies_prompt,
+    copies_keys,  // the copies prompt's wait, without drawing it again
+
+    // The record cycle's further steps. The hooks marked so are filled by the
+    // print engine, the data files and the load screen.
+    alignment_pattern,        // hook: Home at the copies prompt
+    print_run,                // hook: a copies key 1 to 9
+    save,                     // hook: after every completed print run
+    another_record_question,  // after the save: Y to the redraw, N to the start menu
+    load,                     // hook: the load item of a menu
+    suffix_check,             // after a load
+    after_load,               // 100's screen, then the redraw
+
+    ended,  // KADRIX was started; the run is over
+};
+
+}  // namespace kadrix::labels

@@ -1,0 +1,191 @@
+// The value order of each program's data file as a table, and the reading
+// rules of a record line as a small scanner over it.
+#include "labels/common/record_line.h"
+
+#include <array>
+#include <span>
+
+#include "platform/failure.h"
+
+namespace kadrix::labels {
+
+namespace {
+
+using platform::Failure;
+using platform::FailureCode;
+
+// Where one value of the line lives: a field, a setting, or the suffix.
+struct RecordValue {
+    int field = 0;                                  // 1 to 12, or 0
+    std::string LabelSettings::*setting = nullptr;  // when not a field
+};
+
+constexpr RecordValue f(int n) {
+    return RecordValue{n, nullptr};
+}
+constexpr RecordValue s(std::string LabelSettings::*setting) {
+    return RecordValue{0, setting};
+}
+constexpr RecordValue suffix{};  // neither a field nor a setting: accessionSuffix
+
+// clang-format off
+constexpr std::array values_350{
+    f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12),
+    s(&LabelSettings::print_option), s(&LabelSettings::label_size), suffix,
+};
+
+constexpr std::array values_220{
+    f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8),
+    s(&LabelSettings::print_option), suffix,
+};
+
+constexpr std::array values_100{
+    f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12),
+    s(&LabelSettings::print_marker), s(&LabelSettings::height_choice),
+    s(&LabelSettings::line_width), suffix,
+};
+// clang-format on
+
+std::span<const RecordValue> values_of(LabelFormat format) {
+    switch (format) {
+        case LabelFormat::slides_35mm:
+            return values_350;
+        case LabelFormat::slides_2_1_4:
+            return values_220;
+        case LabelFormat::prints_flats:
+            return values_100;
+    }
+    return values_350;
+}
+
+template <typename Record, typename Settings, typename Suffix>
+auto& value_at(const RecordValue& v, Record& record, Settings& settings, Suffix& accessionSuffix) {
+    if (v.field != 0) {
+        return record.field(v.field);
+    }
+    if (v.setting != nullptr) {
+        return settings.*(v.setting);
+    }
+    return accessionSuffix;
+}
+
+bool is_line_end(char c) {
+    return c == '\r' || c == '\n';
+}
+bool is_control(char c) {
+    return static_cast<unsigned char>(c) < 32;
+}
+
+// Takes values off the front of a line by the reading rules.
+class ValueScanner {
+public:
+    ValueScanner(std::string_view line, int location)
+        : m_text(line.substr(0, record_line_limit_bytes)),
+          m_cut(line.size() > record_line_limit_bytes),
+          m_location(location) {}
+
+    // The next value; throws 62 if the line has ended before it.
+    std::string next() {
+        if (m_ended) {
+            throw Failure(FailureCode::input_past_end, m_location);
+        }
+        while (m_pos < m_text.size() && m_text[m_pos] == ' ') {
+            ++m_pos;
+        }
+        std::string value = (m_pos < m_text.size() && m_text[m_pos] == '"') ? quoted() : plain();
+        for (char c : value) {
+            if (is_control(c)) {
+                throw Failure(FailureCode::io_error, m_location);
+            }
+        }
+        return value;
+    }
+
+private:
+    std::string plain() {
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && m_text[m_pos] != ',' && !is_line_end(m_text[m_pos])) {
+            ++m_pos;
+        }
+        std::string value(m_text.substr(start, m_pos - start));
+        end_value();
+        return value;
+    }
+
+    std::string quoted() {
+        const std::size_t start = ++m_pos;
+        while (m_pos < m_text.size() && m_text[m_pos] != '"' && !is_line_end(m_text[m_pos])) {
+            ++m_pos;
+        }
+        std::string value(m_text.substr(start, m_pos - start));
+        while (m_pos < m_text.size() && m_text[m_pos] != ',' && !is_line_end(m_text[m_pos])) {
+            ++m_pos;  // after the closing quote, up to the separator
+        }
+        end_value();
+        return value;
+    }
+
+    // Steps over the comma that ended a value, or notes the line end. A value
+    // running into the read bound is not whole: as if the line ended early.
+    void end_value() {
+        if (m_pos < m_text.size() && m_text[m_pos] == ',') {
+            ++m_pos;
+            return;
+        }
+        if (m_pos == m_text.size() && m_cut) {
+            throw Failure(FailureCode::input_past_end, m_location);
+        }
+        m_ended = true;
+    }
+
+    std::string_view m_text;
+    bool m_cut = false;
+    int m_location = 0;
+    std::size_t m_pos = 0;
+    bool m_ended = false;
+};
+
+std::string written_value(const std::string& value) {
+    if (value.find(',') == std::string::npos) {
+        return value;
+    }
+    return '"' + value + '"';
+}
+
+}  // namespace
+
+std::size_t record_value_count(LabelFormat format) {
+    return values_of(format).size();
+}
+
+std::string write_record_line(LabelFormat format, const LabelRecord& record,
+                              const LabelSettings& settings, std::string_view accessionSuffix) {
+    const std::string suffix_text(accessionSuffix);
+    std::string line;
+    bool first = true;
+    for (const auto& v : values_of(format)) {
+        if (!first) {
+            line += ',';
+        }
+        first = false;
+        line += written_value(value_at(v, record, settings, suffix_text));
+    }
+    line += "\r\n";
+    return line;
+}
+
+void read_record_line(LabelFormat format, std::string_view line, LabelRecord& record,
+                      LabelSettings& settings, std::string& accessionSuffix, int location) {
+    ValueScanner scanner(line, location);
+    LabelRecord new_record = record;
+    LabelSettings new_settings = settings;
+    std::string new_suffix;
+    for (const auto& v : values_of(format)) {
+        value_at(v, new_record, new_settings, new_suffix) = scanner.next();
+    }
+    record = std::move(new_record);
+    settings = std::move(new_settings);
+    accessionSuffix = std::move(new_suffix);
+}
+
+}  // namespace kadrix::labels

@@ -1,0 +1,241 @@
+// The start-up and menu steps. Menus come from the format table; the steps
+// differ per menu, not per program.
+#include "labels/common/start_menus.h"
+
+#include "labels/common/data_files_line.h"
+#include "screen/command.h"
+
+namespace kadrix::labels {
+
+namespace {
+
+using platform::colours;
+using platform::Position;
+
+constexpr Position suffix_at{16, 21};
+constexpr int suffix_width = 15;
+constexpr ScreenRect suffix_prompt_box{"MISC", {{17, 1}, {24, 55}}, {10, 15}};
+constexpr ScreenRect leaving_box{"350A", {{14, 49}, {17, 80}}, {10, 25}};
+constexpr Position label_size_menu_line_at{1, 29};
+constexpr Position menu_line_at{24, 29};
+constexpr int notice_row = 25;
+
+bool is_letter(platform::Key key, char upper) {
+    return !key.is_extended() && (key.code == upper || key.code == upper + ('a' - 'A'));
+}
+
+}  // namespace
+
+void StartMenus::send(const ScreenRect& rect) {
+    screen::send(m_pc.console, screen::copy_rect(rect.screen, rect.source, rect.destination));
+}
+
+void StartMenus::send_screen(std::string_view name) {
+    screen::send(m_pc.console, screen::show_screen(name));
+}
+
+void StartMenus::print_data_files_line(Position at, platform::Colours c) {
+    platform::Console& console = m_pc.console;
+    console.set_colours(c);
+    console.locate(at.row, at.col);
+    console.print(data_files_line(m_state.drive_spec, m_state.hand_over.dataDirectory));
+}
+
+void StartMenus::show_notice() {
+    if (m_notice.empty()) {
+        return;
+    }
+    platform::Console& console = m_pc.console;
+    const platform::Colours before = console.current_colours();
+    std::string line = m_notice;
+    line.resize(platform::screen_cols, ' ');
+    console.set_colours(14, 0);
+    console.locate(notice_row, 1);
+    console.print(line);
+    console.set_colours(before);
+    m_notice.clear();
+}
+
+// S1-S2, T1-T3, P1. The PC's terminal has no function-key label line to
+// switch off, so that part of the start is nothing here.
+LabelStep StartMenus::start() {
+    platform::Console& console = m_pc.console;
+    console.set_colours(7, 0);
+    console.clear_screen();
+    m_state.drive_spec = m_state.hand_over.dataDrive + ":";
+    if (!m_table.suffix_prompt_at_start) {
+        return LabelStep::start_menu;
+    }
+    send_screen(format_screen_of(m_table, m_state.settings));
+    return LabelStep::suffix_prompt;
+}
+
+LabelStep StartMenus::start_menu() {
+    switch (m_table.start_menu) {
+        case StartMenu::label_size_menu:
+            return LabelStep::label_size_menu;
+        case StartMenu::print_option_menu:
+            return LabelStep::print_option_menu;
+        case StartMenu::entry_menu:
+            return LabelStep::entry_menu;
+    }
+    return LabelStep::label_size_menu;
+}
+
+// S3.
+LabelStep StartMenus::label_size_menu() {
+    send_screen(m_table.label_size_screen);
+    print_data_files_line(label_size_menu_line_at, colours(15, 4));
+    m_pc.console.set_colours(15, 0);
+    show_notice();
+    return menu_choice(m_menu_bar.run(m_table.label_size_menu));
+}
+
+// S4.
+LabelStep StartMenus::label_size_chosen() {
+    platform::Console& console = m_pc.console;
+    console.set_colours(15, 0);
+    console.clear_screen();
+    send_screen(format_screen_of(m_table, m_state.settings));
+    print_data_files_line(menu_line_at, colours(15, 0));
+    return LabelStep::suffix_prompt;
+}
+
+std::optional<LabelStep> StartMenus::edit_suffix() {
+    platform::Console& console = m_pc.console;
+    console.locate(suffix_at.row, suffix_at.col);
+    console.print_line(m_state.hand_over.accessionSuffix);
+    const EditResult r =
+        m_editor.edit(suffix_at.row, suffix_at.col, suffix_width, editor_settings::label_prompt);
+    switch (r.exit) {
+        case ExitKey::enter:
+            if (!r.text.empty()) {
+                m_state.hand_over.accessionSuffix = r.text;
+            }
+            return std::nullopt;
+        case ExitKey::end:
+            empty_record(m_state, m_table.end_empties_print_option);
+            return LabelStep::start_menu;
+        default:  // Esc: the prompts know no other command key
+            return LabelStep::start_menu;
+    }
+}
+
+// S5, T3, P2: in the colours in force, (15, 0) in 350 and (7, 0) otherwise.
+LabelStep StartMenus::suffix_prompt() {
+    m_pc.clock.pause_s(1);
+    send(suffix_prompt_box);
+    if (auto out = edit_suffix()) {
+        return *out;
+    }
+    switch (m_table.after_suffix_prompt) {
+        case StartMenu::label_size_menu:
+            return LabelStep::label_size_menu;
+        case StartMenu::print_option_menu:
+            return LabelStep::print_option_menu;
+        case StartMenu::entry_menu:
+            return LabelStep::entry_menu;
+    }
+    return LabelStep::start_menu;
+}
+
+// S6 (the format screen again, over the suffix prompt's box) and T4.
+LabelStep StartMenus::print_option_menu() {
+    send_screen(format_screen_of(m_table, m_state.settings));
+    if (m_table.print_menu_shows_data_files_line) {
+        print_data_files_line(menu_line_at, colours(15, 0));
+    }
+    show_notice();
+    return menu_choice(m_menu_bar.run(m_table.print_option_menu));
+}
+
+// P3.
+LabelStep StartMenus::entry_menu() {
+    m_pc.console.clear_screen();
+    send_screen(format_screen_of(m_table, m_state.settings));
+    print_data_files_line(menu_line_at, colours(15, 0));
+    show_notice();
+    return menu_choice(m_menu_bar.run(m_table.entry_menu));
+}
+
+LabelStep StartMenus::menu_choice(const MenuItem& item) {
+    switch (item.action) {
+        case MenuAction::label_size:
+            m_state.settings.label_size = std::string(item.value);
+            return LabelStep::label_size_chosen;
+        case MenuAction::print_option:
+            m_state.settings.print_option = std::string(item.value);
+            send_screen(form_screen_of(m_table, m_state.settings));  // S7, T5
+            return LabelStep::form_entry;
+        case MenuAction::line_width:
+            m_state.settings.line_width = std::string(item.value);
+            return LabelStep::height_menu;
+        case MenuAction::height_choice:
+            m_state.settings.height_choice = std::string(item.value);
+            return LabelStep::size_confirmation;
+        case MenuAction::new_label:
+            return LabelStep::width_menu;
+        case MenuAction::load:
+            return LabelStep::load;
+        case MenuAction::start_menu:
+            return LabelStep::start_menu;
+        case MenuAction::return_to_kadrix:
+            return LabelStep::return_to_kadrix;
+    }
+    return LabelStep::start_menu;
+}
+
+LabelStep StartMenus::width_menu() {
+    const SizeMenus& menus = *m_table.size_menus;
+    platform::Console& console = m_pc.console;
+    console.locate(menus.width_prompt_at.row, menus.width_prompt_at.col);
+    console.set_colours(MenuBar::bar_colours);
+    console.print_line(menus.width_prompt);
+    return menu_choice(m_menu_bar.run(menus.width_items));
+}
+
+LabelStep StartMenus::height_menu() {
+    const SizeMenus& menus = *m_table.size_menus;
+    platform::Console& console = m_pc.console;
+    console.locate(menus.height_prompt_at.row, menus.height_prompt_at.col);
+    console.set_colours(MenuBar::bar_colours);
+    console.print_line(menus.height_prompt);
+    return menu_choice(m_menu_bar.run(menus.height_items));
+}
+
+// No Esc here: only Y and N leave the question.
+LabelStep StartMenus::size_confirmation() {
+    send(m_table.size_menus->confirmation);
+    while (true) {
+        const platform::Key key = m_pc.keyboard.read_key();
+        if (is_letter(key, 'Y')) {
+            return LabelStep::form_entry;
+        }
+        if (is_letter(key, 'N')) {
+            return LabelStep::start_menu;
+        }
+    }
+}
+
+// When KADRIX cannot be started the operator stays in the program, with
+// everything typed so far, and is told so on the start menu.
+LabelStep StartMenus::return_to_kadrix() {
+    send(leaving_box);
+    if (m_pc.programs.start("KADRIX", m_state.hand_over) == platform::StartResult::started) {
+        return LabelStep::ended;
+    }
+    post_notice(" PROGRAM KADRIX CANNOT BE STARTED - CHOOSE ANOTHER ITEM");
+    return LabelStep::start_menu;
+}
+
+// In the colours in force; the load leaves yellow on black.
+LabelStep StartMenus::suffix_check() {
+    m_pc.clock.pause_s(1);
+    send(m_table.suffix_check_box);
+    if (auto out = edit_suffix()) {
+        return *out;
+    }
+    return LabelStep::after_load;
+}
+
+}  // namespace kadrix::labels

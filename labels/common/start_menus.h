@@ -1,0 +1,61 @@
+// The label programs from their start to the record form: the first
+// screens, the suffix prompt, the label size menu (350), the print option
+// menu (350, 220), the entry menu with the width and height menus (100),
+// the return to KADRIX, and the suffix check that follows a load.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "labels/common/field_editor.h"
+#include "labels/common/format_table.h"
+#include "labels/common/label_state.h"
+#include "labels/common/label_step.h"
+#include "labels/common/menu_bar.h"
+#include "platform/pc.h"
+
+namespace kadrix::labels {
+
+class StartMenus {
+public:
+    StartMenus(platform::Pc& pc, const FormatTable& table, LabelState& state)
+        : m_pc(pc), m_table(table), m_state(state) {}
+
+    // Each step draws what it owns, reads the keys it needs and returns the
+    // step to go on at. All throw InputEnded when the keyboard ends.
+    LabelStep start();
+    LabelStep start_menu();
+    LabelStep label_size_menu();
+    LabelStep label_size_chosen();
+    LabelStep suffix_prompt();
+    LabelStep print_option_menu();
+    LabelStep entry_menu();
+    LabelStep width_menu();
+    LabelStep height_menu();
+    LabelStep size_confirmation();
+    LabelStep return_to_kadrix();
+    LabelStep suffix_check();
+
+    // A one-line message shown on the bottom row once the start menu has
+    // been drawn next.
+    void post_notice(std::string text) { m_notice = std::move(text); }
+
+private:
+    // Draws the suffix at (16,21) and edits it; a non-empty text replaces
+    // it. Returns the step for Esc and End, nothing for Enter.
+    std::optional<LabelStep> edit_suffix();
+    LabelStep menu_choice(const MenuItem& item);
+    void print_data_files_line(platform::Position at, platform::Colours colours);
+    void show_notice();
+    void send(const ScreenRect& rect);
+    void send_screen(std::string_view name);
+
+    platform::Pc& m_pc;
+    const FormatTable& m_table;
+    LabelState& m_state;
+    FieldEditor m_editor{m_pc};
+    MenuBar m_menu_bar{m_pc};
+    std::string m_notice;
+};
+
+}  // namespace kadrix::labels

@@ -1,0 +1,81 @@
+// 350: 35mm (2 x 2) slides. Two label sizes, 7/16 and 1/2 by 1 7/8 inch;
+// four labels A to D per record; fields 2 to 12 of 30 characters.
+#include "labels/formats/formats.h"
+
+namespace kadrix::labels::formats {
+
+namespace {
+
+using A = MenuAction;
+
+// Up and Down wrap around; Left and Right are ignored.
+constexpr MenuItem label_size_menu[] = {
+    // text, position, action, value; the item Up, Down, Left and Right lead to
+    {"    7/16  X  1 7/8      ", {12, 51}, A::label_size, "1", 3, 2, 0, 0},
+    {"    1/2   X  1 7/8      ", {16, 51}, A::label_size, "2", 1, 3, 0, 0},
+    {" RETURN TO KADRIX MENU  ", {20, 51}, A::return_to_kadrix, "", 2, 1, 0, 0},
+};
+
+// Two rows of three, no wrap-around.
+constexpr MenuItem print_option_menu[] = {
+    // text, position, action, value; the item Up, Down, Left and Right lead to
+    {"PRINT LABEL A ONLY      ", {19, 4}, A::print_option, "1", 0, 4, 0, 2},
+    {"PRINT LABELS A, B & C  ", {19, 29}, A::print_option, "3", 0, 5, 1, 3},
+    {"PRINT NO LABELS          ", {19, 53}, A::start_menu, "", 0, 6, 2, 0},
+    {"PRINT LABELS A AND B    ", {21, 4}, A::print_option, "2", 1, 0, 0, 5},
+    {"PRINT ALL LABELS       ", {21, 29}, A::print_option, "4", 2, 0, 4, 6},
+    {"LOAD DISK FILE LABEL     ", {21, 53}, A::load, "", 3, 0, 5, 0},
+};
+
+// By print option "1" to "4": the last field and the extent marker.
+constexpr LayoutRow layouts_size_1[] = {
+    {2, {4, 17}, 32}, {4, {6, 17}, 32}, {6, {8, 17}, 32}, {8, {10, 17}, 0}};
+constexpr LayoutRow layouts_size_2[] = {
+    {3, {5, 17}, 32}, {6, {8, 17}, 32}, {9, {11, 17}, 32}, {12, {14, 17}, 0}};
+
+constexpr FormatTable table{
+    .format = LabelFormat::slides_35mm,
+    .program_name = "350",
+    .highest_field = 12,
+    .field_width = 30,
+    .start_menu = StartMenu::label_size_menu,
+    .suffix_prompt_at_start = false,
+    .after_suffix_prompt = StartMenu::print_option_menu,
+    .label_size_menu = label_size_menu,
+    .label_size_screen = "35DRIX",
+    .format_screens = {"35FORMAT", "36FORMAT"},
+    .print_option_menu = print_option_menu,
+    .print_menu_shows_data_files_line = false,
+    .entry_menu = {},
+    .size_menus = std::nullopt,
+    .form_screens = {"350", "351"},
+    .data_files_line_at = {1, 29},
+    .data_files_line_final_blank = true,
+    .previous_accession_prefix = "",
+    .previous_accession_text = " = PREV. ACC. #",
+    .layout_choice = LayoutChoice::print_option,
+    .layouts = {layouts_size_1, layouts_size_2},
+    .width_markers = {},
+    .accession_pointer_colours = platform::colours(15, 1),
+    .short_accession_redraws_heading = true,
+    .accession_prompt_screen = "",
+    .confirmation_box = {"350B", {{1, 49}, {6, 80}}, {15, 20}},
+    .reentry_notice = {"350B", {{7, 49}, {12, 80}}, {15, 20}},
+    .reentry_accession_at = {18, 33},
+    .placeholder_beeps = true,
+    .end_empties_print_option = true,
+    .home_on_accession_beeps = true,
+    .copies_prompt_installs_general_trap = false,
+    .next_record_screen = "350",
+    .suffix_check_box = {"CHECK", {{1, 1}, {8, 55}}, {10, 15}},
+    .load_colours = std::nullopt,
+    .after_load_screen = "",
+};
+
+}  // namespace
+
+const FormatTable& format_350() {
+    return table;
+}
+
+}  // namespace kadrix::labels::formats

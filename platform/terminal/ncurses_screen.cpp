@@ -1,0 +1,123 @@
+// ncurses on an in-memory file: newterm with the real size, output taken back.
+#include "platform/terminal/ncurses_screen.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/terminal/terminal_error.h"
+
+namespace kadrix::platform {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    throw TerminalError(what + ": " + std::strerror(errno));
+}
+
+// ncurses cannot ask an in-memory file for the window size; it takes it from
+// LINES and COLUMNS instead, which this sets for the moment of newterm.
+class SizeEnvironment {
+public:
+    SizeEnvironment(int rows, int cols) {
+        set("LINES", rows, m_lines);
+        set("COLUMNS", cols, m_columns);
+    }
+    ~SizeEnvironment() {
+        put_back("LINES", m_lines);
+        put_back("COLUMNS", m_columns);
+    }
+    SizeEnvironment(const SizeEnvironment&) = delete;
+    SizeEnvironment& operator=(const SizeEnvironment&) = delete;
+
+private:
+    static void set(const char* name, int value, std::optional<std::string>& saved) {
+        if (const char* old = std::getenv(name)) {
+            saved = old;
+        }
+        ::setenv(name, std::to_string(value).c_str(), 1);
+    }
+    static void put_back(const char* name, const std::optional<std::string>& saved) {
+        if (saved) {
+            ::setenv(name, saved->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+    std::optional<std::string> m_lines;
+    std::optional<std::string> m_columns;
+};
+
+const char* terminal_type() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        throw TerminalError("TERM is not set, so the terminal type is unknown");
+    }
+    return term;
+}
+
+}  // namespace
+
+NcursesScreen::NcursesScreen(int rows, int cols)
+    : m_output(::memfd_create("kadrix-terminal-output", MFD_CLOEXEC)) {
+    if (!m_output) {
+        fail("cannot buffer the terminal output");
+    }
+    const int out_fd = ::fcntl(m_output.get(), F_DUPFD_CLOEXEC, 0);
+    m_out = out_fd >= 0 ? ::fdopen(out_fd, "w") : nullptr;
+    m_in = std::fopen("/dev/null", "re");
+    if (m_out == nullptr || m_in == nullptr) {
+        fail("cannot buffer the terminal output");
+    }
+    const char* term = terminal_type();
+    {
+        const SizeEnvironment size(rows, cols);
+        m_screen = ::newterm(term, m_out, m_in);
+    }
+    if (m_screen == nullptr) {
+        throw TerminalError(std::string("the terminal type \"") + term + "\" is not known");
+    }
+}
+
+NcursesScreen::~NcursesScreen() {
+    if (m_screen != nullptr) {
+        ::delscreen(m_screen);
+    }
+    if (m_out != nullptr) {
+        std::fclose(m_out);
+    }
+    if (m_in != nullptr) {
+        std::fclose(m_in);
+    }
+}
+
+std::string NcursesScreen::take_output() {
+    const int fd = m_output.get();
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end <= 0) {
+        return {};
+    }
+    std::string bytes(static_cast<std::size_t>(end), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                                  static_cast<off_t>(done));
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    [[maybe_unused]] const int truncated = ::ftruncate(fd, 0);
+    ::lseek(fd, 0, SEEK_SET);
+    return bytes;
+}
+
+}  // namespace kadrix::platform

@@ -1,0 +1,15 @@
+// Pauses of whole seconds.
+#include "platform/terminal/terminal_clock.h"
+
+#include "platform/terminal/terminal.h"
+
+namespace kadrix::platform {
+
+void TerminalClock::pause_s(int seconds) {
+    m_console.present();
+    if (seconds > 0) {
+        m_terminal.sleep_until(Terminal::Clock::now() + std::chrono::seconds(seconds));
+    }
+}
+
+}  // namespace kadrix::platform

@@ -1,0 +1,107 @@
+// Ten thousand menu round trips or records in one run leave the stack and
+// the memory where they were: the record cycle is a loop of steps, not a
+// chain of calls.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+
+#include "tests/labels/label_session.h"
+
+namespace kadrix::labels::testing {
+namespace {
+
+// AddressSanitizer keeps freed blocks in quarantine, so the resident set
+// grows with every allocation there; its leak checker covers that build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool measure_memory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool measure_memory = false;
+#else
+constexpr bool measure_memory = true;
+#endif
+#else
+constexpr bool measure_memory = true;
+#endif
+
+constexpr int trips = 10000;
+constexpr int warm_up_trips = 500;
+constexpr std::uintptr_t stack_spread_limit = 64 * 1024;
+constexpr long memory_growth_limit_kb = 4 * 1024;
+
+long peak_rss_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The resident set now; the peak alone could hide growth below an earlier
+// test's peak.
+long current_rss_kb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct Trip {
+    const char* name;
+    const char* program;
+    Script to_loop;  // from the start to where the trips begin
+    Script trip;     // one round trip, back where it began
+};
+
+TEST(LabelEndurance, TenThousandRoundTripsKeepTheStackAndTheMemoryFlat) {
+    const Trip cases[] = {
+        {"350 size menu, suffix prompt, no labels",
+         "350",
+         {},
+         {keys::enter, keys::enter, keys::right, keys::right, keys::enter}},
+        {"350 a record confirmed with N", "350", to_form("350"),
+         line("00000017") + Script{keys::ins} + typed("n")},
+        {"220 Esc to the start menu and back", "220", to_form("220"), {keys::esc, keys::enter}},
+        {"100 Esc, the sizes and Y",
+         "100",
+         to_form("100"),
+         {keys::esc, keys::enter, keys::enter, keys::enter, typed("y")[0]}},
+        {"100 Del", "100", to_form("100"), {keys::del}},
+    };
+    for (const auto& c : cases) {
+        Session s(table_of(c.program));
+        const std::size_t warm_up_reads = c.to_loop.size() + warm_up_trips * c.trip.size();
+        std::size_t reads = 0;
+        std::uintptr_t low = UINTPTR_MAX, high = 0;
+        long peak_after_warm_up = 0, rss_after_warm_up = 0;
+        s.keyboard.on_read = [&] {
+            const char marker = 0;
+            if (++reads == warm_up_reads) {
+                peak_after_warm_up = peak_rss_kb();
+                rss_after_warm_up = current_rss_kb();
+            }
+            if (reads >= warm_up_reads) {
+                const auto at = reinterpret_cast<std::uintptr_t>(&marker);
+                low = std::min(low, at);
+                high = std::max(high, at);
+            }
+            if (reads % 1000 == 0) {  // the test's own logs are no part of the program
+                s.display.clear_log();
+                s.vpc.speaker.clear();
+            }
+        };
+        s.run(c.to_loop + repeat(c.trip, warm_up_trips + trips));
+        EXPECT_GE(s.pauses().size(), static_cast<std::size_t>(trips)) << c.name;
+        EXPECT_LT(high - low, stack_spread_limit) << c.name << ": the stack grew";
+        if (measure_memory) {
+            EXPECT_LT(peak_rss_kb() - peak_after_warm_up, memory_growth_limit_kb) << c.name;
+            EXPECT_LT(current_rss_kb() - rss_after_warm_up, memory_growth_limit_kb) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kadrix::labels::testing

@@ -1,0 +1,79 @@
+// Fuzz entry point for the record line reader: any bytes either fail with 57
+// or 62 or give values that write and read back to themselves. The first
+// byte picks the program.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "labels/common/record_line.h"
+#include "platform/failure.h"
+
+namespace {
+
+using kadrix::labels::LabelFormat;
+using kadrix::labels::LabelRecord;
+using kadrix::labels::LabelSettings;
+using kadrix::platform::Failure;
+using kadrix::platform::FailureCode;
+
+void check(bool ok) {
+    if (!ok) {
+        std::abort();
+    }
+}
+
+struct Values {
+    LabelRecord record;
+    LabelSettings settings;
+    std::string suffix;
+    bool operator==(const Values&) const = default;
+};
+
+bool read(LabelFormat format, std::string_view line, Values& v) {
+    try {
+        kadrix::labels::read_record_line(format, line, v.record, v.settings, v.suffix, 1);
+        return true;
+    } catch (const Failure& f) {
+        check(f.code() == FailureCode::input_past_end || f.code() == FailureCode::io_error);
+        check(f.location() == 1);
+        return false;
+    }
+}
+
+std::string written(LabelFormat format, const Values& v) {
+    std::string line = kadrix::labels::write_record_line(format, v.record, v.settings, v.suffix);
+    check(line.size() >= 2 && line.substr(line.size() - 2) == "\r\n");
+    line.resize(line.size() - 2);
+    return line;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const auto format = static_cast<LabelFormat>(data[0] % 3);
+    const std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
+    Values first;
+    const Values untouched = first;
+    if (!read(format, line, first)) {
+        check(first == untouched);  // a failed read changes nothing
+        return 0;
+    }
+    // Writing may drop blanks in front of a value once; after that the line
+    // is stable.
+    const std::string once = written(format, first);
+    if (once.size() > kadrix::labels::record_line_limit_bytes) {
+        return 0;
+    }
+    Values second;
+    check(read(format, once, second));
+    const std::string twice = written(format, second);
+    Values third;
+    check(read(format, twice, third));
+    check(third == second);
+    check(written(format, third) == twice);
+    return 0;
+}

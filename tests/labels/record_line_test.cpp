@@ -1,0 +1,272 @@
+// The record line of each program: the exact bytes written, the round trip
+// record -> line -> record, and the reading rules on lines written elsewhere.
+#include "labels/common/record_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/failure.h"
+
+namespace kadrix::labels {
+namespace {
+
+using platform::Failure;
+using platform::FailureCode;
+
+constexpr auto s350 = LabelFormat::slides_35mm;
+constexpr auto s220 = LabelFormat::slides_2_1_4;
+constexpr auto p100 = LabelFormat::prints_flats;
+
+struct Values {
+    LabelRecord record;
+    LabelSettings settings;
+    std::string suffix;
+};
+
+Values read(LabelFormat format, std::string_view line) {
+    Values v;
+    read_record_line(format, line, v.record, v.settings, v.suffix, 42);
+    return v;
+}
+
+// The code a line fails with, or nothing.
+std::optional<FailureCode> failure_of(LabelFormat format, std::string_view line) {
+    try {
+        read(format, line);
+        return std::nullopt;
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.location(), 42);
+        return f.code();
+    }
+}
+
+TEST(RecordLine, HoldsTheProgramsNumberOfValues) {
+    EXPECT_EQ(record_value_count(s350), 15u);
+    EXPECT_EQ(record_value_count(s220), 10u);
+    EXPECT_EQ(record_value_count(p100), 16u);
+}
+
+TEST(RecordLine, IsWrittenInTheProgramsOrder) {
+    LabelRecord r;
+    r.field(1) = "00000017";
+    r.field(2) = "MOUNTAIN LAKE";
+    r.field(3) = "SUMMER";
+    LabelSettings s;
+    s.print_option = "2";
+    s.label_size = "1";
+    s.height_choice = "3";
+    s.line_width = "28";
+    s.print_marker = "LL";
+    EXPECT_EQ(write_record_line(s220, r, s, "SLIDE SET 4"),
+              "00000017,MOUNTAIN LAKE,SUMMER,,,,,,2,SLIDE SET 4\r\n");
+    EXPECT_EQ(write_record_line(s350, r, s, "SLIDE SET 4"),
+              "00000017,MOUNTAIN LAKE,SUMMER,,,,,,,,,,2,1,SLIDE SET 4\r\n");
+    EXPECT_EQ(write_record_line(p100, r, s, ""),
+              "00000017,MOUNTAIN LAKE,SUMMER,,,,,,,,,,LL,3,28,\r\n");
+}
+
+TEST(RecordLine, AllEmptyFieldsAreTwelveCommasIn350) {
+    LabelRecord r;
+    r.field(1) = "00000001";
+    LabelSettings s;
+    s.print_option = "4";
+    s.label_size = "2";
+    EXPECT_EQ(write_record_line(s350, r, s, "X"), "00000001,,,,,,,,,,,,4,2,X\r\n");
+}
+
+// --- round trips -----------------------------------------------------------
+
+struct RoundTrip {
+    const char* name;
+    LabelFormat format;
+    Values in;
+    Values out;  // what reads back
+};
+
+Values values(std::initializer_list<std::string> fields, LabelSettings settings,
+              std::string suffix) {
+    Values v;
+    int n = 1;
+    for (const auto& f : fields) v.record.field(n++) = f;
+    v.settings = std::move(settings);
+    v.suffix = std::move(suffix);
+    return v;
+}
+
+LabelSettings slide_settings(std::string option, std::string size = {}) {
+    LabelSettings s;
+    s.print_option = std::move(option);
+    s.label_size = std::move(size);
+    return s;
+}
+
+LabelSettings print_settings(std::string height, std::string width) {
+    LabelSettings s;
+    s.height_choice = std::move(height);
+    s.line_width = std::move(width);
+    s.print_marker = "LL";
+    return s;
+}
+
+const std::string cp437 = "\x80\x8e\x99\x9a\xe1\xfe\xff";  // Ç Ä Ö Ü ß ■ and byte 255
+
+const RoundTrip round_trips[] = {
+    {"350 full", s350,
+     values({"00000017", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
+            slide_settings("4", "2"), "SET 4"),
+     values({"00000017", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
+            slide_settings("4", "2"), "SET 4")},
+    {"350 empty values and empty suffix", s350,
+     values({"00000018", "", "", "LAST"}, slide_settings("1", "1"), ""),
+     values({"00000018", "", "", "LAST"}, slide_settings("1", "1"), "")},
+    {"350 leading blanks are dropped", s350,
+     values({"00000019", "  INDENTED", " X"}, slide_settings("2", "1"), "  SUFFIX"),
+     values({"00000019", "INDENTED", "X"}, slide_settings("2", "1"), "SUFFIX")},
+    {"220 bytes from 128 up", s220,
+     values({"0000001\x80", cp437, "", "", "", "", "", cp437}, slide_settings("3"), cp437),
+     values({"0000001\x80", cp437, "", "", "", "", "", cp437}, slide_settings("3"), cp437)},
+    {"220 empty suffix", s220, values({"00000020", "LAKE"}, slide_settings("2"), ""),
+     values({"00000020", "LAKE"}, slide_settings("2"), "")},
+    {"100 sizes and marker", p100,
+     values({"00000021", "A", "", "", "", "", "", "", "", "", "", "L"}, print_settings("5", "48"),
+            "S"),
+     values({"00000021", "A", "", "", "", "", "", "", "", "", "", "L"}, print_settings("5", "48"),
+            "S")},
+    {"100 trailing blanks and inner quotes stay", p100,
+     values({"00000022", "A \"B\" ", "12\" X 16\""}, print_settings("1", "23"), ""),
+     values({"00000022", "A \"B\" ", "12\" X 16\""}, print_settings("1", "23"), "")},
+    {"100 a comma from a quoted file stays whole", p100,
+     values({"00000023", "ONE, TWO"}, print_settings("2", "28"), "S"),
+     values({"00000023", "ONE, TWO"}, print_settings("2", "28"), "S")},
+};
+
+TEST(RecordLine, RoundTripsRecordToLineToRecord) {
+    for (const auto& c : round_trips) {
+        SCOPED_TRACE(c.name);
+        const std::string line =
+            write_record_line(c.format, c.in.record, c.in.settings, c.in.suffix);
+        ASSERT_GE(line.size(), 2u);
+        EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+        Values got = read(c.format, line.substr(0, line.size() - 2));
+        // Settings the format does not store come back untouched (empty here).
+        EXPECT_EQ(got.record, c.out.record);
+        EXPECT_EQ(got.suffix, c.out.suffix);
+        if (c.format == p100) {
+            EXPECT_EQ(got.settings, c.out.settings);
+        } else {
+            EXPECT_EQ(got.settings.print_option, c.out.settings.print_option);
+            EXPECT_EQ(got.settings.label_size, c.format == s350 ? c.out.settings.label_size : "");
+        }
+    }
+}
+
+TEST(RecordLine, OnlyACommaValueIsQuotedWhenWritten) {
+    LabelRecord r;
+    r.field(1) = "00000023";
+    r.field(2) = "ONE, TWO";
+    EXPECT_EQ(write_record_line(s220, r, slide_settings("1"), ""),
+              "00000023,\"ONE, TWO\",,,,,,,1,\r\n");
+}
+
+// --- reading lines written elsewhere ----------------------------------------
+
+TEST(RecordLine, ReadsByTheRules) {
+    struct ReadCase {
+        const char* name;
+        std::string line;
+        std::string field2;
+        std::string field8;
+        std::string option;
+        std::string suffix;
+    };
+    const ReadCase cases[] = {
+        {"plain", "00000017,A,B,C,D,E,F,G,2,S", "A", "G", "2", "S"},
+        {"blanks before values skipped, after kept", "00000017,  A ,,,,,,  G,   2, S ", "A ", "G",
+         "2", "S "},
+        {"empty last value before the line end", "00000017,A,,,,,,,1,", "A", "", "1", ""},
+        {"values after the last are ignored", "00000017,A,,,,,,,1,S,EXTRA,MORE", "A", "", "1", "S"},
+        {"quoted values are taken without quotes", "\"00000017\",\"A, B\",,,,,,\"G\",\"1\",\"S\"",
+         "A, B", "G", "1", "S"},
+        {"text after a closing quote is ignored", "00000017,\"A\"JUNK,,,,,,,1,S", "A", "", "1",
+         "S"},
+        {"an unclosed quote runs to the line end", "00000017,,,,,,,,1,\"SET 4", "", "", "1",
+         "SET 4"},
+        {"a stray CR ends the line", "00000017,A,,,,,,,1,S\rJUNK", "A", "", "1", "S"},
+        {"an LF in the text ends the line", "00000017,A,,,,,,,1,S\nJUNK", "A", "", "1", "S"},
+        {"control bytes after the last value are ignored",
+         std::string("00000017,A,,,,,,,1,S,") + '\0' + '\x01', "A", "", "1", "S"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Values v = read(s220, c.line);
+        EXPECT_EQ(v.record.field(1), "00000017");
+        EXPECT_EQ(v.record.field(2), c.field2);
+        EXPECT_EQ(v.record.field(8), c.field8);
+        EXPECT_EQ(v.settings.print_option, c.option);
+        EXPECT_EQ(v.suffix, c.suffix);
+    }
+}
+
+TEST(RecordLine, RefusesLinesThatAreNoRecord) {
+    const std::string huge_value(5000, 'A');
+    struct BadCase {
+        const char* name;
+        LabelFormat format;
+        std::string line;
+        FailureCode code;
+    };
+    const BadCase cases[] = {
+        {"an empty line", s220, "", FailureCode::input_past_end},
+        {"one value fewer", s220, "00000017,A,,,,,,,1", FailureCode::input_past_end},
+        {"fields of 220 in a 350 reader", s350, "00000017,A,,,,,,,1,S",
+         FailureCode::input_past_end},
+        {"350 line read by 100", p100, "00000017,,,,,,,,,,,,4,2,X", FailureCode::input_past_end},
+        {"a NUL byte in a value", s220, std::string("0000") + '\0' + "017,,,,,,,,1,S",
+         FailureCode::io_error},
+        {"a tab in a value", s220, "00000017,A\tB,,,,,,,1,S", FailureCode::io_error},
+        {"a binary line", s220, std::string("\x7f") + "ELF\x02\x01\x01,,,,,,,,,",
+         FailureCode::io_error},
+        {"a value longer than the read bound", s220, "00000017," + huge_value + ",,,,,,,1,S",
+         FailureCode::input_past_end},
+        {"values beyond the read bound", s220,
+         "00000017,,,,,,,," + std::string(record_line_limit_bytes, ' ') + "1,S",
+         FailureCode::input_past_end},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failure_of(c.format, c.line), c.code);
+    }
+}
+
+TEST(RecordLine, ValuesWithinTheBoundReadFromAHugeLine) {
+    const std::string line = "00000017,A,,,,,,,1,S," + std::string(100000, 'J');
+    const Values v = read(s220, line);
+    EXPECT_EQ(v.suffix, "S");
+}
+
+TEST(RecordLine, AFailedReadChangesNothing) {
+    Values v = values({"OLD", "KEEP"}, slide_settings("3", "1"), "SUF");
+    const Values before = v;
+    EXPECT_THROW(read_record_line(s350, "NEW,X", v.record, v.settings, v.suffix, 1), Failure);
+    EXPECT_EQ(v.record, before.record);
+    EXPECT_EQ(v.settings, before.settings);
+    EXPECT_EQ(v.suffix, before.suffix);
+}
+
+TEST(RecordLine, ReadingReplacesEveryValueOfTheTableAndNoOther) {
+    Values v = values({"OLD", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
+                      slide_settings("3", "2"), "SUF");
+    v.settings.height_choice = "4";
+    read_record_line(s220, "NEW,,,,,,,,1,", v.record, v.settings, v.suffix, 1);
+    EXPECT_EQ(v.record.field(1), "NEW");
+    EXPECT_EQ(v.record.field(8), "");
+    EXPECT_EQ(v.record.field(9), "H");  // 220 has no field 9
+    EXPECT_EQ(v.settings.print_option, "1");
+    EXPECT_EQ(v.settings.label_size, "2");
+    EXPECT_EQ(v.settings.height_choice, "4");
+    EXPECT_EQ(v.suffix, "");
+}
+
+}  // namespace
+}  // namespace kadrix::labels

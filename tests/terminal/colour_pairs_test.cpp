@@ -1,0 +1,66 @@
+// PC colours to curses colours and pairs, and the fallbacks for terminals
+// with 8 colours or none.
+#include "platform/terminal/colour_pairs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kadrix::platform {
+namespace {
+
+TEST(ColourPairs, MapsThePcPaletteToCursesColours) {
+    // PC: 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 white;
+    // curses: 0 black 1 red 2 green 3 yellow 4 blue 5 magenta 6 cyan 7 white.
+    const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int pc = 0; pc < 16; ++pc) {
+        EXPECT_EQ(curses_colour(static_cast<Colour>(pc)), expected[pc]) << "PC colour " << pc;
+    }
+}
+
+TEST(ColourPairs, GivesEachOfThe256CombinationsItsOwnPair) {
+    std::set<int> pairs;
+    for (int fg = 0; fg < 16; ++fg) {
+        for (int bg = 0; bg < 16; ++bg) {
+            const CellLook look = look_of(colours(fg, bg), ColourDepth::sixteen);
+            EXPECT_FALSE(look.bold || look.reverse);
+            EXPECT_LT(look.pair, 256);
+            pairs.insert(look.pair);
+        }
+    }
+    EXPECT_EQ(pairs.size(), 256u);
+}
+
+struct LookCase {
+    const char* name;
+    int fg;
+    int bg;
+    ColourDepth depth;
+    CellLook expected;
+};
+
+TEST(ColourPairs, FallsBackReadably) {
+    const LookCase cases[] = {
+        // 8 colours: pair = fg base * 8 + bg base, bright foreground bold
+        {"yellow on blue", 14, 1, ColourDepth::eight, {6 * 8 + 1, true, false}},
+        {"red on white", 4, 7, ColourDepth::eight, {4 * 8 + 7, false, false}},
+        {"black on bright white", 0, 15, ColourDepth::eight, {0 * 8 + 7, false, false}},
+        {"bright white on red", 15, 4, ColourDepth::eight, {7 * 8 + 4, true, false}},
+        // none: reverse where the background is the lighter, bold for bright ink
+        {"black on bright white", 0, 15, ColourDepth::none, {0, true, true}},
+        {"black on white", 0, 7, ColourDepth::none, {0, false, true}},
+        {"bright white on red", 15, 4, ColourDepth::none, {0, true, false}},
+        {"white on blue", 7, 1, ColourDepth::none, {0, false, false}},
+        {"blue on white", 1, 7, ColourDepth::none, {0, false, true}},
+    };
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CellLook got = look_of(colours(c.fg, c.bg), c.depth);
+        EXPECT_EQ(got.pair, c.expected.pair);
+        EXPECT_EQ(got.bold, c.expected.bold);
+        EXPECT_EQ(got.reverse, c.expected.reverse);
+    }
+}
+
+}  // namespace
+}  // namespace kadrix::platform
