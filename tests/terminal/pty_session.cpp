@@ -31,18 +31,24 @@ using Clock = std::chrono::steady_clock;
 }
 
 // The environment for the program: ours, with the terminal settings replaced.
+// In a sanitizer build the program's own crash handling is what is tested,
+// so AddressSanitizer leaves SIGSEGV to it.
 std::vector<std::string> child_environment(const std::string& term) {
     std::vector<std::string> env;
+    std::string asan_options = "handle_segv=0";
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry = *e;
         const std::string_view name = entry.substr(0, entry.find('='));
-        if (name != "TERM" && name != "LINES" && name != "COLUMNS" && !name.starts_with("LC_") &&
-            name != "LANG") {
+        if (name == "ASAN_OPTIONS") {
+            asan_options = std::string(entry.substr(name.size() + 1)) + ":" + asan_options;
+        } else if (name != "TERM" && name != "LINES" && name != "COLUMNS" &&
+                   !name.starts_with("LC_") && name != "LANG") {
             env.emplace_back(entry);
         }
     }
     env.push_back("TERM=" + term);
     env.push_back("LC_ALL=C.UTF-8");
+    env.push_back("ASAN_OPTIONS=" + asan_options);
     return env;
 }
 
