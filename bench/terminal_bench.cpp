@@ -1,7 +1,8 @@
 // kadrix-terminal-bench: what the real terminal backend costs, measured on
-// kadrix-terminal-probe in an 80 x 25 pseudo-terminal (xterm-256color):
+// kadrix-terminal-probe in an 80 x 25 pseudo-terminal (xterm-256color unless
+// said otherwise):
 //   - bytes written to the terminal for one character typed into a field
-//     (target: under 16);
+//     (target: under 16), also for TERM=linux;
 //   - bytes for drawing a whole library screen over another;
 //   - CPU time (user + system) the probe uses while it waits for a key
 //     (target: under 10 ms in 10 s).
@@ -48,15 +49,17 @@ bool started(PtySession& s) {
 }
 
 // Bytes written for each of 20 characters typed into an empty field.
-void typing(const std::vector<std::string>& probe) {
+void typing(const std::vector<std::string>& probe, const char* term) {
     auto argv = probe;
     argv.push_back("--field");
-    PtySession s(argv);
+    kadrix::testing::PtyOptions options;
+    options.term = term;
+    PtySession s(argv, options);
     if (!started(s)) {
         std::puts("typing: the probe did not start");
         return;
     }
-    std::printf("first screen drawn: %zu bytes\n", s.bytes_read());
+    std::printf("[TERM=%s] first screen drawn: %zu bytes\n", term, s.bytes_read());
     std::vector<std::size_t> bytes;
     std::string typed;
     for (int i = 0; i < 20; ++i) {
@@ -69,8 +72,10 @@ void typing(const std::vector<std::string>& probe) {
         bytes.push_back(s.bytes_read() - before);
     }
     const Figures f = summarise(bytes);
-    std::printf("one character typed into a field: %.1f bytes on average (min %zu, max %zu)\n",
-                f.mean, f.min, f.max);
+    std::printf(
+        "[TERM=%s] one character typed into a field: %.1f bytes on average "
+        "(min %zu, max %zu)\n",
+        term, f.mean, f.min, f.max);
 }
 
 // Bytes for drawing OTHER over MAIN and MAIN over OTHER.
@@ -153,7 +158,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> probe = {KADRIX_TERMINAL_PROBE, KADRIX_PROBE_LIBRARIES};
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     try {
-        typing(probe);
+        typing(probe, "xterm-256color");
+        typing(probe, "linux");
         screens(probe);
         waiting(probe, seconds);
     } catch (const std::exception& e) {

@@ -19,7 +19,9 @@ constexpr std::array<int, 8> curses_base = {COLOR_BLACK, COLOR_BLUE,    COLOR_GR
 constexpr std::array<int, 16> luminance = {0,   76,  391, 467, 199, 275, 395, 667,
                                            333, 409, 725, 801, 533, 609, 924, 1000};
 
-int pair_count(ColourDepth depth) { return depth == ColourDepth::sixteen ? 256 : 64; }
+int pair_count(ColourDepth depth) {
+    return depth == ColourDepth::sixteen ? 256 : 64;
+}
 
 // The PC colours of colour pair `pair`.
 Colours colours_of_pair(int pair, ColourDepth depth) {
@@ -48,12 +50,12 @@ CellLook look_of(Colours c, ColourDepth depth) {
     const int fg = number(c.fg);
     const int bg = number(c.bg);
     switch (depth) {
-    case ColourDepth::sixteen:
-        return CellLook{fg * 16 + bg, false, false};
-    case ColourDepth::eight:
-        return CellLook{(fg & 7) * 8 + (bg & 7), fg >= 8, false};
-    case ColourDepth::none:
-        break;
+        case ColourDepth::sixteen:
+            return CellLook{fg * 16 + bg, false, false};
+        case ColourDepth::eight:
+            return CellLook{(fg & 7) * 8 + (bg & 7), fg >= 8, false};
+        case ColourDepth::none:
+            break;
     }
     const auto lum = [](int n) { return luminance[static_cast<std::size_t>(n)]; };
     const bool reverse = lum(bg) > lum(fg);
@@ -72,8 +74,10 @@ ColourDepth start_colour_pairs() {
     assume_default_colors(COLOR_BLACK, COLOR_BLACK);
     for (int pair = 1; pair < pair_count(depth); ++pair) {
         const Colours c = colours_of_pair(pair, depth);
-        const int fg = depth == ColourDepth::sixteen ? curses_colour(c.fg) : curses_colour(c.fg) & 7;
-        const int bg = depth == ColourDepth::sixteen ? curses_colour(c.bg) : curses_colour(c.bg) & 7;
+        const int fg =
+            depth == ColourDepth::sixteen ? curses_colour(c.fg) : curses_colour(c.fg) & 7;
+        const int bg =
+            depth == ColourDepth::sixteen ? curses_colour(c.bg) : curses_colour(c.bg) & 7;
         init_extended_pair(pair, fg, bg);
     }
     return depth;

@@ -9,12 +9,18 @@ namespace kadrix::platform {
 namespace {
 
 constexpr char esc = '\x1b';
+constexpr char shift_out = '\x0e';
+constexpr char shift_in = '\x0f';
 
 // Bits of Rendition::flags, set by SGR 1 to 9 and cleared by 21 to 29.
-constexpr std::uint16_t flag_of(int sgr) { return static_cast<std::uint16_t>(1u << sgr); }
+constexpr std::uint16_t flag_of(int sgr) {
+    return static_cast<std::uint16_t>(1u << sgr);
+}
 constexpr std::uint16_t bold_and_dim = flag_of(1) | flag_of(2);
 
-constexpr std::uint32_t indexed(int index) { return static_cast<std::uint32_t>(index) + 1; }
+constexpr std::uint32_t indexed(int index) {
+    return static_cast<std::uint32_t>(index) + 1;
+}
 constexpr std::uint32_t rgb(int r, int g, int b) {
     return (1u << 24) | static_cast<std::uint32_t>((r & 255) << 16 | (g & 255) << 8 | (b & 255));
 }
@@ -34,7 +40,8 @@ bool parse_parameters(std::string_view text, std::vector<int>& out) {
         const std::string_view field = text.substr(0, end);
         int value = 0;
         if (!field.empty()) {
-            const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+            const auto [ptr, ec] =
+                std::from_chars(field.data(), field.data() + field.size(), value);
             if (ec != std::errc{} || ptr != field.data() + field.size()) {
                 return false;
             }
@@ -69,9 +76,13 @@ void apply_sgr(const std::vector<int>& p, OutputFilter::Rendition& r) {
     for (std::size_t i = 0; i < p.size(); ++i) {
         const int n = p[i];
         if (n == 0) {
-            const char g0 = r.g0;
-            r = reset_rendition();
-            r.g0 = g0;
+            r.known = true;
+            r.flags = 0;
+            r.fg = 0;
+            r.bg = 0;
+            r.font = 0;
+        } else if (n >= 10 && n <= 19) {
+            r.font = static_cast<std::uint8_t>(n - 10);
         } else if ((n >= 1 && n <= 9) && n != 6) {
             r.flags |= flag_of(n);
         } else if (n == 22) {
@@ -103,9 +114,18 @@ void apply_sgr(const std::vector<int>& p, OutputFilter::Rendition& r) {
 // hold() collects them) is sent to a terminal in rendition `from`.
 OutputFilter::Rendition effect_of(std::string_view held, OutputFilter::Rendition from) {
     std::vector<int> p;
-    while (held.size() >= 3 && held[0] == esc) {
-        if (held[1] == '(') {
-            from.g0 = held[2];
+    while (!held.empty()) {
+        if (held[0] == shift_out || held[0] == shift_in) {
+            from.shifted = held[0] == shift_out;
+            held.remove_prefix(1);
+            continue;
+        }
+        if (held.size() < 3 || held[0] != esc) {
+            from.known = false;
+            break;
+        }
+        if (held[1] == '(' || held[1] == ')') {
+            (held[1] == '(' ? from.g0 : from.g1) = held[2];
             held.remove_prefix(3);
             continue;
         }
@@ -140,16 +160,26 @@ void add_colour(std::string& params, std::uint32_t colour, int base) {
     }
 }
 
-// The shortest change from `from` to `to` (both known): one SGR, led by a
-// reset when an attribute must go off, and the G0 designation if it differs.
+// The shortest change from `from` to `to` (both known): the character sets
+// and shift that differ, then one SGR, led by a reset when an attribute must
+// go off.
 std::string transition(const OutputFilter::Rendition& from, const OutputFilter::Rendition& to) {
     std::string out;
-    if (to.g0 != from.g0) {
-        out = std::string("\x1b(") + to.g0;
+    if (to.g0 != from.g0 && to.g0 != 0) {
+        out += std::string("\x1b(") + to.g0;
+    }
+    if (to.g1 != from.g1 && to.g1 != 0) {
+        out += std::string("\x1b)") + to.g1;
+    }
+    if (to.shifted != from.shifted) {
+        out += to.shifted ? shift_out : shift_in;
     }
     const bool reset = (from.flags & ~to.flags) != 0;
     const OutputFilter::Rendition base = reset ? reset_rendition() : from;
     std::string params = reset ? ";0" : "";
+    if (to.font != base.font) {
+        params += ';' + std::to_string(10 + to.font);
+    }
     for (int n = 1; n <= 9; ++n) {
         if ((to.flags & flag_of(n)) != 0 && (base.flags & flag_of(n)) == 0) {
             params += ';' + std::to_string(n);
@@ -167,7 +197,9 @@ std::string transition(const OutputFilter::Rendition& from, const OutputFilter::
     return out;
 }
 
-bool is_final_byte(char c) { return c >= 0x40 && c <= 0x7e; }
+bool is_final_byte(char c) {
+    return c >= 0x40 && c <= 0x7e;
+}
 
 // CSI finals of pure cursor motions: they draw nothing, so held attribute
 // changes may wait across them.
@@ -211,6 +243,8 @@ std::string OutputFilter::finish() {
     return out;
 }
 
+// sgr0 resets the SGR state and, on terminals that shift at all, shifts in;
+// whether it designates G0 differs, so that is taken as unknown.
 void OutputFilter::terminal_reset() {
     m_shown = reset_rendition();
     m_target = effect_of(m_held, m_shown);
@@ -218,66 +252,70 @@ void OutputFilter::terminal_reset() {
 
 void OutputFilter::on_byte(char c, std::string& out) {
     switch (m_state) {
-    case State::ground:
-        if (c == esc) {
-            m_sequence.assign(1, c);
-            m_state = State::escape;
-        } else if (c == '\r' || c == '\b' || c == '\t') {
-            out.push_back(c);  // motions
-        } else {
-            apply(out);
-            out.push_back(c);
-        }
-        return;
-    case State::escape:
-        m_sequence.push_back(c);
-        if (c == '[') {
-            m_state = State::csi;
-        } else if (c == '(' || c == ')' || c == '*' || c == '+') {
-            m_state = State::charset;
-        } else if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
-            m_state = State::string;
-        } else if (c >= 0x20 && c <= 0x2f) {
-            // an intermediate byte: the sequence goes on
-        } else {
-            // ESC 7 / ESC 8 save and restore attributes; ESC c resets all.
-            pass_through(out, c == '7' || c == '8' || c == 'c');
-        }
-        return;
-    case State::csi:
-        m_sequence.push_back(c);
-        if (is_final_byte(c)) {
-            finish_csi(out);
-        }
-        return;
-    case State::charset:
-        m_sequence.push_back(c);
-        finish_sequence(out);
-        return;
-    case State::string:
-        m_sequence.push_back(c);
-        if (c == '\a') {
-            pass_through(out, false);
-        } else if (c == esc) {
-            m_state = State::string_escape;
-        }
-        return;
-    case State::string_escape:
-        m_sequence.push_back(c);
-        if (c == '\\') {
-            pass_through(out, false);
-        } else {
-            m_state = State::string;
-        }
-        return;
+        case State::ground:
+            if (c == esc) {
+                m_sequence.assign(1, c);
+                m_state = State::escape;
+            } else if (c == '\r' || c == '\b' || c == '\t') {
+                out.push_back(c);  // motions
+            } else if (c == shift_out || c == shift_in) {
+                m_target.shifted = c == shift_out;
+                m_held.push_back(c);
+            } else {
+                apply(out);
+                out.push_back(c);
+            }
+            return;
+        case State::escape:
+            m_sequence.push_back(c);
+            if (c == '[') {
+                m_state = State::csi;
+            } else if (c == '(' || c == ')' || c == '*' || c == '+') {
+                m_state = State::charset;
+            } else if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
+                m_state = State::string;
+            } else if (c >= 0x20 && c <= 0x2f) {
+                // an intermediate byte: the sequence goes on
+            } else {
+                // ESC 7 / ESC 8 save and restore attributes; ESC c resets all.
+                pass_through(out, c == '7' || c == '8' || c == 'c');
+            }
+            return;
+        case State::csi:
+            m_sequence.push_back(c);
+            if (is_final_byte(c)) {
+                finish_csi(out);
+            }
+            return;
+        case State::charset:
+            m_sequence.push_back(c);
+            finish_sequence(out);
+            return;
+        case State::string:
+            m_sequence.push_back(c);
+            if (c == '\a') {
+                pass_through(out, false);
+            } else if (c == esc) {
+                m_state = State::string_escape;
+            }
+            return;
+        case State::string_escape:
+            m_sequence.push_back(c);
+            if (c == '\\') {
+                pass_through(out, false);
+            } else {
+                m_state = State::string;
+            }
+            return;
     }
 }
 
-// A complete character set designation: G0 is tracked with the attributes
-// (sgr0 designates it), the other sets are passed on.
+// A complete character set designation: G0 and G1 are tracked with the
+// attributes (sgr0 designates G0; the Linux console's sgr shifts to G1 and
+// back), G2 and G3 are passed on.
 void OutputFilter::finish_sequence(std::string& out) {
-    if (m_sequence[1] == '(') {
-        m_target.g0 = m_sequence[2];
+    if (m_sequence[1] == '(' || m_sequence[1] == ')') {
+        (m_sequence[1] == '(' ? m_target.g0 : m_target.g1) = m_sequence[2];
         hold();
     } else {
         pass_through(out, false);

@@ -5,7 +5,7 @@
 // update, so each update pays for a reset and a fresh colour set, even when
 // its first character has the colours of the last one drawn (a character
 // typed into a field: some 35 bytes instead of one). The filter holds
-// attribute changes (SGR sequences and the G0 character set) back until
+// attribute changes (SGR sequences, character set designations and shifts) back until
 // something needs them, a character or an erase, and sends them only if they
 // change the terminal's state, as one SGR from the state the terminal is in.
 // Cursor motions pass while changes are held, since they draw nothing. Any
@@ -32,10 +32,13 @@ public:
     // The terminal's graphic rendition as far as the filter knows it.
     struct Rendition {
         bool known = false;
-        std::uint16_t flags = 0;    // bold, dim, italic, ... by SGR number
-        std::uint32_t fg = 0;       // 0 default, 1 + index, or rgb | 1 << 24
+        std::uint16_t flags = 0;  // bold, dim, italic, ... by SGR number
+        std::uint32_t fg = 0;     // 0 default, 1 + index, or rgb | 1 << 24
         std::uint32_t bg = 0;
-        char g0 = 'B';
+        std::uint8_t font = 0;  // SGR 10 to 19
+        char g0 = 0;            // the set designated, 0 while unknown
+        char g1 = 0;
+        bool shifted = false;  // SO: G1 in use
         friend bool operator==(const Rendition&, const Rendition&) = default;
     };
 

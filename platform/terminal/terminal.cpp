@@ -102,30 +102,47 @@ constexpr std::string_view size_request = "Please make it at least 80 x 25.";
 Terminal::Terminal(TerminalOptions options) {
     use_utf8_ctype();
     m_glyphs = glyph_table();
+    open_device(options);
+    open_event_pipe();
+    // Before newterm, so that ncurses installs no handlers of its own.
+    m_signals = std::make_unique<TerminalSignals>(m_events_write.get());
+    start_ncurses();
+    arm_restore();
+    set_modes(m_tty.get(), m_raw_modes);
+}
+
+// Opens the terminal and saves its modes, before anything changes them.
+void Terminal::open_device(const TerminalOptions& options) {
     m_tty = open_terminal(options.device);
-    m_found_modes = read_modes(m_tty.get(), options.device);
-    m_shell_modes = options.shell_modes.value_or(m_found_modes);
-    m_raw_modes = raw_modes(m_found_modes);
+    const termios found = read_modes(m_tty.get(), options.device);
+    m_shell_modes = options.shell_modes.value_or(found);
+    m_raw_modes = raw_modes(found);
     m_skip_alternate_screen = options.shell_modes.has_value();
     m_drawn = m_skip_alternate_screen;
     m_virtual_console = is_linux_console(m_tty.get());
+}
 
+void Terminal::open_event_pipe() {
     int events[2] = {-1, -1};
     if (::pipe2(events, O_CLOEXEC | O_NONBLOCK) != 0) {
         fail("cannot create the terminal event pipe");
     }
     m_events_read.reset(events[0]);
     m_events_write.reset(events[1]);
-    // Before newterm, so that ncurses installs no handlers of its own.
-    m_signals = std::make_unique<TerminalSignals>(m_events_write.get());
+}
 
+// ncurses only draws: no input, no scrolling tricks, no newline translation
+// (output is raw). typeahead(-1) stops it peeking at input during updates.
+void Terminal::start_ncurses() {
     const Size size = window_size(m_tty.get());
     m_screen = std::make_unique<NcursesScreen>(size.rows, size.cols);
-    configure_ncurses();
+    ::nonl();
+    ::typeahead(-1);
+    ::scrollok(stdscr, FALSE);
+    ::idlok(stdscr, FALSE);
+    ::leaveok(stdscr, TRUE);
     m_depth = start_colour_pairs();
     m_sequences = terminal_sequences(LINES);
-    arm_restore();
-    set_modes(m_tty.get(), m_raw_modes);
 }
 
 Terminal::~Terminal() {
@@ -144,16 +161,6 @@ Terminal::~Terminal() {
     m_signals->disarm();
 }
 
-// ncurses only draws: no input, no scrolling tricks, no newline translation
-// (output is raw). typeahead(-1) stops it peeking at input during updates.
-void Terminal::configure_ncurses() {
-    ::nonl();
-    ::typeahead(-1);
-    ::scrollok(stdscr, FALSE);
-    ::idlok(stdscr, FALSE);
-    ::leaveok(stdscr, TRUE);
-}
-
 void Terminal::arm_restore() {
     RestoreData data;
     data.tty_fd = m_tty.get();
@@ -167,7 +174,9 @@ void Terminal::arm_restore() {
     m_signals->arm(data);
 }
 
-bool Terminal::fits() const { return LINES >= screen_rows && COLS >= screen_cols; }
+bool Terminal::fits() const {
+    return LINES >= screen_rows && COLS >= screen_cols;
+}
 
 void Terminal::show(const CellGrid& grid, CursorState cursor) {
     m_wanted = grid;
@@ -274,18 +283,17 @@ void Terminal::handle_events() {
     render();
 }
 
-// Tells ncurses the terminal's size if it changed. True if it did.
-bool Terminal::resize_to_terminal() {
+// Tells ncurses the terminal's size if it changed.
+void Terminal::resize_to_terminal() {
     const Size size = window_size(m_tty.get());
     if (size.rows == LINES && size.cols == COLS) {
-        return false;
+        return;
     }
     ::resize_term(size.rows, size.cols);
     m_sequences = terminal_sequences(size.rows);
     if (m_drawn) {
         m_signals->update_leave(m_sequences.leave);
     }
-    return true;
 }
 
 void Terminal::sleep_until(Clock::time_point deadline) {

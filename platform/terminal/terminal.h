@@ -95,7 +95,9 @@ public:
     const termios& original_modes() const { return m_shell_modes; }
 
 private:
-    void configure_ncurses();
+    void open_device(const TerminalOptions& options);
+    void open_event_pipe();
+    void start_ncurses();
     void arm_restore();
     void render();
     void render_cells();
@@ -103,12 +105,11 @@ private:
     void put_cell(int y, int x, const Cell& cell);
     void place_cursor(CursorState cursor, int top, int left);
     void set_cursor_visible(bool visible);
-    bool resize_to_terminal();
+    void resize_to_terminal();
     void forward(bool final);
     void write_out(const std::string& bytes);
 
     UniqueFd m_tty;
-    termios m_found_modes{};
     termios m_shell_modes{};
     termios m_raw_modes{};
     UniqueFd m_events_read;

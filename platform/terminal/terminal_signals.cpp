@@ -24,10 +24,9 @@ constexpr std::size_t alternate_stack_bytes = 64 * 1024;
 
 // Every signal but the last two ends the process by default, so the terminal
 // must be put back first; SIGTSTP stops it and SIGWINCH reports a resize.
-constexpr std::array handled_signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGILL,  SIGTRAP,
-                                        SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV, SIGSYS,  SIGPIPE,
-                                        SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGTSTP,
-                                        SIGWINCH};
+constexpr std::array handled_signals = {
+    SIGHUP, SIGINT,  SIGQUIT, SIGTERM, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV,
+    SIGSYS, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGTSTP, SIGWINCH};
 constexpr int signal_limit = 65;
 
 struct Sequence {

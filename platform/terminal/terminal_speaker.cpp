@@ -10,7 +10,9 @@ void TerminalSpeaker::tone(int hz, int ticks) {
     sound(hz, std::chrono::duration_cast<std::chrono::nanoseconds>(length));
 }
 
-void TerminalSpeaker::beep() { sound(beep_hz, std::chrono::milliseconds(beep_ms)); }
+void TerminalSpeaker::beep() {
+    sound(beep_hz, std::chrono::milliseconds(beep_ms));
+}
 
 void TerminalSpeaker::sound(int hz, std::chrono::nanoseconds length) {
     m_console.present();

@@ -10,7 +10,6 @@ namespace kadrix::platform {
 
 class Terminal;
 
-
 class TerminalSpeaker : public Speaker {
 public:
     TerminalSpeaker(Terminal& terminal, Console& console, SoundMode mode)

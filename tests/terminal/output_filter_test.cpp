@@ -47,31 +47,45 @@ TEST(OutputFilter, SendsOnlyAttributeChangesThatChangeTheTerminal) {
          {blue_on_white + "x" + reset, "\x1b[6;12H\r\b\t" + blue_on_white + "y" + reset},
          "\x1b[34;47mx\x1b[6;12H\r\b\ty\x1b[30;40m"},
         {"an erase needs the colours first",
-         {blue_on_white + "x" + reset, "\x1b[K"}, "\x1b[34;47mx\x1b[30;40m\x1b[K"},
+         {blue_on_white + "x" + reset, "\x1b[K"},
+         "\x1b[34;47mx\x1b[30;40m\x1b[K"},
         {"a UTF-8 character is a character",
          {blue_on_white + "\xe2\x95\x90" + reset, blue_on_white + "\xe2\x95\x91"},
          "\x1b[34;47m\xe2\x95\x90\xe2\x95\x91"},
         {"one SGR with several parameters equals several SGRs",
-         {"\x1b[0;1;94;41mx" + reset, "\x1b[1m\x1b[94m\x1b[41my"}, "\x1b[1;94;41mxy"},
+         {"\x1b[0;1;94;41mx" + reset, "\x1b[1m\x1b[94m\x1b[41my"},
+         "\x1b[1;94;41mxy"},
         {"256-colour and RGB forms are understood",
          {"\x1b[38;5;200;48;2;1;2;3mx" + reset, "\x1b[38;5;200m\x1b[48;2;1;2;3my"},
          "\x1b[38;5;200;48;2;1;2;3mxy"},
-        {"default colours are 39 and 49",
-         {"\x1b[39;49mx"}, "\x1b[39;49mx"},
+        {"default colours are 39 and 49", {"\x1b[39;49mx"}, "\x1b[39;49mx"},
         {"the G0 character set is tracked with the attributes",
-         {"\x1b(0qx" + reset, "\x1b(0qy" + reset + "z"}, "\x1b(0qxqy\x1b(Bz"},
+         {"\x1b(0qx" + reset, "\x1b(0qy" + reset + "z"},
+         "\x1b(0qxqy\x1b(Bz"},
+        {"the Linux console's font and shift-in are understood",
+         {"\x1b[0;10;1m\x0f\x1b[37m\x1b[44mx\x1b[m\x0f", "\x1b[0;10;1m\x0f\x1b[37m\x1b[44my"},
+         "\x1b[1;37;44mxy"},
+        {"a shift in and out again cancel",
+         {"\x1b)0\x0eqx\x0f", "\x0eq\x0fz"},
+         "\x1b)0\x0eqxq\x0fz"},
         {"an unknown parameter sends ncurses' bytes unchanged",
-         {"\x1b[21mx" + reset, "\x1b[21my"}, "\x1b[21mx" + reset + "\x1b[21my"},
+         {"\x1b[21mx" + reset, "\x1b[21my"},
+         "\x1b[21mx" + reset + "\x1b[21my"},
         {"a sequence split across updates is completed",
-         {blue_on_white + "x\x1b[3", "4m\x1b[47my"}, "\x1b[34;47mxy"},
+         {blue_on_white + "x\x1b[3", "4m\x1b[47my"},
+         "\x1b[34;47mxy"},
         {"leaving the alternate screen restores attributes: sent again after it",
          {blue_on_white + "x" + reset + "\x1b[?1049l", "\x1b[30m\x1b[40my"},
          "\x1b[34;47mx\x1b[30;40m\x1b[?1049l\x1b[30m\x1b[40my"},
         {"other private modes keep what is known",
          {blue_on_white + "x" + reset + "\x1b[?25h", "\x1b[30m\x1b[40my"},
          "\x1b[34;47mx\x1b[30;40m\x1b[?25hy"},
-        {"strings pass whole", {"\x1b]0;title\x07" "a", "\x1b]0;t\x1b\\b"},
-         "\x1b]0;title\x07" "a\x1b]0;t\x1b\\b"},
+        {"strings pass whole",
+         {"\x1b]0;title\x07"
+          "a",
+          "\x1b]0;t\x1b\\b"},
+         "\x1b]0;title\x07"
+         "a\x1b]0;t\x1b\\b"},
     };
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,12 +98,12 @@ TEST(OutputFilter, StartsFromTheResetStateAfterSomeoneElseResetTheTerminal) {
     std::string out = f.pass(blue_on_white + "x" + reset);  // unknown start: sent as is
     f.terminal_reset();  // a stop wrote sgr0 behind ncurses' back
     out += f.pass(blue_on_white + "y");
-    EXPECT_EQ(out, blue_on_white + "x" + "\x1b[34;47my");
-    // and what equals the reset state is not sent
+    // colours from the reset state; G0, which sgr0 may not designate, again
+    EXPECT_EQ(out, blue_on_white + "x" + "\x1b(B\x1b[34;47my");
     OutputFilter g;
     g.pass(blue_on_white + "x" + reset);
     g.terminal_reset();
-    EXPECT_EQ(g.pass("\x1b[mz"), "z");
+    EXPECT_EQ(g.pass("\x1b[mz"), "\x1b(Bz");
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ struct Sample {
     const char* text;
 };
 constexpr Sample samples[] = {
-    {20, 3, 4, 7, "RED ON WHITE"},      {20, 20, 14, 1, "YELLOW ON BLUE"},
-    {20, 40, 15, 4, "WHITE ON RED"},    {21, 3, 3, 6, "CYAN ON BROWN"},
+    {20, 3, 4, 7, "RED ON WHITE"},       {20, 20, 14, 1, "YELLOW ON BLUE"},
+    {20, 40, 15, 4, "WHITE ON RED"},     {21, 3, 3, 6, "CYAN ON BROWN"},
     {21, 20, 13, 0, "MAGENTA ON BLACK"}, {21, 40, 0, 15, "BLACK ON WHITE"},
 };
 // CP437 16, 221, 223, 201, 205, 187 ending at row 25, column 80.
@@ -81,7 +81,8 @@ std::optional<termios> from_hex(std::string_view hex) {
     }
     auto* bytes = reinterpret_cast<unsigned char*>(&modes);
     for (std::size_t i = 0; i < sizeof modes; ++i) {
-        bytes[i] = static_cast<unsigned char>(std::stoi(std::string(hex.substr(2 * i, 2)), nullptr, 16));
+        bytes[i] =
+            static_cast<unsigned char>(std::stoi(std::string(hex.substr(2 * i, 2)), nullptr, 16));
     }
     return modes;
 }
@@ -166,28 +167,28 @@ private:
 
     void act(Key key) {
         switch (key.is_extended() ? 0 : key.code) {
-        case 11:
-            crash();
-        case 15:
-            hand_over();
-            break;
-        case 2:
-            m_console.command("~X:S=OTHER/");
-            break;
-        case 14:
-            m_console.command("~X:S=MAIN/");
-            break;
-        case 7:
-            m_speaker.beep();
-            break;
-        case 20:
-            m_speaker.tone(37, 10);
-            break;
-        case 16:
-            m_clock.pause_s(1);
-            break;
-        default:
-            break;
+            case 11:
+                crash();
+            case 15:
+                hand_over();
+                break;
+            case 2:
+                m_console.command("~X:S=OTHER/");
+                break;
+            case 14:
+                m_console.command("~X:S=MAIN/");
+                break;
+            case 7:
+                m_speaker.beep();
+                break;
+            case 20:
+                m_speaker.tone(37, 10);
+                break;
+            case 16:
+                m_clock.pause_s(1);
+                break;
+            default:
+                break;
         }
         if (m_options.field) {
             type(key);

@@ -214,7 +214,8 @@ std::string PtySession::text(int row, int col, int length) const {
     for (int c = col; c < col + length; ++c) {
         VTermScreenCell cell{};
         vterm_screen_get_cell(m_screen, VTermPos{row - 1, c - 1}, &cell);
-        platform::append_utf8(out, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
+        platform::append_utf8(out,
+                              cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
     }
     return out;
 }
@@ -326,7 +327,9 @@ void PtySession::resize(int rows, int cols) {
     ::ioctl(m_master, TIOCSWINSZ, &size);
 }
 
-void PtySession::kill(int sig) const { ::kill(m_job, sig); }
+void PtySession::kill(int sig) const {
+    ::kill(m_job, sig);
+}
 
 std::optional<int> PtySession::wait_exit(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;

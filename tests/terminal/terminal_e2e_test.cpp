@@ -36,7 +36,9 @@ PtyOptions shell(std::string term = "xterm-256color") {
 }
 
 // The probe has drawn its first screen.
-bool ready(PtySession& s) { return s.wait_for_text(21, 40, "BLACK ON WHITE"); }
+bool ready(PtySession& s) {
+    return s.wait_for_text(21, 40, "BLACK ON WHITE");
+}
 
 std::string echo_of(int n, const char* key) {
     std::string line = "KEY " + std::to_string(n) + ": " + key;
@@ -58,18 +60,18 @@ TEST(TerminalEndToEnd, DrawsLibraryScreenAndTextInTheirColours) {
     PtySession s(probe(), shell());
     ASSERT_TRUE(ready(s));
     const CellCase cases[] = {
-        {1, 1, "╔══", 15, 4},              // library frame, bright white on blue
-        {2, 34, "TERMINAL PROBE", 11, 4},  // yellow on blue
+        {1, 1, "╔══", 15, 4},                // library frame, bright white on blue
+        {2, 34, "TERMINAL PROBE", 11, 4},    // yellow on blue
         {4, 3, "►◄▌▐▀▄ ░▒▓█ ┌─┬─┐", 14, 4},  // light cyan on blue
         {4, 21, "│ └─┴─┘ é ü ß ½ ☺ ♥ ↑ ⌂ ²", 14, 4},
-        {10, 40, " ", 7, 4},               // white on blue interior
+        {10, 40, " ", 7, 4},  // white on blue interior
         {20, 3, "RED ON WHITE", 1, 7},
         {20, 20, "YELLOW ON BLUE", 11, 4},
         {20, 40, "WHITE ON RED", 15, 1},
         {21, 3, "CYAN ON BROWN", 6, 3},
         {21, 20, "MAGENTA ON BLACK", 13, 0},
         {21, 40, "BLACK ON WHITE", 0, 15},
-        {25, 75, "►▌▀╔═╗", 15, 0},         // printed bytes 16 221 223 201 205 187, to the last cell
+        {25, 75, "►▌▀╔═╗", 15, 0},  // printed bytes 16 221 223 201 205 187, to the last cell
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -146,7 +148,9 @@ TEST(TerminalEndToEnd, DeliversDecodedKeys) {
 TEST(TerminalEndToEnd, KeepsKeysTypedDuringAPauseAndRingsTheBell) {
     PtySession s(probe(), shell());
     ASSERT_TRUE(ready(s));
-    s.send("\x10" "a");  // Ctrl+P pauses a second; "a" waits in the terminal
+    s.send(
+        "\x10"
+        "a");  // Ctrl+P pauses a second; "a" waits in the terminal
     EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(2, "97,0"))) << s.text(22, 3, 20);
     s.send("\x07");  // Ctrl+G beeps
     EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(3, "7,0")));
@@ -158,7 +162,9 @@ TEST(TerminalEndToEnd, TypesIntoAFieldWithTheCursorAfterTheText) {
     ASSERT_TRUE(ready(s));
     s.send("abc");
     ASSERT_TRUE(s.wait_for_text(12, 20, "abc "));
-    s.send("\x7f" "Z");
+    s.send(
+        "\x7f"
+        "Z");
     ASSERT_TRUE(s.wait_for_text(12, 20, "abZ "));
     EXPECT_TRUE(s.cursor_visible());
     EXPECT_EQ(s.cursor(), std::make_pair(12, 23));
@@ -215,10 +221,8 @@ void expect_left_as_found(PtySession& s, const termios& before) {
 
 TEST(TerminalEndToEnd, LeavesTheTerminalAsFound) {
     const EndCase cases[] = {
-        {"quit key", "\x18", 0, 0, 0},
-        {"SIGTERM", nullptr, SIGTERM, -1, SIGTERM},
-        {"SIGHUP", nullptr, SIGHUP, -1, SIGHUP},
-        {"SIGINT", nullptr, SIGINT, -1, SIGINT},
+        {"quit key", "\x18", 0, 0, 0},           {"SIGTERM", nullptr, SIGTERM, -1, SIGTERM},
+        {"SIGHUP", nullptr, SIGHUP, -1, SIGHUP}, {"SIGINT", nullptr, SIGINT, -1, SIGINT},
         {"crash", "\x0b", 0, -1, SIGSEGV},
     };
     for (const EndCase& c : cases) {
@@ -276,7 +280,9 @@ TEST(TerminalEndToEnd, HandsTheTerminalOverWithoutLeavingIt) {
     ASSERT_TRUE(s.wait_for_text(22, 3, echo_of(1, "97,0")));
     // Ctrl+O: the probe execs a new probe, which finds the "b" typed ahead
     // and, counting afresh, echoes it as its first key.
-    s.send("\x0f" "b");
+    s.send(
+        "\x0f"
+        "b");
     ASSERT_TRUE(s.wait_for_text(22, 3, echo_of(1, "98,0"))) << s.text(22, 3, 20);
     s.send("\x18");
     const std::optional<int> status = s.wait_exit();

@@ -16,8 +16,8 @@ TEST(TerminalSequences, StripsPaddingFromCapabilities) {
         {"\x1b[H\x1b[2J$<50>", "\x1b[H\x1b[2J"},
         {"\x1b[?5h$<100/>\x1b[?5l", "\x1b[?5h\x1b[?5l"},
         {"$<2*>\x1b[m", "\x1b[m"},
-        {"cost $5", "cost $5"},      // a dollar without '<' is text
-        {"\x1b[m$<", "\x1b[m$<"},    // unclosed padding is text
+        {"cost $5", "cost $5"},    // a dollar without '<' is text
+        {"\x1b[m$<", "\x1b[m$<"},  // unclosed padding is text
     };
     for (const auto& c : cases) {
         EXPECT_EQ(strip_padding(c.capability), c.bytes);
