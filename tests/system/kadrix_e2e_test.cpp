@@ -1,0 +1,66 @@
+// KADRIX end to end: the real executables in a pseudo-terminal, read back
+// through a terminal emulator. A cold start without CONFIG.DRV, the notice,
+// the drive prompt, the main menu, a switch to a label program and back,
+// and leaving the system with the terminal as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "tests/system/system_session.h"
+
+namespace kadrix::testing {
+namespace {
+
+const std::string kadrix = KADRIX_PROGRAM;
+
+TEST(KadrixEndToEnd, ColdStartMenuSwitchAndBackToTheShell) {
+    SystemFolders folders;
+    PtySession s({kadrix});
+    ASSERT_TRUE(wait_for_screen(s, "SPACE BAR")) << "the opening notice";
+    s.send(" ");
+    ASSERT_TRUE(wait_for_screen(s, "WHICH DRIVE HOLDS")) << "the drive prompt";
+    s.send("C");
+    ASSERT_TRUE(wait_for_screen(s, "DIRECTORY MAINTENANCE"));
+    EXPECT_TRUE(std::filesystem::exists(folders.start() / "INTAL"));
+    s.send("\x1b[D\r");  // Left to RETURN MAIN MENU, Enter
+    ASSERT_TRUE(wait_for_screen(s, "SAVE THE SETTING"));
+    s.send("n");
+    ASSERT_TRUE(s.wait_for_text(21, 36, "C:")) << "the main menu's drive line";
+    EXPECT_EQ(s.colours(16, 7).bg, 15);  // item 1 under the bar: bright white
+
+    s.send("\x1b[C\r");  // Right, Enter: PRINTS & FLATS
+    ASSERT_TRUE(wait_for_screen(s, "PRINTS & FLATS")) << "the program 100";
+    ASSERT_TRUE(s.wait_for_text(1, 2, "PRINTS & FLATS"));
+    s.send("\r");                          // the suffix prompt: keep it
+    s.send("\x1b[C\x1b[C\r");              // RETURN TO THE MAIN MENU
+    ASSERT_TRUE(s.wait_for_text(21, 36, "C:")) << "back in KADRIX";
+    ASSERT_TRUE(wait_for_screen(s, "MAIN MENU"));
+
+    s.send("\x1b[B\x1b[C\r");  // Down, Right, Enter: EXIT KADRIX
+    const auto status = s.wait_exit(10s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_FALSE(s.alternate_screen());
+    EXPECT_TRUE(s.cursor_visible());
+    EXPECT_TRUE(same_modes(s.modes(), s.modes_at_start()))
+        << describe_difference(s.modes(), s.modes_at_start());
+    // One alternate screen for the whole chain of programs: no flash of the
+    // shell between them.
+    EXPECT_EQ(s.alternate_screen_changes(), (std::vector<bool>{true, false}));
+}
+
+TEST(KadrixEndToEnd, ABadSettingsFileIsReportedBeforeAnythingIsDrawn) {
+    SystemFolders folders;
+    std::filesystem::create_directories(folders.settings_file().parent_path());
+    std::ofstream(folders.settings_file()) << "[printer]\ndestination = carrier pigeon\n";
+    PtySession s({kadrix});
+    const auto status = s.wait_exit(5s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2);
+    EXPECT_TRUE(screen_shows(s, "pc.conf, line 2")) << s.text(1, 1, 80);
+    EXPECT_FALSE(s.alternate_screen());
+}
+
+}  // namespace
+}  // namespace kadrix::testing
