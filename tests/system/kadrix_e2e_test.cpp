@@ -62,5 +62,60 @@ TEST(KadrixEndToEnd, ABadSettingsFileIsReportedBeforeAnythingIsDrawn) {
     EXPECT_FALSE(s.alternate_screen());
 }
 
+// Cold start, drive prompt, a letter, make and change to a new directory,
+// leave saving; then a second cold start in the same folder.
+void configure_and_restart(SystemFolders& folders, char letter,
+                           const std::filesystem::path& drive_folder) {
+    {
+        PtySession s({kadrix});
+        ASSERT_TRUE(wait_for_screen(s, "SPACE BAR"));
+        s.send(" ");
+        ASSERT_TRUE(wait_for_screen(s, "WHICH DRIVE HOLDS"));
+        s.send(std::string(1, letter));
+        ASSERT_TRUE(wait_for_screen(s, "DIRECTORY MAINTENANCE"));
+        s.send("\r");                          // MAKE DIRECTORY
+        ASSERT_TRUE(s.wait_for_text(21, 24, std::string(1, letter) + ":"));
+        s.send("SLIDES\r");
+        ASSERT_TRUE(wait_for_screen(s, "SLIDES\\")) << "the new directory in the listing";
+        s.send("\x1b[C\x1b[C\r");              // CHANGE DIRECTORY
+        ASSERT_TRUE(s.wait_for_text(21, 24, std::string(1, letter) + ":"));
+        s.send("SLIDES\r");
+        s.read_until_quiet(100ms);
+        s.send("\x1b[D\r");                    // RETURN MAIN MENU
+        ASSERT_TRUE(wait_for_screen(s, "SAVE THE SETTING"));
+        s.send("y");
+        ASSERT_TRUE(s.wait_for_text(21, 36, std::string(1, letter) + ":"));
+        s.send("\x1b[B\x1b[C\r");
+        ASSERT_TRUE(s.wait_exit(10s).has_value());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(drive_folder / "SLIDES"));
+    PtySession again({kadrix});
+    ASSERT_TRUE(wait_for_screen(again, "SPACE BAR"));
+    again.send(" ");
+    ASSERT_TRUE(again.wait_for_text(21, 36, std::string(1, letter) + ":"))
+        << "the configured drive on the menu";
+    EXPECT_EQ(again.text(21, 39, 6), "SLIDES");
+    EXPECT_TRUE(std::filesystem::exists(drive_folder / "INTAL"));
+    (void)folders;
+}
+
+TEST(KadrixEndToEnd, TheConfiguredDriveAndDirectoryComeBackAtTheNextColdStart) {
+    SystemFolders folders;
+    configure_and_restart(folders, 'C', folders.start());
+    EXPECT_TRUE(std::filesystem::exists(folders.start() / "CONFIG.DRV"));
+}
+
+TEST(KadrixEndToEnd, ASecondMappedDriveCanBeTheDataDrive) {
+    SystemFolders folders;
+    const auto drive_b = folders.start().parent_path() / "floppy";
+    std::filesystem::create_directories(drive_b);
+    std::filesystem::create_directories(folders.settings_file().parent_path());
+    std::ofstream(folders.settings_file()) << "[drives]\nB = " << drive_b.string() << "\n";
+    configure_and_restart(folders, 'B', drive_b);
+    std::ifstream config(folders.start() / "CONFIG.DRV", std::ios::binary);
+    std::string line((std::istreambuf_iterator<char>(config)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(line, "B,,,SLIDES\r\n");
+}
+
 }  // namespace
 }  // namespace kadrix::testing
