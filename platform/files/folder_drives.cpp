@@ -295,12 +295,12 @@ void FolderDrives::close_all() {
 }
 
 std::vector<DirEntry> FolderDrives::list(std::string_view text, EntrySizes sizes, int location) {
-    const auto spec = split_listing_spec(text);
-    auto pattern = DosPattern::parse(spec.pattern);
+    const auto listing = split_listing_spec(text);
+    auto pattern = DosPattern::parse(listing.pattern);
     if (!pattern) {
         throw_condition(DriveCondition::name_refused, location);
     }
-    auto path = resolve(spec.directory, PathUse::directory, location);
+    auto path = resolve(listing.directory, PathUse::directory, location);
     const auto& root = folder(path.drive, location);
     check_fault(DriveStep::list, path.drive, location);
     auto dir = walk(root, path.names, path.names.size(), location);

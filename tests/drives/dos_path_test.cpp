@@ -107,9 +107,9 @@ TEST(DosPath, SplitsListingSpecsAtTheLastBackslash) {
         {"SUB\\*.*", "SUB", "*.*"},
     };
     for (const auto& c : cases) {
-        auto spec = split_listing_spec(c.text);
-        EXPECT_EQ(spec.directory, c.directory) << c.text;
-        EXPECT_EQ(spec.pattern, c.pattern) << c.text;
+        auto listing = split_listing_spec(c.text);
+        EXPECT_EQ(listing.directory, c.directory) << c.text;
+        EXPECT_EQ(listing.pattern, c.pattern) << c.text;
     }
 }
 
