@@ -134,10 +134,18 @@ int run_on_real_pc(const ProgramBody& body) {
     }
     Pc pc = parts->pc();
     ProgramStart start{pc, handed ? handed->record : HandOverRecord{}, parts->start_directory};
+    std::string fault;
     try {
         body(start);
     } catch (const InputEnded&) {
         // The terminal went away: nothing is left to show.
+    } catch (const std::exception& e) {
+        fault = e.what();
+    }
+    parts.reset();  // the terminal as it was found, before any message
+    if (!fault.empty()) {
+        std::fprintf(stderr, "KADRIX: stopped by an internal fault: %s\n", fault.c_str());
+        return 1;
     }
     return 0;
 }
