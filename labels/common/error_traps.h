@@ -32,6 +32,14 @@ enum class TrapStep {
 // trap in force stays). program_start gives ErrorTrap::none.
 std::optional<ErrorTrap> trap_installed_at(LabelFormat format, TrapStep step);
 
+// Puts the trap `step` installs in `format` in force; a step that installs
+// none leaves the trap in force as it is.
+inline void install_trap(LabelState& state, LabelFormat format, TrapStep step) {
+    if (const auto trap = trap_installed_at(format, step)) {
+        state.trap = *trap;
+    }
+}
+
 // Where the program goes on after a trap.
 enum class Continuation {
     start_menu,         // the start menu, drawn afresh

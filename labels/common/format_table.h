@@ -127,13 +127,13 @@ struct FormatTable {
     bool placeholder_beeps = true;  // Y at the confirmation meets "********"
     bool end_empties_print_option = true;
     bool home_on_accession_beeps = true;  // else the accession number is shown again
-    bool copies_prompt_installs_general_trap = false;
     std::string_view next_record_screen;  // sent after a clear before the next record
 
     // Loading.
     ScreenRect suffix_check_box;
     std::optional<platform::Colours> load_colours;  // set before the load
-    std::string_view after_load_screen;             // sent after a clear, before the redraw
+    bool load_remembers_name = false;    // Enter alone at the load screen: the last name again
+    std::string_view after_load_screen;  // sent after a clear, before the redraw
 };
 
 // 0 for label size "1" (or a program with one size), else 1: any other value

@@ -1,15 +1,19 @@
-// The step loop of a label program, the dispatch to the menu and form steps,
-// the hooks of the record cycle that the print engine, the data files and the
-// load screen fill, and the error trap dispatch.
+// The step loop of a label program, the dispatch to the menu, form and load
+// steps, the print run, the alignment pattern and the save, and the error
+// trap dispatch.
 #include "labels/common/label_program.h"
 
-#include <string>
+#include "labels/common/data_file.h"
+#include "labels/common/location_numbers.h"
+#include "labels/common/print_run.h"
+#include "screen/command.h"
 
 namespace kadrix::labels {
 
 namespace {
 
-constexpr int notice_row = 25;
+// Shown while the record is saved.
+constexpr ScreenRect saving_box{"350B", {{17, 1}, {24, 48}}, {13, 28}};
 
 }  // namespace
 
@@ -20,11 +24,12 @@ LabelProgram::LabelProgram(platform::Pc& pc, platform::HandOverRecord record,
 }
 
 platform::ProgramEnd LabelProgram::run_from(LabelStep step) {
-    while (step != LabelStep::ended) {
+    m_step = step;
+    while (m_step != LabelStep::ended) {
         try {
-            step = run_step(step);
+            m_step = run_step(m_step);
         } catch (const platform::Failure& failure) {
-            step = error_trap(failure);
+            m_step = error_trap(failure);
         }
     }
     return platform::ProgramEnd::switched;
@@ -81,7 +86,9 @@ LabelStep LabelProgram::run_step(LabelStep step) {
         case LabelStep::another_record_question:
             return m_form.another_record_question();
         case LabelStep::load:
-            return load();
+            return m_load.start();
+        case LabelStep::load_listing:
+            return m_load.listing();
         case LabelStep::suffix_check:
             return m_menus.suffix_check();
         case LabelStep::after_load:
@@ -92,62 +99,57 @@ LabelStep LabelProgram::run_step(LabelStep step) {
     return LabelStep::ended;
 }
 
-// The trap in force picks where the program goes on. Until the traps exist
-// every one of them tells the operator what failed, closes every file and
-// continues at the start menu.
 LabelStep LabelProgram::error_trap(const platform::Failure& failure) {
-    switch (m_state.trap) {
-        case ErrorTrap::none:  // a failure before the run installed any trap
-        case ErrorTrap::general:
-        case ErrorTrap::printer:
-        case ErrorTrap::save:
-        case ErrorTrap::probe:
-            break;
+    const TrapOutcome outcome = handle_failure(m_pc, m_table.format, m_state.trap, failure,
+                                               {m_state.drive_spec, m_state.load_name});
+    if (outcome.install) {
+        m_state.trap = *outcome.install;
     }
-    m_pc.drives.close_all();
-    m_menus.post_notice(" ERROR " + std::to_string(platform::number(failure.code())) + " IN LINE " +
-                        std::to_string(failure.location()));
+    return step_of(outcome.next);
+}
+
+LabelStep LabelProgram::step_of(Continuation next) const {
+    switch (next) {
+        case Continuation::start_menu:
+            return LabelStep::start_menu;
+        case Continuation::record_form:
+            return LabelStep::redraw;
+        case Continuation::record_form_entry:
+            return LabelStep::form_entry;
+        case Continuation::load_listing:
+            return LabelStep::load_listing;
+    }
     return LabelStep::start_menu;
 }
 
-// Hook: print one label or the test pattern, then wait at the copies prompt
-// again (copies_keys).
+// Under whatever trap is in force at the copies prompt; before the run's
+// first print run, save or load there is none, and the printer error trap
+// takes the failure.
 LabelStep LabelProgram::alignment_pattern() {
-    platform::Console& console = m_pc.console;
-    const platform::Colours before = console.current_colours();
-    std::string line = " THE ALIGNMENT PATTERN IS NOT AVAILABLE IN THIS VERSION";
-    line.resize(platform::screen_cols, ' ');
-    console.set_colours(14, 0);
-    console.locate(notice_row, 1);
-    console.print(line);
-    console.set_colours(before);
+    print_alignment_pattern(m_pc.printer, m_table.format, m_state.record,
+                            m_state.hand_over.accessionSuffix, m_state.settings,
+                            location::alignment_pattern);
     return LabelStep::copies_keys;
 }
 
-// Hook: print m_state.copies copies of the chosen labels under the printer
-// trap, then go on with the save.
 LabelStep LabelProgram::print_run() {
-    return not_available(" PRINTING AND SAVING ARE NOT AVAILABLE IN THIS VERSION");
+    install_trap(m_state, m_table.format, TrapStep::print_run);
+    labels::print_run(m_pc.printer, m_table.format, m_state.record,
+                      m_state.hand_over.accessionSuffix, m_state.settings, m_state.copies,
+                      location::print_run);
+    return LabelStep::save;
 }
 
-// Hook: write the record's data file under the save trap, then ask
-// another_record_question.
+// The data file replaces its predecessor only when it is closed whole, so a
+// save that fails at any step leaves the record saved before it as it was.
 LabelStep LabelProgram::save() {
-    return not_available(" SAVING IS NOT AVAILABLE IN THIS VERSION");
-}
-
-// Hook: the load screen. A record loaded goes on with suffix_check, then
-// after_load and the redraw; a load given up goes to start_menu.
-LabelStep LabelProgram::load() {
-    if (m_table.load_colours) {
-        m_pc.console.set_colours(*m_table.load_colours);
-    }
-    return not_available(" LOADING A LABEL FILE IS NOT AVAILABLE IN THIS VERSION");
-}
-
-LabelStep LabelProgram::not_available(std::string_view what) {
-    m_menus.post_notice(std::string(what));
-    return LabelStep::start_menu;
+    install_trap(m_state, m_table.format, TrapStep::save_start);
+    screen::send(m_pc.console,
+                 screen::copy_rect(saving_box.screen, saving_box.source, saving_box.destination));
+    save_record(m_pc.drives, m_table.format, m_state.drive_spec, m_state.record, m_state.settings,
+                m_state.hand_over.accessionSuffix, location::save,
+                [this] { install_trap(m_state, m_table.format, TrapStep::save_line_written); });
+    return LabelStep::another_record_question;
 }
 
 }  // namespace kadrix::labels

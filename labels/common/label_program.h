@@ -4,9 +4,11 @@
 // nothing recurses, however many records or menu trips one run takes.
 #pragma once
 
+#include "labels/common/error_traps.h"
 #include "labels/common/format_table.h"
 #include "labels/common/label_state.h"
 #include "labels/common/label_step.h"
+#include "labels/common/load_screen.h"
 #include "labels/common/record_form.h"
 #include "labels/common/start_menus.h"
 #include "platform/failure.h"
@@ -36,26 +38,30 @@ public:
     const platform::HandOverRecord& record() const { return m_state.hand_over; }
     LabelState& state() { return m_state; }
     const LabelState& state() const { return m_state; }
+    // The step running now, or the one that ran when run_from() returned or
+    // threw (the one that was waiting for a key when the keyboard ended).
+    LabelStep step() const { return m_step; }
 
 private:
     LabelStep run_step(LabelStep step);
 
     // A failed disk, file or printer operation abandons its step; the error
-    // trap in force decides where the program goes on.
+    // trap in force shows what failed and names where the program goes on.
     LabelStep error_trap(const platform::Failure& failure);
+    LabelStep step_of(Continuation next) const;
 
-    // The record cycle beyond the copies prompt, and the load.
+    // The record cycle beyond the copies prompt.
     LabelStep alignment_pattern();
     LabelStep print_run();
     LabelStep save();
-    LabelStep load();
-    LabelStep not_available(std::string_view what);
 
     platform::Pc& m_pc;
     const FormatTable& m_table;
     LabelState m_state;
     StartMenus m_menus{m_pc, m_table, m_state};
     RecordForm m_form{m_pc, m_table, m_state};
+    LoadScreen m_load{m_pc, m_table, m_state};
+    LabelStep m_step = LabelStep::start;
 };
 
 }  // namespace kadrix::labels

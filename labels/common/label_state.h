@@ -26,6 +26,9 @@ struct LabelState {
     int field_number = 0;  // the form field being edited; 0 before the first
     int copies = 0;        // the copies key the copies prompt accepted, 1 to 9
     ErrorTrap trap = ErrorTrap::none;
+    // The name of the load screen's last visit, without extension; "" until
+    // one was typed. The traps show it; 350 takes it again for Enter alone.
+    std::string load_name;
 };
 
 // What End does on the form and at the prompts: every field emptied, and in

@@ -30,13 +30,13 @@ enum class LabelStep {
     copies_prompt,
     copies_keys,  // the copies prompt's wait, without drawing it again
 
-    // The record cycle's further steps. The hooks marked so are filled by the
-    // print engine, the data files and the load screen.
-    alignment_pattern,        // hook: Home at the copies prompt
-    print_run,                // hook: a copies key 1 to 9
-    save,                     // hook: after every completed print run
+    // The record cycle beyond the copies prompt, and the load.
+    alignment_pattern,        // Home at the copies prompt; then copies_keys again
+    print_run,                // a copies key 1 to 9; then the save
+    save,                     // after every completed print run
     another_record_question,  // after the save: Y to the redraw, N to the start menu
-    load,                     // hook: the load item of a menu
+    load,                     // the load item of a menu: the load screen and its probe file
+    load_listing,             // the listing and the name; also where disk failures go on
     suffix_check,             // after a load
     after_load,               // 100's screen, then the redraw
 

@@ -3,6 +3,8 @@
 #include "labels/common/record_form.h"
 
 #include "labels/common/data_files_line.h"
+#include "labels/common/error_traps.h"
+#include "labels/common/value_on_row.h"
 #include "screen/command.h"
 
 namespace kadrix::labels {
@@ -155,7 +157,7 @@ LabelStep RecordForm::redraw() {
     const int last = layout_of(m_table, m_state.settings).last_field;
     for (int n = 1; n <= last; ++n) {
         console.locate(row_of(n), field_col);
-        console.print_line(m_state.record.field(n));
+        console.print_line(value_on_row(m_state.record.field(n), field_col));
     }
     if (m_state.previous_accession.empty()) {
         m_state.previous_accession = accession_placeholder;
@@ -279,7 +281,7 @@ LabelStep RecordForm::field_help() {
         return ask_field(1);
     }
     console.locate(row_of(n), field_col);
-    console.print_line(m_state.record.field(n));
+    console.print_line(value_on_row(m_state.record.field(n), field_col));
     return ask_field(n);
 }
 
@@ -321,9 +323,7 @@ LabelStep RecordForm::copies_prompt() {
 
 LabelStep RecordForm::copies_keys() {
     while (true) {
-        if (m_table.copies_prompt_installs_general_trap) {
-            m_state.trap = ErrorTrap::general;
-        }
+        install_trap(m_state, m_table.format, TrapStep::copies_prompt);  // 220: general
         const Key key = m_pc.keyboard.read_key();
         if (key == keys::home) {
             return LabelStep::alignment_pattern;

@@ -3,6 +3,7 @@
 #include "labels/common/start_menus.h"
 
 #include "labels/common/data_files_line.h"
+#include "labels/common/value_on_row.h"
 #include "screen/command.h"
 
 namespace kadrix::labels {
@@ -104,7 +105,7 @@ LabelStep StartMenus::label_size_chosen() {
 std::optional<LabelStep> StartMenus::edit_suffix() {
     platform::Console& console = m_pc.console;
     console.locate(suffix_at.row, suffix_at.col);
-    console.print_line(m_state.hand_over.accessionSuffix);
+    console.print_line(value_on_row(m_state.hand_over.accessionSuffix, suffix_at.col));
     const EditResult r =
         m_editor.edit(suffix_at.row, suffix_at.col, suffix_width, editor_settings::label_prompt);
     switch (r.exit) {

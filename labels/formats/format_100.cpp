@@ -89,10 +89,10 @@ constexpr FormatTable table{
     .placeholder_beeps = true,
     .end_empties_print_option = false,
     .home_on_accession_beeps = true,
-    .copies_prompt_installs_general_trap = false,
     .next_record_screen = "",
     .suffix_check_box = {"MISC", {{17, 1}, {24, 55}}, {10, 15}},
     .load_colours = platform::colours(14, 0),
+    .load_remembers_name = false,
     .after_load_screen = "100",
 };
 

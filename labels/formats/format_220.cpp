@@ -56,10 +56,10 @@ constexpr FormatTable table{
     .placeholder_beeps = false,
     .end_empties_print_option = true,
     .home_on_accession_beeps = false,
-    .copies_prompt_installs_general_trap = true,
     .next_record_screen = "",
     .suffix_check_box = {"CHECK", {{1, 1}, {8, 55}}, {10, 15}},
     .load_colours = std::nullopt,
+    .load_remembers_name = false,
     .after_load_screen = "",
 };
 

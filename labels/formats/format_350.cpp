@@ -65,10 +65,10 @@ constexpr FormatTable table{
     .placeholder_beeps = true,
     .end_empties_print_option = true,
     .home_on_accession_beeps = true,
-    .copies_prompt_installs_general_trap = false,
     .next_record_screen = "350",
     .suffix_check_box = {"CHECK", {{1, 1}, {8, 55}}, {10, 15}},
     .load_colours = std::nullopt,
+    .load_remembers_name = true,
     .after_load_screen = "",
 };
 

@@ -392,12 +392,14 @@ TEST(LabelForm, TheCopiesPromptTakesOnlyDigitsOneToNineAndHome) {
         EXPECT_EQ(s.state().trap,
                   program == std::string_view("220") ? ErrorTrap::general : ErrorTrap::none);
         s.run({keys::home}, LabelStep::copies_keys);
-        EXPECT_NE(s.text(25, 1, 80).find("ALIGNMENT"), std::string::npos) << program;
+        EXPECT_EQ(s.vpc.printer.runs().size(), 1u) << program << ": the alignment pattern";
         EXPECT_EQ(s.last_command(), copies_box) << program << ": still waiting";
         s.run(typed("3"), LabelStep::copies_keys);
         EXPECT_TRUE(s.sent(printing_notice)) << program;
         EXPECT_EQ(s.state().copies, 3);
-        EXPECT_NE(s.text(25, 1, 80).find("NOT AVAILABLE"), std::string::npos) << program;
+        ASSERT_EQ(s.vpc.printer.runs().size(), 2u) << program;
+        EXPECT_TRUE(s.vpc.printer.runs()[1].completed) << program;
+        EXPECT_TRUE(s.sent("~X:S=350A,(1,49),(13,80),(10,25)/")) << program << ": saved, asked";
         EXPECT_EQ(s.sounds(refusal) + s.sounds(wrong_key) + s.beeps(), 0) << program;
     }
 }

@@ -3,6 +3,8 @@
 // moves and items, 100's sizes, and the return to KADRIX.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tests/labels/label_session.h"
 
 namespace kadrix::labels::testing {
@@ -262,17 +264,19 @@ TEST(LabelMenus, TheSizeConfirmationTakesOnlyYAndN) {
     EXPECT_FALSE(s.sent("~X:S=350A,(11,1),(23,48),(8,25)/"));
 }
 
-TEST(LabelMenus, TheLoadItemsSayTheyAreNotThereYetAndReturnToTheStartMenu) {
-    const std::pair<const char*, Script> cases[] = {
-        {"350", {keys::enter, keys::enter, keys::right, keys::right, keys::down, keys::enter}},
-        {"220", {keys::enter, keys::right, keys::right, keys::down, keys::enter}},
-        {"100", {keys::enter, keys::right, keys::enter}},
+TEST(LabelMenus, TheLoadItemsOpenTheLoadScreenAndQLeadsBackToTheStartMenu) {
+    const std::tuple<const char*, Script, const char*> cases[] = {
+        {"350",
+         {keys::enter, keys::enter, keys::right, keys::right, keys::down, keys::enter},
+         "~X:S=LOAD350/"},
+        {"220", {keys::enter, keys::right, keys::right, keys::down, keys::enter}, "~X:S=LOAD220/"},
+        {"100", {keys::enter, keys::right, keys::enter}, "~X:S=LOAD100/"},
     };
-    for (const auto& [program, script] : cases) {
+    for (const auto& [program, script, load_screen] : cases) {
         const FormatTable& t = table_of(program);
         Session s(t);
-        s.run(script);
-        EXPECT_NE(s.text(25, 1, 80).find("NOT AVAILABLE"), std::string::npos) << program;
+        s.run(script + line("q"));
+        EXPECT_EQ(s.count(load_screen), 1) << program;
         const MenuTable start = t.start_menu == StartMenu::label_size_menu ? t.label_size_menu
                                 : t.start_menu == StartMenu::entry_menu    ? t.entry_menu
                                                                            : t.print_option_menu;
@@ -282,7 +286,7 @@ TEST(LabelMenus, TheLoadItemsSayTheyAreNotThereYetAndReturnToTheStartMenu) {
 
 // --- failures --------------------------------------------------------------------
 
-TEST(LabelMenus, AFailedOperationAbandonsItsStepForTheStartMenu) {
+TEST(LabelMenus, AFailedOperationAbandonsItsStepForTheTrapInForce) {
     for (const char* program : programs) {
         const FormatTable& t = table_of(program);
         Session s(t);
@@ -294,10 +298,15 @@ TEST(LabelMenus, AFailedOperationAbandonsItsStepForTheStartMenu) {
             if (++reads == 3)
                 throw platform::Failure(platform::FailureCode::disk_full, 420);
         };
+        std::string fallback;
+        s.clock.on_pause = [&](int seconds) {
+            if (seconds == 3)
+                fallback = s.text(1, 1, 23);
+        };
         const Script more =
             t.start_menu == StartMenu::label_size_menu ? Script{keys::down} : Script{keys::right};
         s.run(Script{keys::enter, keys::enter} + more);
-        EXPECT_NE(s.text(25, 1, 80).find("ERROR 61 IN LINE 420"), std::string::npos) << program;
+        EXPECT_EQ(fallback, "ERROR  61  IN LINE 420 ") << program;
         const MenuTable start = t.start_menu == StartMenu::label_size_menu ? t.label_size_menu
                                 : t.start_menu == StartMenu::entry_menu    ? t.entry_menu
                                                                            : t.print_option_menu;

@@ -1,11 +1,13 @@
 // The one fixture of the label program tests: a label program on the virtual
-// PC with the KADRIX library in force (as KADRIX leaves it), scripted keys,
-// and read-outs of the screen, the sounds, the pauses and the switches.
+// PC with the KADRIX library in force and the data directory current (as
+// KADRIX leaves them), scripted keys, and read-outs of the screen, the
+// sounds, the pauses, the files, the printer and the switches.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "labels/common/label_program.h"
 #include "labels/formats/formats.h"
 #include "platform/virtual/virtual_pc.h"
+#include "tests/drives/drive_test_support.h"
 #include "tests/support/recording_display.h"
 
 namespace kadrix::labels::testing {
@@ -80,12 +83,83 @@ private:
     platform::Clock& m_inner;
 };
 
+// The virtual drives, counting the files the program holds open and how
+// often it closes them all (what an error trap does).
+class CountingDrives : public platform::Drives {
+public:
+    explicit CountingDrives(platform::Drives& inner) : m_inner(inner) {}
+
+    std::size_t open_files() const { return m_open.size(); }
+    int close_all_calls() const { return m_close_all_calls; }
+
+    char current_drive() const override { return m_inner.current_drive(); }
+    void set_current_drive(char letter, int location) override {
+        m_inner.set_current_drive(letter, location);
+    }
+    std::string current_directory(char letter) const override {
+        return m_inner.current_directory(letter);
+    }
+    void change_directory(std::string_view path, int location) override {
+        m_inner.change_directory(path, location);
+    }
+    void make_directory(std::string_view path, int location) override {
+        m_inner.make_directory(path, location);
+    }
+    void remove_directory(std::string_view path, int location) override {
+        m_inner.remove_directory(path, location);
+    }
+    platform::FileHandle open_output(std::string_view name, int location) override {
+        return opened(m_inner.open_output(name, location));
+    }
+    void write(platform::FileHandle file, std::string_view bytes, int location) override {
+        m_inner.write(file, bytes, location);
+    }
+    platform::FileHandle open_input(std::string_view name, int location) override {
+        return opened(m_inner.open_input(name, location));
+    }
+    std::string read_line(platform::FileHandle file, std::size_t max_bytes, int location) override {
+        return m_inner.read_line(file, max_bytes, location);
+    }
+    void close(platform::FileHandle file, int location) override {
+        std::erase(m_open, file.number);  // released even when the close fails
+        m_inner.close(file, location);
+    }
+    void close_all() override {
+        m_open.clear();
+        ++m_close_all_calls;
+        m_inner.close_all();
+    }
+    std::vector<platform::DirEntry> list(std::string_view pattern, platform::EntrySizes sizes,
+                                         int location) override {
+        return m_inner.list(pattern, sizes, location);
+    }
+    std::uint64_t free_bytes(char letter, int location) override {
+        return m_inner.free_bytes(letter, location);
+    }
+    platform::DriveState state() const override { return m_inner.state(); }
+    bool restore(const platform::DriveState& state) override { return m_inner.restore(state); }
+
+private:
+    platform::FileHandle opened(platform::FileHandle file) {
+        m_open.push_back(file.number);
+        return file;
+    }
+
+    platform::Drives& m_inner;
+    std::vector<int> m_open;
+    int m_close_all_calls = 0;
+};
+
 class Session {
 public:
     explicit Session(const FormatTable& table, platform::HandOverRecord record = default_record)
-        : m_program(m_pc, std::move(record), table) {
+        : m_data_directory(record.dataDirectory), m_program(m_pc, std::move(record), table) {
         vpc.console.attach_display(&display);
         display.service().set_library_in_force("KADRIX");
+        if (!m_data_directory.empty()) {
+            vpc.drives.make_directory("B:\\" + m_data_directory, 0);
+            vpc.drives.change_directory("B:\\" + m_data_directory, 0);
+        }
     }
 
     // Runs from `from` until KADRIX is started or the keys run out; nothing
@@ -136,14 +210,35 @@ public:
     }
     std::vector<platform::ProgramSwitch> switches() const { return vpc.programs.switches(); }
 
+    // The data directory on the host: drive B's folder and dataDirectory.
+    std::filesystem::path data_folder() const {
+        return std::filesystem::path(vpc.drives.host_folder('B')) / m_data_directory;
+    }
+    bool has_file(const std::string& name) const {
+        return std::filesystem::exists(data_folder() / name);
+    }
+    std::string file(const std::string& name) const {
+        return platform::testing::read_host_file(data_folder() / name);
+    }
+    void put_file(const std::string& name, const std::string& bytes) const {
+        platform::testing::write_host_file(data_folder() / name, bytes);
+    }
+    // The rows 3 to 18 of the load listing, columns 5 to 72, as one text.
+    std::string listing() const {
+        std::string out;
+        for (int row = 3; row <= 18; ++row) out += text(row, 5, 68) + "\n";
+        return out;
+    }
+
     platform::VirtualPc vpc{"BC"};
     kadrix::testing::RecordingDisplay display{KADRIX_LIBRARY_ROOT};
     HookedKeyboard keyboard{vpc.keyboard};
     HookedClock clock{vpc.clock};
+    CountingDrives drives{vpc.drives};
 
 private:
-    platform::Pc m_pc{vpc.console, keyboard,    vpc.speaker, clock,
-                      vpc.drives,  vpc.printer, vpc.programs};
+    std::string m_data_directory;
+    platform::Pc m_pc{vpc.console, keyboard, vpc.speaker, clock, drives, vpc.printer, vpc.programs};
     LabelProgram m_program;
 };
 
@@ -190,6 +285,34 @@ inline Script to_form(std::string_view program, std::string_view choice = "1", c
     const char height = choice.size() > 1 ? choice[1] : '1';
     return Script{keys::enter, keys::enter} + rights(width) + Script{keys::enter} + rights(height) +
            Script{keys::enter} + typed("y") + Script{keys::enter};
+}
+
+// From the start of the program to the name prompt of the load screen: the
+// load item of the print option menu (350 after label size `size`, 220) or
+// of the entry menu (100).
+inline Script to_load(std::string_view program, char size = '1') {
+    const Script load_item{keys::right, keys::right, keys::down, keys::enter};
+    if (program == "350") {
+        return Script(size == '2' ? Script{keys::down} : Script{}) +
+               Script{keys::enter, keys::enter} + load_item;
+    }
+    if (program == "220") {
+        return Script{keys::enter} + load_item;
+    }
+    return Script{keys::enter, keys::right, keys::enter};
+}
+
+// The program's start menu step, where a way back to the start menu waits.
+inline LabelStep start_menu_step(const FormatTable& t) {
+    switch (t.start_menu) {
+        case StartMenu::label_size_menu:
+            return LabelStep::label_size_menu;
+        case StartMenu::print_option_menu:
+            return LabelStep::print_option_menu;
+        case StartMenu::entry_menu:
+            return LabelStep::entry_menu;
+    }
+    return LabelStep::start_menu;
 }
 
 inline const char* const programs[] = {"350", "220", "100"};

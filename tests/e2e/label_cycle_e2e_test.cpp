@@ -1,0 +1,168 @@
+// One record's whole road through the real system in a pseudo-terminal:
+// KADRIX cold start, 350, a record typed, printed in 2 copies and saved,
+// loaded back from the load screen, printed again, back to KADRIX and out.
+// The printer output (a file, or a spooler command's input) and the data
+// file are compared byte for byte; the terminal is left as it was found.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/system/system_session.h"
+
+namespace kadrix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kadrix = KADRIX_PROGRAM;
+
+// Keys as a terminal sends them.
+const std::string enter = "\r";
+const std::string up = "\x1b[A";
+const std::string down = "\x1b[B";
+const std::string right = "\x1b[C";
+const std::string left = "\x1b[D";
+const std::string ins = "\x1b[2~";
+
+// Every step waits at most this long; pauses of the programs are 1 to 3 s.
+constexpr auto step_timeout = 10s;
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::string one_copy = "00000017 - SET 4\r\nMOUNTAIN LAKE\r\n\r\n";
+const std::string expected_printout = "\x0f" + one_copy + one_copy + "\x12"  // the first run
+                                      + "\x0f" + one_copy + "\x12";          // the reprint
+const std::string expected_data_file = "00000017,MOUNTAIN LAKE,,,,,,,,,,,1,1,SET 4\r\n";
+
+// Where the printer's bytes land, and the settings line that sends them there.
+struct Destination {
+    const char* name;
+    std::string (*settings)(const fs::path& base, const fs::path& out);
+};
+
+std::string to_file(const fs::path&, const fs::path& out) {
+    return "destination = file " + out.string();
+}
+
+// A spooler: a small script that copies its standard input to a file.
+std::string to_spooler(const fs::path& base, const fs::path& out) {
+    const fs::path script = base / "spool.sh";
+    std::ofstream(script) << "#!/bin/sh\nexec cat >> \"$1\"\n";
+    ::chmod(script.c_str(), 0755);
+    return "destination = command " + script.string() + " " + out.string();
+}
+
+bool bar_on(const PtySession& s, int row, int col) {
+    return s.colours(row, col).bg == 15 && s.colours(row, col).fg == 0;
+}
+
+// Waits until `done` holds; the step's name tells which one hung.
+#define STEP(s, done, what) ASSERT_TRUE((s).wait_for([&] { return (done); }, step_timeout)) << what
+
+void cold_start_to_350(PtySession& s) {
+    STEP(s, screen_shows(s, "SPACE BAR"), "the opening notice");
+    s.send(" ");
+    STEP(s, screen_shows(s, "WHICH DRIVE HOLDS"), "the drive prompt");
+    s.send("C");
+    STEP(s, screen_shows(s, "DIRECTORY MAINTENANCE"), "directory maintenance");
+    s.send(left + enter);  // RETURN MAIN MENU
+    STEP(s, screen_shows(s, "SAVE THE SETTING"), "the save question");
+    s.send("n");
+    STEP(s, s.text(21, 36, 2) == "C:", "the main menu");
+    s.send(enter);  // item 1: 2 X 2 SLIDES (35mm)
+    STEP(s, bar_on(s, 12, 51) && s.text(12, 55, 4) == "7/16", "350's label size menu");
+}
+
+// From the label size menu to the print option menu: size 1, the suffix.
+void to_print_options(PtySession& s, const std::string& suffix) {
+    s.send(enter);
+    STEP(s, screen_shows(s, "ACCESSION SUFFIX") && s.cursor() == std::make_pair(16, 21),
+         "the suffix prompt");
+    s.send(suffix + enter);
+    STEP(s, bar_on(s, 19, 4) && s.text(19, 4, 18) == "PRINT LABEL A ONLY", "the print options");
+}
+
+// From the copies prompt: the labels printed and saved, N to the question.
+void print_and_answer_n(PtySession& s, const std::string& copies) {
+    STEP(s, screen_shows(s, "HOW MANY COPIES"), "the copies prompt");
+    s.send(copies);
+    STEP(s, screen_shows(s, "ANOTHER RECORD?"), "the another-record question");
+    s.send("n");
+    STEP(s, bar_on(s, 12, 51), "back at the label size menu");
+}
+
+void record_cycle(const Destination& destination) {
+    SystemFolders folders;
+    const fs::path base = folders.start().parent_path();
+    const fs::path printout = base / "printout.prn";
+    fs::create_directories(folders.settings_file().parent_path());
+    std::ofstream(folders.settings_file())
+        << "[printer]\n"
+        << destination.settings(base, printout) << "\ntimeout = 10\n";
+
+    PtySession s({kadrix});
+    ASSERT_NO_FATAL_FAILURE(cold_start_to_350(s));
+
+    // A record typed, 2 copies printed and saved.
+    ASSERT_NO_FATAL_FAILURE(to_print_options(s, "SET 4"));
+    s.send(enter);  // PRINT LABEL A ONLY
+    STEP(s, s.text(16, 44, 8) == "00000000", "the accession prompt");
+    s.send(enter);
+    STEP(s, s.text(3, 20, 8) == "********" && s.cursor() == std::make_pair(3, 20), "the form");
+    s.send("00000017" + enter + "MOUNTAIN LAKE" + enter);
+    STEP(s, screen_shows(s, "IS THIS RECORD CORRECT?"), "the confirmation");
+    s.send("y");
+    ASSERT_NO_FATAL_FAILURE(print_and_answer_n(s, "2"));
+    EXPECT_EQ(file_bytes(folders.start() / "00000017.350"), expected_data_file);
+
+    // Loaded back through the print option menu's load item, printed again.
+    ASSERT_NO_FATAL_FAILURE(to_print_options(s, ""));
+    s.send(right + right + down + enter);  // LOAD DISK FILE LABEL
+    STEP(s,
+         screen_shows(s, "WHICH RECORD?") && screen_shows(s, "00000017.350") &&
+             screen_shows(s, "INTAL.350"),
+         "the load listing");
+    s.send("00000017" + enter);
+    STEP(s, screen_shows(s, "CHECK THE ACCESSION SUFFIX") && s.text(16, 21, 5) == "SET 4",
+         "the suffix check");
+    s.send(enter);
+    STEP(s, s.text(3, 20, 8) == "00000017" && s.text(4, 20, 13) == "MOUNTAIN LAKE",
+         "the loaded record on the form");
+    s.send(ins);
+    STEP(s, screen_shows(s, "IS THIS RECORD CORRECT?"), "the confirmation after the load");
+    s.send("y");
+    ASSERT_NO_FATAL_FAILURE(print_and_answer_n(s, "1"));
+
+    // Back to KADRIX, and out.
+    s.send(down + down + enter);  // RETURN TO KADRIX MENU
+    STEP(s, s.text(21, 36, 2) == "C:" && screen_shows(s, "MAIN MENU"), "back in KADRIX");
+    s.send(down + right + enter);  // EXIT KADRIX
+    const auto status = s.wait_exit(step_timeout);
+    ASSERT_TRUE(status.has_value()) << "KADRIX did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+
+    EXPECT_EQ(file_bytes(printout), expected_printout);
+    EXPECT_EQ(file_bytes(folders.start() / "00000017.350"), expected_data_file);
+    EXPECT_EQ(file_bytes(folders.start() / "INTAL.350"), "") << "the load screen's probe file";
+    EXPECT_FALSE(s.alternate_screen());
+    EXPECT_TRUE(s.cursor_visible());
+    EXPECT_TRUE(same_modes(s.modes(), s.modes_at_start()))
+        << describe_difference(s.modes(), s.modes_at_start());
+}
+
+TEST(LabelCycleEndToEnd, PrintedToAFileSavedLoadedAndPrintedAgain) {
+    ASSERT_NO_FATAL_FAILURE(record_cycle({"file", to_file}));
+}
+
+TEST(LabelCycleEndToEnd, PrintedThroughASpoolerCommandOneJobPerRun) {
+    ASSERT_NO_FATAL_FAILURE(record_cycle({"spooler", to_spooler}));
+}
+
+}  // namespace
+}  // namespace kadrix::testing
