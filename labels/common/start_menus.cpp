@@ -71,8 +71,10 @@ LabelStep StartMenus::start() {
     return LabelStep::suffix_prompt;
 }
 
-LabelStep StartMenus::start_menu() {
-    switch (m_table.start_menu) {
+namespace {
+
+LabelStep step_of(StartMenu menu) {
+    switch (menu) {
         case StartMenu::label_size_menu:
             return LabelStep::label_size_menu;
         case StartMenu::print_option_menu:
@@ -82,6 +84,10 @@ LabelStep StartMenus::start_menu() {
     }
     return LabelStep::label_size_menu;
 }
+
+}  // namespace
+
+LabelStep StartMenus::start_menu() { return step_of(m_table.start_menu); }
 
 // S3.
 LabelStep StartMenus::label_size_menu() {
@@ -129,15 +135,7 @@ LabelStep StartMenus::suffix_prompt() {
     if (auto out = edit_suffix()) {
         return *out;
     }
-    switch (m_table.after_suffix_prompt) {
-        case StartMenu::label_size_menu:
-            return LabelStep::label_size_menu;
-        case StartMenu::print_option_menu:
-            return LabelStep::print_option_menu;
-        case StartMenu::entry_menu:
-            return LabelStep::entry_menu;
-    }
-    return LabelStep::start_menu;
+    return step_of(m_table.after_suffix_prompt);
 }
 
 // S6 (the format screen again, over the suffix prompt's box) and T4.
