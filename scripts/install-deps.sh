@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libncurses-dev libvterm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev fonts-dejavu-core poppler-utils cups-daemon cups-client
 )
 
 missing=()

@@ -3,6 +3,9 @@
 // only walks the tables.
 #include "labels/common/print_run.h"
 
+#include "labels/common/data_file.h"
+#include "platform/printer/label_stock.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -197,10 +200,18 @@ std::vector<std::string> copy_lines(LabelFormat format, const LabelRecord& recor
     return texts_of(layout.first(std::min(count, layout.size())), record, accessionSuffix, {});
 }
 
+// Tells the printer which label stock the run is for; a character printer
+// ignores it, the PDF printer sizes its page by it.
+void announce_stock(platform::Printer& printer, LabelFormat format, const LabelSettings& settings) {
+    printer.begin_run(platform::label_stock_of(data_file_extension(format), settings.label_size,
+                                               settings.height_choice, settings.line_width));
+}
+
 void print_run(platform::Printer& printer, LabelFormat format, const LabelRecord& record,
                const std::string& accessionSuffix, LabelSettings& settings, int copies,
                int location) {
     const FormatPrinting& printing = printing_of(format);
+    announce_stock(printer, format, settings);
     const auto lines = copy_lines(format, record, accessionSuffix, settings);
     if (printing.condensed) {
         printer.write(std::string_view(&condensed_on, 1), location);
@@ -221,6 +232,7 @@ void print_alignment_pattern(platform::Printer& printer, LabelFormat format,
                              const LabelRecord& record, const std::string& accessionSuffix,
                              const LabelSettings& settings, int location) {
     const FormatPrinting& printing = printing_of(format);
+    announce_stock(printer, format, settings);
     const Lines pattern = printing.pattern(settings);
     if (pattern.empty()) {
         send_lines(printer, copy_lines(format, record, accessionSuffix, settings), location);

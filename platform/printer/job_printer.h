@@ -20,6 +20,7 @@ public:
     JobPrinter(const JobPrinter&) = delete;
     JobPrinter& operator=(const JobPrinter&) = delete;
 
+    void begin_run(const LabelStock& stock) override { m_destination->use_stock(stock); }
     void write(std::string_view bytes, int location) override;
     void end_run(int location) override;
 

@@ -4,6 +4,7 @@
 #include "platform/printer/device_destination.h"
 #include "platform/printer/file_destination.h"
 #include "platform/printer/job_printer.h"
+#include "platform/printer/pdf_destination.h"
 
 namespace kadrix::platform {
 
@@ -13,6 +14,8 @@ std::unique_ptr<PrintDestination> make_destination(const PrinterSettings& settin
         return std::make_unique<DeviceDestination>(settings.path, settings.timeout);
     case PrinterKind::command:
         return std::make_unique<CommandDestination>(settings.command, settings.timeout);
+    case PrinterKind::pdf:
+        return std::make_unique<PdfDestination>(settings.path, settings.pdf);
     case PrinterKind::file:
         break;
     }

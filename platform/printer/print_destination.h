@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/printer/label_stock.h"
 
 namespace kadrix::platform {
 
@@ -41,6 +42,9 @@ public:
     virtual ~PrintDestination() = default;
     // Opens the destination for a new run. Throws PrinterFault.
     virtual std::unique_ptr<PrintJob> start_job() = 0;
+    // The stock of the jobs started from now on (Printer::begin_run). Only a
+    // destination that draws the labels needs it; never throws.
+    virtual void use_stock(const LabelStock& /*stock*/) {}
 };
 
 }  // namespace kadrix::platform

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/printer/label_stock.h"
+
 namespace kadrix::platform {
 
 // Contract:
@@ -19,9 +21,14 @@ namespace kadrix::platform {
 //   abandoned: nothing more of it is sent, and the next write starts afresh.
 // - Bytes already sent before a failure stay sent (labels already printed
 //   stay printed). Neither call ever retries by itself.
+// - begin_run() says which label stock the run that the next write starts
+//   (and every later run, until it is said again) is printed on. It sends
+//   nothing and never fails; a character printer ignores it (the default),
+//   a renderer lays its pages out by it. A run already open keeps its stock.
 class Printer {
 public:
     virtual ~Printer() = default;
+    virtual void begin_run(const LabelStock& /*stock*/) {}
     virtual void write(std::string_view bytes, int location) = 0;
     virtual void end_run(int location) = 0;
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kadrix::platform {
@@ -12,15 +13,41 @@ enum class PrinterKind {
     file,     // appended to a file (the default)
     device,   // written to a device such as /dev/usb/lp0
     command,  // each print run is one job on a spooler command's standard input
+    pdf,      // each print run drawn true to size as one PDF file in a folder
+};
+
+// How the PDF destination lays what the printer prints onto its page. The
+// corrections are for printers that do not print a PDF where it says: the
+// whole page (labels, outline and text) is stretched about its top left
+// corner, then moved.
+struct PdfOptions {
+    bool outline = true;         // a thin cut line around every label
+    double offset_right_mm = 0;  // negative: to the left
+    double offset_down_mm = 0;   // negative: up
+    double scale_across = 1.0;   // 1.0 is true size
+    double scale_down = 1.0;
+    friend bool operator==(const PdfOptions&, const PdfOptions&) = default;
 };
 
 struct PrinterSettings {
+    // {kind, path, command, timeout} as before there were PDF options.
+    PrinterSettings() = default;
+    PrinterSettings(PrinterKind kind_, std::filesystem::path path_,
+                    std::vector<std::string> command_, std::chrono::milliseconds timeout_,
+                    PdfOptions pdf_ = {})
+        : kind(kind_),
+          path(std::move(path_)),
+          command(std::move(command_)),
+          timeout(timeout_),
+          pdf(pdf_) {}
+
     PrinterKind kind = PrinterKind::file;
-    std::filesystem::path path;        // file and device
+    std::filesystem::path path;        // file and device; the folder of pdf
     std::vector<std::string> command;  // command: the program and its arguments
     // How long the printer may make no progress (accept no byte, or a
     // command not exit) before the run fails with device_timeout.
     std::chrono::milliseconds timeout = std::chrono::seconds{10};
+    PdfOptions pdf;
     friend bool operator==(const PrinterSettings&, const PrinterSettings&) = default;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "platform/settings/command_words.h"
 
@@ -13,6 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int max_timeout_s = 3600;
+constexpr double max_offset_mm = 100;
+constexpr double min_scale_percent = 50;
+constexpr double max_scale_percent = 200;
 
 using LineError = std::optional<std::string>;
 
@@ -99,7 +104,39 @@ constexpr PrinterKindName printer_kind_names[] = {
     {"file", PrinterKind::file},
     {"device", PrinterKind::device},
     {"command", PrinterKind::command},
+    {"pdf", PrinterKind::pdf},
 };
+
+struct SwitchName {
+    std::string_view name;
+    bool on;
+};
+
+constexpr SwitchName switch_names[] = {
+    {"on", true},
+    {"off", false},
+};
+
+// One or two decimal numbers separated by blanks ("1.5", "-2 0.75"), in the
+// C locale whatever the user's locale is.
+std::optional<std::vector<double>> numbers(std::string_view text) {
+    std::vector<double> out;
+    while (!(text = trim(text)).empty()) {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const auto used = static_cast<std::size_t>(end - text.data());
+        if (ec != std::errc{} || (used < text.size() && text[used] != ' ' && text[used] != '\t') ||
+            !std::isfinite(value) || out.size() == 2) {
+            return std::nullopt;
+        }
+        out.push_back(value);
+        text.remove_prefix(used);
+    }
+    if (out.empty()) {
+        return std::nullopt;
+    }
+    return out;
+}
 
 struct SoundName {
     std::string_view name;
@@ -135,6 +172,9 @@ private:
     LineError drive(int index, std::string_view value);
     LineError destination(std::string_view value);
     LineError timeout(std::string_view value);
+    LineError outline(std::string_view value);
+    LineError offset(std::string_view value);
+    LineError scale(std::string_view value);
     LineError speaker(std::string_view value);
 
     fs::path m_home;
@@ -146,6 +186,9 @@ private:
 const SettingsParser::Key SettingsParser::keys[] = {
     {Section::printer, "destination", &SettingsParser::destination},
     {Section::printer, "timeout", &SettingsParser::timeout},
+    {Section::printer, "outline", &SettingsParser::outline},
+    {Section::printer, "offset", &SettingsParser::offset},
+    {Section::printer, "scale", &SettingsParser::scale},
     {Section::sound, "speaker", &SettingsParser::speaker},
 };
 
@@ -211,8 +254,9 @@ LineError SettingsParser::entry(std::string_view key_text, std::string_view valu
         }
     }
     return "unknown key " + quoted(key_text) +
-           (m_section == Section::printer ? " in [printer] (the keys are destination and timeout)"
-                                          : " in [sound] (the key is speaker)");
+           (m_section == Section::printer
+                ? " in [printer] (the keys are destination, timeout, outline, offset and scale)"
+                : " in [sound] (the key is speaker)");
 }
 
 LineError SettingsParser::first_time(const std::string& name, int number) {
@@ -241,7 +285,7 @@ LineError SettingsParser::destination(std::string_view value) {
                                     [&](const auto& k) { return k.name == kind_name; });
     if (kind == std::end(printer_kind_names)) {
         return "unknown printer destination " + quoted(value.substr(0, blank)) +
-               " (use file PATH, device PATH or command PROGRAM ARGUMENTS...)";
+               " (use file PATH, device PATH, command PROGRAM ARGUMENTS... or pdf FOLDER)";
     }
     PrinterSettings& printer = m_settings.printer;
     printer.kind = kind->kind;
@@ -258,7 +302,8 @@ LineError SettingsParser::destination(std::string_view value) {
         return std::nullopt;
     }
     if (rest.empty()) {
-        return "a printer " + kind_name + " needs a path";
+        return "a printer " + kind_name +
+               (kind->kind == PrinterKind::pdf ? " needs a folder" : " needs a path");
     }
     printer.command.clear();
     return to_path(rest, m_home, printer.path);
@@ -273,6 +318,46 @@ LineError SettingsParser::timeout(std::string_view value) {
                ", not " + quoted(value);
     }
     m_settings.printer.timeout = std::chrono::seconds{seconds};
+    return std::nullopt;
+}
+
+LineError SettingsParser::outline(std::string_view value) {
+    const std::string name = lower(value);
+    for (const auto& s : switch_names) {
+        if (s.name == name) {
+            m_settings.printer.pdf.outline = s.on;
+            return std::nullopt;
+        }
+    }
+    return "the outline is on or off, not " + quoted(value);
+}
+
+// RIGHT DOWN in millimetres; one number moves right only.
+LineError SettingsParser::offset(std::string_view value) {
+    const auto mm = numbers(value);
+    if (!mm || std::any_of(mm->begin(), mm->end(),
+                           [](double v) { return std::fabs(v) > max_offset_mm; })) {
+        return "the offset is millimetres right and down, each from -100 to 100 (for example "
+               "\"1.5 -0.5\"), not " +
+               quoted(value);
+    }
+    m_settings.printer.pdf.offset_right_mm = mm->front();
+    m_settings.printer.pdf.offset_down_mm = mm->size() == 2 ? mm->back() : 0.0;
+    return std::nullopt;
+}
+
+// PERCENT for both directions, or ACROSS DOWN.
+LineError SettingsParser::scale(std::string_view value) {
+    const auto percent = numbers(value);
+    if (!percent || std::any_of(percent->begin(), percent->end(), [](double v) {
+            return v < min_scale_percent || v > max_scale_percent;
+        })) {
+        return "the scale is a percentage from 50 to 200, or one across and one down (for "
+               "example \"100.5 99.8\"), not " +
+               quoted(value);
+    }
+    m_settings.printer.pdf.scale_across = percent->front() / 100;
+    m_settings.printer.pdf.scale_down = percent->back() / 100;
     return std::nullopt;
 }
 

@@ -153,7 +153,8 @@ TEST(PcSettings, BadLinesNameTheirLineAndWhatIsWrong) {
         {"# fine\r\n\r\n[sound]\r\n\r\nvolume = 3\r\n", 5,
          "unknown key \"volume\" in [sound] (the key is speaker)"},
         {"[printer]\ncolour = red\n", 2,
-         "unknown key \"colour\" in [printer] (the keys are destination and timeout)"},
+         "unknown key \"colour\" in [printer] (the keys are destination, timeout, outline, "
+         "offset and scale)"},
         {"[drives]\nC =\n", 2, "no value for \"C\""},
         // drives
         {"[drives]\nCD = /x\n", 2, "\"CD\" is not a drive letter (A to Z)"},
@@ -165,8 +166,8 @@ TEST(PcSettings, BadLinesNameTheirLineAndWhatIsWrong) {
         {"[drives]\nC = /a\n\nc: = /b\n", 4, "drive C is already set on line 2"},
         // printer
         {"[printer]\ndestination = fax 0123\n", 2,
-         "unknown printer destination \"fax\" (use file PATH, device PATH or command PROGRAM "
-         "ARGUMENTS...)"},
+         "unknown printer destination \"fax\" (use file PATH, device PATH, command PROGRAM "
+         "ARGUMENTS... or pdf FOLDER)"},
         {"[printer]\ndestination = file\n", 2, "a printer file needs a path"},
         {"[printer]\ndestination = device  \n", 2, "a printer device needs a path"},
         {"[printer]\ndestination = device lp0\n", 2,

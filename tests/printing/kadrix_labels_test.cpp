@@ -1,0 +1,197 @@
+// The command-line renderer, run as a user runs it: a folder of saved
+// records becomes one PDF of their labels, or one PDF each; the PC
+// settings' corrections and the options over them; and bad arguments,
+// unreadable files and a missing font explained.
+#include <gtest/gtest.h>
+
+#include "tests/pc/pc_test_support.h"
+#include "tests/printing/pdf_reading.h"
+#include "tests/printing/run_program.h"
+
+namespace kadrix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double pt = 72;
+
+// A folder of saved records as the label programs leave it, with a home and
+// a configuration folder of its own so that no settings of the user count.
+class RecordFolder {
+public:
+    RecordFolder() {
+        fs::create_directories(records());
+        write_file(records() / "00000001.350", "00000001,RIVER,DAWN,,,,,,,,,,2,1,SET \xAB\r\n");
+        write_file(records() / "00000002.350",
+                   "00000002,HILLS,NOON,F4,F5,F6,F7,F8,F9,F10,F11,F12,4,2,\r\n");
+        write_file(records() / "00000003.220", "00000003,MOUNTAIN LAKE,SUMMER,,,,,,2,SET 4\r\n");
+        write_file(records() / "00000004.100",
+                   "00000004,PRINT \xC9\xCD\xBB,ARTIST,1999,,,,,,,,,LL,3,33,\r\n");
+        write_file(records() / "INTAL.350", "");  // the load screen's probe file
+        write_file(records() / "NOTES.TXT", "not a record\r\n");
+    }
+
+    fs::path records() const { return m_dir / "records"; }
+    fs::path operator/(const std::string& name) const { return m_dir / name; }
+
+    void settings(const std::string& text) const {
+        fs::create_directories(m_dir / "config" / "kadrix");
+        write_file(m_dir / "config" / "kadrix" / "pc.conf", text);
+    }
+
+    ProgramResult run(std::vector<std::string> arguments,
+                      std::vector<std::string> environment = {}) const {
+        arguments.insert(arguments.begin(), KADRIX_LABELS);
+        environment.push_back("HOME=" + m_dir.path().string());
+        environment.push_back("XDG_CONFIG_HOME=" + (m_dir / "config").string());
+        return run_program(arguments, environment);
+    }
+
+private:
+    TempFolder m_dir;
+};
+
+TEST(KadrixLabels, AFolderOfRecordsBecomesOnePagePerRecordOnItsStock) {
+    const RecordFolder folder;
+    const std::string out = (folder / "set.pdf").string();
+    const auto result =
+        folder.run({"--from", folder.records().string(), "--copies", "2", "-o", out});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "4 records drawn into " + out + "\n");
+    const auto pages = read_pdf(out);
+    ASSERT_EQ(pages.size(), 4u);
+    const struct {
+        double width_in;
+        double height_in;
+        const char* first_word;
+    } expected[] = {
+        {1.875, 2, "00000001"},  // 350 labels A and B, 2 copies
+        {1.875, 4, "00000002"},  // 350 labels A to D
+        {2.5, 2, "00000003"},    // 220 labels A and B
+        {3.5, 2, "00000004"},    // 100 3 1/2 by 15/16, 2 copies
+    };
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_NEAR(pages[i].width_pt, expected[i].width_in * pt, 0.01) << i;
+        EXPECT_NEAR(pages[i].height_pt, expected[i].height_in * pt, 0.01) << i;
+        ASSERT_FALSE(pages[i].words.empty());
+        EXPECT_EQ(pages[i].words[0].text, expected[i].first_word);
+    }
+    EXPECT_EQ(text_lines(pages[3], 7.2, 7.2, 12),
+              (std::vector<std::string>{"00000004 -", "PRINT ╔═╗", "ARTIST", "1999", "", "",
+                                        "00000004 -", "PRINT ╔═╗", "ARTIST", "1999"}));
+}
+
+TEST(KadrixLabels, APatternPicksTheRecordsAndEachRecordCanBeAFileOfItsOwn) {
+    const RecordFolder folder;
+    const auto result = folder.run(
+        {"-q", "-f", folder.records().string(), "-m", "*.350", "-e", (folder / "each").string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder / "each")) {
+        const std::string name = entry.path().filename().string();
+        names.push_back(name.substr(name.size() - std::string("350-00000001.pdf").size()));
+        EXPECT_EQ(read_pdf(entry.path()).size(), 1u) << name;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"350-00000001.pdf", "350-00000002.pdf"}));
+}
+
+TEST(KadrixLabels, UnreadableFilesAreToldAndTheOthersDrawn) {
+    const RecordFolder folder;
+    write_file(folder.records() / "SHORT.220", "00000009,ONLY,THREE\r\n");
+    write_file(folder.records() / "BINARY.100", std::string("0000\x00\x01,x\r\n", 10));
+    const std::string out = (folder / "out.pdf").string();
+    const auto result = folder.run(
+        {"-o", out, (folder.records() / "SHORT.220").string(),
+         (folder.records() / "00000003.220").string(), (folder.records() / "BINARY.100").string(),
+         (folder.records() / "MISSING.350").string(), (folder.records() / "NOTES.TXT").string()});
+    EXPECT_EQ(result.status, 1);
+    for (const char* told : {"SHORT.220 holds fewer than the 10 values of a .220 data file",
+                             "BINARY.100 is no label data file (it holds control bytes)",
+                             "MISSING.350 does not exist", "NOTES.TXT is no label data file"}) {
+        EXPECT_NE(result.err.find(told), std::string::npos) << told << "\n" << result.err;
+    }
+    EXPECT_EQ(read_pdf(out).size(), 1u);
+}
+
+// The first line's top, in millimetres from the page's top.
+double first_line_mm(const std::string& pdf) {
+    const auto pages = read_pdf(pdf);
+    return pages.empty() || pages[0].words.empty() ? -99 : pages[0].words[0].y_min / pt * 25.4;
+}
+
+TEST(KadrixLabels, TheCorrectionsOfThePcSettingsHoldUnlessTheOptionsSayOtherwise) {
+    const RecordFolder folder;
+    const std::string record = (folder.records() / "00000001.350").string();
+    const std::string plain = (folder / "plain.pdf").string();
+    ASSERT_EQ(folder.run({"-o", plain, record}).status, 0);
+
+    folder.settings("[printer]\noffset = 0 3\n");
+    const std::string moved = (folder / "moved.pdf").string();
+    ASSERT_EQ(folder.run({"-o", moved, record}).status, 0);
+    EXPECT_NEAR(first_line_mm(moved) - first_line_mm(plain), 3, 0.05);
+
+    const std::string back = (folder / "back.pdf").string();
+    ASSERT_EQ(folder.run({"-o", back, "--offset=0,0", record}).status, 0);
+    EXPECT_NEAR(first_line_mm(back), first_line_mm(plain), 0.05);
+
+    folder.settings("[printer]\noffset = nowhere\n");
+    const auto broken = folder.run({"-o", back, record});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("pc.conf, line 2: the offset is millimetres"), std::string::npos)
+        << broken.err;
+}
+
+TEST(KadrixLabels, BadRequestsAreExplainedAndWriteNothing) {
+    const RecordFolder folder;
+    const std::string out = (folder / "never.pdf").string();
+    const std::string record = (folder.records() / "00000001.350").string();
+    const std::string records = folder.records().string();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* told;
+    } cases[] = {
+        {{"-o", out}, "no data files: name them, or a folder with --from"},
+        {{"-o", out, "--copies", "0", record}, "the copies are 1 to 9, not \"0\""},
+        {{"-o", out, "--copies"}, "--copies needs a value"},
+        {{"-o", out, "--bogus", record}, "unknown option --bogus"},
+        {{"-o", out, "--quiet=yes", record}, "--quiet=yes takes no value"},
+        {{"-o", out, "--scale", "300", record}, "--scale: the scale is a percentage"},
+        {{"-o", out, "--outline", "maybe", record}, "--outline: the outline is on or off"},
+        {{"-o", out, "--from", (folder / "nowhere").string()}, "nowhere: No such file"},
+        {{"-o", out, "--from", records, "--match", "*.XYZ"}, "no data file in"},
+        {{"-o", out, "--from", records, "--match", "A/B"}, "\"A/B\" is no DOS file pattern"},
+        {{"-o", out, (folder.records() / "NOTES.TXT").string()}, "no record to draw"},
+        {{"-o", (folder / "no folder" / "x.pdf").string(), record}, "x.pdf.part: No such file"},
+    };
+    for (const auto& c : cases) {
+        const auto result = folder.run(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.told;
+        EXPECT_NE(result.err.find(c.told), std::string::npos) << c.told << "\n" << result.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(KadrixLabels, AMissingFontIsNamedWithItsPackage) {
+    const RecordFolder folder;
+    write_file(folder / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    const auto result = folder.run(
+        {"-o", (folder / "x.pdf").string(), (folder.records() / "00000001.350").string()},
+        {"FONTCONFIG_FILE=" + (folder / "fonts.conf").string()});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("DejaVu Sans Mono is not installed (Debian package "
+                              "fonts-dejavu-core)"),
+              std::string::npos)
+        << result.err;
+}
+
+TEST(KadrixLabels, HelpTellsTheUsage) {
+    const RecordFolder folder;
+    const auto result = folder.run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out.starts_with("Usage: kadrix-labels")) << result.out;
+}
+
+}  // namespace
+}  // namespace kadrix::test

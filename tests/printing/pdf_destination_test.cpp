@@ -1,0 +1,478 @@
+// The PDF destination read back as a person would check the print: the
+// text of every label line by pdftotext, the pitches and line spacing from
+// its glyph boxes, the page size from the label stock, and the cut outline
+// in a page rendered to PNG by pdftoppm.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "labels/common/data_file.h"
+#include "labels/common/print_run.h"
+#include "platform/cp437.h"
+#include "platform/printer/job_printer.h"
+#include "platform/printer/pdf_destination.h"
+#include "platform/printer/pdf_renderer.h"
+#include "tests/pc/pc_test_support.h"
+#include "tests/printing/pdf_reading.h"
+
+namespace kadrix::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using labels::LabelFormat;
+using labels::LabelRecord;
+using labels::LabelSettings;
+using test::TempFolder;
+
+constexpr double pt = 72;  // points an inch
+constexpr double pica_pt = pt / 10;
+constexpr double condensed_pt = pt / 17.1;
+constexpr double line_pt = pt / 6;
+constexpr int dpi = 300;
+
+LabelStock stock_of(LabelFormat format, const LabelSettings& s) {
+    return label_stock_of(labels::data_file_extension(format), s.label_size, s.height_choice,
+                          s.line_width);
+}
+
+// A record with code page 437 letters, box drawing and inner blanks; field 5
+// is empty.
+LabelRecord sample_record(int width) {
+    LabelRecord record;
+    record.field(1) = "00000017";
+    for (int n = 2; n <= labels::max_fields; ++n) {
+        if (n != 5) {
+            record.field(n) =
+                ("F" + std::to_string(n) + "  \xC9\xCD\xBB \xB0\xB1\xB2 Caf\x82 \x9A\xE1")
+                    .substr(0, static_cast<std::size_t>(width));
+        }
+    }
+    record.field(4) = std::string(static_cast<std::size_t>(width), 'W');  // a full line
+    return record;
+}
+
+std::vector<fs::path> pdfs_in(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// One print run of the record through the PDF printer, as a label program
+// sends it; the one PDF it made.
+fs::path print_labels(const fs::path& folder, LabelFormat format, const LabelRecord& record,
+                      LabelSettings settings, int copies, const PdfOptions& options = {}) {
+    JobPrinter printer(std::make_unique<PdfDestination>(folder, options));
+    printer.begin_run(stock_of(format, settings));
+    labels::print_run(printer, format, record, "SET \xAB", settings, copies, 1);
+    const auto files = pdfs_in(folder);
+    EXPECT_EQ(files.size(), 1u);
+    return files.empty() ? fs::path{} : files.front();
+}
+
+fs::path print_bytes(const fs::path& folder, const std::string& bytes,
+                     const std::optional<LabelStock>& stock = std::nullopt,
+                     const PdfOptions& options = {}) {
+    JobPrinter printer(std::make_unique<PdfDestination>(folder, options));
+    if (stock) {
+        printer.begin_run(*stock);
+    }
+    printer.write(bytes, 1);
+    printer.end_run(1);
+    const auto files = pdfs_in(folder);
+    return files.empty() ? fs::path{} : files.back();
+}
+
+std::string trimmed(std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+struct Layout {
+    const char* what;
+    LabelFormat format;
+    LabelSettings settings;
+    int width;  // of fields 2 to 12
+};
+
+const Layout layouts[] = {
+    {"350, 7/16 inch labels A to D", LabelFormat::slides_35mm, {"4", "1", "", "", ""}, 30},
+    {"350, 1/2 inch labels A to D", LabelFormat::slides_35mm, {"4", "2", "", "", ""}, 30},
+    {"220, labels A and B", LabelFormat::slides_2_1_4, {"2", "", "", "", ""}, 41},
+    {"100, 5 by 1 15/16 inch", LabelFormat::prints_flats, {"", "", "5", "48", ""}, 48},
+    {"100, 2 1/2 by 5/16 inch", LabelFormat::prints_flats, {"", "", "1", "23", ""}, 23},
+};
+
+TEST(PdfPrinter, EveryLineOfTheLabelsReadsBackInItsCharacterCells) {
+    for (const Layout& layout : layouts) {
+        const TempFolder dir;
+        const LabelRecord record = sample_record(layout.width);
+        LabelSettings settings = layout.settings;
+        const fs::path pdf = print_labels(dir.path(), layout.format, record, settings, 2);
+        const auto pages = test::read_pdf(pdf);
+        ASSERT_EQ(pages.size(), 1u) << layout.what;
+
+        std::vector<std::string> expected;
+        const auto copy = labels::copy_lines(layout.format, record, "SET \xAB", settings);
+        for (int n = 0; n < 2; ++n) {
+            for (const auto& line : copy) {
+                expected.push_back(trimmed(cp437_to_utf8(line)));
+            }
+        }
+        while (!expected.empty() && expected.back().empty()) {
+            expected.pop_back();
+        }
+        const LabelStock stock = stock_of(layout.format, settings);
+        const double pitch = layout.format == LabelFormat::prints_flats ? pica_pt : condensed_pt;
+        EXPECT_EQ(test::text_lines(pages[0], stock.first_column_in * pt, pitch, line_pt), expected)
+            << layout.what;
+    }
+}
+
+TEST(PdfPrinter, EveryCodePage437CharacterPrintsAndReadsBack) {
+    // Bytes 33 to 254 but DEL, 32 a line, each followed by a blank so that
+    // each is a word of its own (32 and 255 are blanks themselves).
+    const TempFolder dir;
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int first = 33; first < 255; first += 32) {
+        std::string line;
+        std::string text;
+        for (int b = first; b < std::min(first + 32, 255); ++b) {
+            const std::string one(1, static_cast<char>(b == 127 ? 'X' : b));
+            line += one + " ";
+            text += cp437_to_utf8(one) + " ";
+        }
+        bytes += line + "\r\n";
+        expected.push_back(trimmed(text));
+    }
+    const auto pages = test::read_pdf(print_bytes(dir.path(), bytes));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(test::text_lines(pages[0], 7.2, pica_pt, line_pt), expected);
+}
+
+TEST(PdfPrinter, PrintsTenAndSeventeenCharactersAnInchAndSixLinesAnInch) {
+    const TempFolder dir;
+    std::string bytes = "\x0f" + std::string(30, 'X') + " " + std::string(10, 'Y') + "\x12 " +
+                        std::string(40, 'M') + "\r\n";
+    for (int n = 1; n <= 12; ++n) {
+        bytes += "LINE" + std::to_string(n) + "\r\n";
+    }
+    const auto pages = test::read_pdf(print_bytes(dir.path(), bytes));
+    ASSERT_EQ(pages.size(), 1u);
+    const auto& words = pages[0].words;
+    ASSERT_EQ(words.size(), 15u);
+
+    const auto cpi = [](const test::PdfWord& w, double chars) {
+        return chars * pt / (w.x_max - w.x_min);
+    };
+    EXPECT_NEAR(cpi(words[0], 30), 17.1, 0.171);
+    EXPECT_NEAR(cpi(words[1], 10), 17.1, 0.171);
+    EXPECT_NEAR(cpi(words[2], 40), 10, 0.1);
+    // The words start where whole cells put them: the blank after the
+    // condensed X is condensed, the one after byte 18 pica.
+    EXPECT_NEAR(words[1].x_min - words[0].x_min, 31 * condensed_pt, 0.01 * condensed_pt);
+    EXPECT_NEAR(words[2].x_min - words[0].x_min, 41 * condensed_pt + pica_pt, 0.01 * pica_pt);
+
+    for (std::size_t n = 4; n < words.size(); ++n) {
+        EXPECT_NEAR(words[n].y_min - words[n - 1].y_min, line_pt, 0.01 * line_pt) << n;
+    }
+    const double lpi = 11 * pt / (words.back().y_min - words[3].y_min);
+    EXPECT_NEAR(lpi, 6, 0.06);
+}
+
+TEST(PdfPrinter, ThePageIsTheLabelStockOfTheRun) {
+    const struct {
+        const char* what;
+        LabelFormat format;
+        LabelSettings settings;
+        int copies;
+        double width_in;
+        double height_in;
+    } cases[] = {
+        {"350 7/16, label A, 3 copies",
+         LabelFormat::slides_35mm,
+         {"1", "1", "", "", ""},
+         3,
+         1.875,
+         1.5},
+        {"350 1/2, labels A to C", LabelFormat::slides_35mm, {"3", "2", "", "", ""}, 1, 1.875, 1.5},
+        {"220, all labels, 2 copies", LabelFormat::slides_2_1_4, {"4", "", "", "", ""}, 2, 2.5, 4},
+        {"100, 2 1/2 by 5/16, 2 copies",
+         LabelFormat::prints_flats,
+         {"", "", "1", "23", ""},
+         2,
+         2.5,
+         4.0 / 6},
+        {"100, 4 by 1 7/16", LabelFormat::prints_flats, {"", "", "4", "38", ""}, 1, 4, 1.5},
+        {"100, sizes from elsewhere: the largest",
+         LabelFormat::prints_flats,
+         {"", "", "9", "99", ""},
+         1,
+         5,
+         2},
+    };
+    for (const auto& c : cases) {
+        const TempFolder dir;
+        const auto pages = test::read_pdf(
+            print_labels(dir.path(), c.format, sample_record(23), c.settings, c.copies));
+        ASSERT_EQ(pages.size(), 1u) << c.what;
+        EXPECT_NEAR(pages[0].width_pt, c.width_in * pt, 0.01) << c.what;
+        EXPECT_NEAR(pages[0].height_pt, c.height_in * pt, 0.01) << c.what;
+    }
+}
+
+// The centres of the dark runs along a column or a row of the image.
+std::vector<double> dark_runs(const test::GrayImage& image, int fixed, bool along_column) {
+    std::vector<double> centres;
+    const int length = along_column ? image.height : image.width;
+    int start = -1;
+    for (int i = 0; i <= length; ++i) {
+        const bool dark =
+            i < length && (along_column ? image.at(fixed, i) : image.at(i, fixed)) < 160;
+        if (dark && start < 0) {
+            start = i;
+        } else if (!dark && start >= 0) {
+            centres.push_back((start + i - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
+void expect_near_all(const std::vector<double>& found, const std::vector<double>& expected,
+                     const std::string& what) {
+    ASSERT_EQ(found.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_NEAR(found[i], expected[i], 1.5) << what << ", edge " << i;
+    }
+}
+
+TEST(PdfPrinter, TheCutOutlineLiesOnTheLabelEdges) {
+    // Two 7/16 inch labels of 350 on a 1/2 inch pitch; the column scanned
+    // lies left of the text, the row in the first label below its text.
+    const double px = dpi / pt;  // pixels a point
+    const struct {
+        const char* what;
+        PdfOptions options;
+    } cases[] = {
+        {"true to size", {}},
+        {"moved 1 mm right and 2 mm down", {true, 1, 2, 1, 1}},
+        {"stretched 10 % down and 5 % across", {true, 0, 0, 1.05, 1.1}},
+        {"no outline", {false, 0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const TempFolder dir;
+        const fs::path pdf = print_labels(dir.path(), LabelFormat::slides_35mm, sample_record(30),
+                                          {"2", "1", "", "", ""}, 1, c.options);
+        const test::GrayImage image = test::render_page(pdf, 1, dpi);
+        ASSERT_GT(image.width, 0);
+        const auto& o = c.options;
+        const double dx = o.offset_right_mm / 25.4 * dpi;
+        const double dy = o.offset_down_mm / 25.4 * dpi;
+        const auto y = [&](double in) { return in * dpi * o.scale_down + dy; };
+        const auto x = [&](double in) { return in * dpi * o.scale_across + dx; };
+        const double inset = 0.125 * px;
+        std::vector<double> rows;
+        std::vector<double> columns;
+        if (o.outline) {  // as far as the page reaches
+            for (const double edge :
+                 {y(0) + inset, y(7.0 / 16) - inset, y(0.5) + inset, y(15.0 / 16) - inset}) {
+                if (edge < image.height) {
+                    rows.push_back(edge);
+                }
+            }
+            for (const double edge : {x(0) + inset, x(1.875) - inset}) {
+                if (edge < image.width) {
+                    columns.push_back(edge);
+                }
+            }
+        }
+        expect_near_all(dark_runs(image, static_cast<int>(x(0.03)), true), rows,
+                        std::string(c.what) + ", down the left margin");
+        expect_near_all(dark_runs(image, static_cast<int>(y(0.38)), false), columns,
+                        std::string(c.what) + ", across the first label");
+        expect_near_all(dark_runs(image, static_cast<int>(y(0.47)), false), {},
+                        std::string(c.what) + ", across the gap");
+    }
+}
+
+TEST(PdfPrinter, TheAlignmentPatternIsOnePageThatShowsTheStock) {
+    const struct {
+        const char* what;
+        LabelFormat format;
+        LabelSettings settings;
+        double width_in;
+        double label_in;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"350 7/16",
+         LabelFormat::slides_35mm,
+         {"4", "1", "", "", ""},
+         1.875,
+         7.0 / 16,
+         {std::string(30, 'X'), std::string(30, 'X')}},
+        {"350 1/2",
+         LabelFormat::slides_35mm,
+         {"4", "2", "", "", ""},
+         1.875,
+         0.5,
+         {std::string(30, 'X'), std::string(30, 'X'), std::string(30, 'X')}},
+        {"220",
+         LabelFormat::slides_2_1_4,
+         {"4", "", "", "", ""},
+         2.5,
+         7.0 / 16,
+         {std::string(40, 'X'), std::string(40, 'X')}},
+    };
+    const PdfOptions no_outline{false, 0, 0, 1, 1};
+    for (const auto& c : cases) {
+        const TempFolder dir;
+        JobPrinter printer(std::make_unique<PdfDestination>(dir.path(), no_outline));
+        printer.begin_run(stock_of(c.format, c.settings));
+        labels::print_alignment_pattern(printer, c.format, sample_record(30), "", c.settings, 1);
+        const auto files = pdfs_in(dir.path());
+        ASSERT_EQ(files.size(), 1u) << c.what;
+        EXPECT_TRUE(files[0].filename().string().ends_with("-alignment.pdf")) << files[0];
+        const auto pages = test::read_pdf(files[0]);
+        ASSERT_EQ(pages.size(), 1u) << c.what;
+        EXPECT_NEAR(pages[0].width_pt, c.width_in * pt, 0.01) << c.what;
+        EXPECT_NEAR(pages[0].height_pt, 0.5 * pt, 0.01) << c.what;
+        const LabelStock stock = stock_of(c.format, c.settings);
+        EXPECT_EQ(test::text_lines(pages[0], stock.first_column_in * pt, condensed_pt, line_pt),
+                  c.lines)
+            << c.what;
+        const test::GrayImage image = test::render_page(files[0], 1, dpi);
+        const double inset = 0.125 * dpi / pt;
+        expect_near_all(dark_runs(image, static_cast<int>(0.03 * dpi), true),
+                        {inset, c.label_in * dpi - inset}, c.what);
+    }
+}
+
+std::chrono::system_clock::time_point local_time(int year, int month, int day, int hour, int minute,
+                                                 int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& file : pdfs_in(folder)) {
+        names.push_back(file.filename().string());
+    }
+    return names;
+}
+
+TEST(PdfPrinter, EachRunIsOneFileNamedByTimeProgramAndAccessionNumber) {
+    const TempFolder dir;
+    const fs::path folder = dir / "labels" / "to print";  // made when needed
+    JobPrinter printer(std::make_unique<PdfDestination>(
+        folder, PdfOptions{}, [] { return local_time(2024, 1, 2, 3, 4, 5); }));
+    const auto run = [&](const std::string& bytes) {
+        printer.write(bytes, 1);
+        printer.end_run(1);
+    };
+    run("PLAIN PAPER\r\n");
+    printer.begin_run(label_stock_of("350", "1", "", ""));
+    run("\x0f"
+        "00000017 - SET\r\nA\r\n\r\n\x12");
+    run("\x0f"
+        "00000017 - SET\r\nA\r\n\r\n\x12");
+    printer.begin_run(label_stock_of("100", "", "1", "23"));
+    run("12/45*\x82"
+        "8 - \r\nB\r\n");
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{
+                                    "20240102-030405-100-12_45__8.pdf",
+                                    "20240102-030405-350-00000017-2.pdf",
+                                    "20240102-030405-350-00000017.pdf",
+                                    "20240102-030405-print-PLAIN_PAPER.pdf",
+                                }));
+}
+
+std::optional<FailureCode> run_failure(Printer& printer, const std::string& bytes) {
+    try {
+        printer.write(bytes, 7);
+        printer.end_run(8);
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.location(), bytes.size() > PdfDestination::run_limit_bytes ? 7 : 8);
+        return failure.code();
+    }
+    return std::nullopt;
+}
+
+TEST(PdfPrinter, FailuresMapToPrinterCodesAndLeaveNoFile) {
+    const TempFolder dir;
+    test::write_file(dir / "a file", "");
+    const std::string label =
+        "\x0f"
+        "00000017 - \r\n\x12";
+    {
+        JobPrinter printer(std::make_unique<PdfDestination>(dir / "a file" / "pdf", PdfOptions{}));
+        EXPECT_EQ(run_failure(printer, label), FailureCode::device_fault) << "folder is a file";
+    }
+    {
+        JobPrinter printer(std::make_unique<PdfDestination>(dir / "big", PdfOptions{}));
+        EXPECT_EQ(run_failure(printer, std::string(PdfDestination::run_limit_bytes + 1, 'X')),
+                  FailureCode::device_fault)
+            << "a run too large";
+        EXPECT_EQ(run_failure(printer, label), std::nullopt) << "the next run prints";
+    }
+    if (::geteuid() != 0) {  // root writes anywhere
+        fs::create_directory(dir / "read-only");
+        ::chmod((dir / "read-only").c_str(), 0555);
+        JobPrinter printer(std::make_unique<PdfDestination>(dir / "read-only", PdfOptions{}));
+        EXPECT_EQ(run_failure(printer, label), FailureCode::device_fault) << "read-only folder";
+        EXPECT_TRUE(fs::is_empty(dir / "read-only"));
+    }
+}
+
+TEST(PdfPrinter, AFullDiskIsOutOfPaper) {
+    const PrinterFont font;
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    try {
+        PdfRenderer renderer(font, PdfOptions{}, full, "full");
+        renderer.add_run(interpret_run("00000017 - \r\n"), label_stock_of("350", "1", "", ""));
+        renderer.finish();
+        ADD_FAILURE() << "no failure";
+    } catch (const PrinterFault& fault) {
+        EXPECT_EQ(fault.code(), FailureCode::out_of_paper) << fault.what();
+    }
+    ::close(full);
+}
+
+TEST(PdfPrinter, ARunLongerThanAPdfPageGoesOnSeveralPages) {
+    // 100 labels of 2 inches: 200 inches, the longest page a reader takes,
+    // is 100 labels; a run of 101 labels takes two pages.
+    const TempFolder dir;
+    std::string bytes;
+    for (int label = 1; label <= 101; ++label) {
+        bytes += "L" + std::to_string(label) + "\r" + std::string(12, '\n');
+    }
+    const auto pages =
+        test::read_pdf(print_bytes(dir.path(), bytes, label_stock_of("100", "", "5", "48")));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NEAR(pages[0].height_pt, 200 * pt, 0.01);
+    EXPECT_NEAR(pages[1].height_pt, 2 * pt, 0.01);
+    ASSERT_EQ(pages[1].words.size(), 1u);
+    EXPECT_EQ(pages[1].words[0].text, "L101");
+    EXPECT_NEAR(pages[1].words[0].y_min, 0, 1);
+}
+
+}  // namespace
+}  // namespace kadrix::platform

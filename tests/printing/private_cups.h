@@ -1,0 +1,58 @@
+// A CUPS scheduler of the test's own: configuration, spool and logs in a
+// temporary folder, listening on a free port of 127.0.0.1, with raw queues
+// whose backend (capture_backend.sh) writes each job to a file. It never
+// touches the system's CUPS, runs as root and as a normal user, and is
+// stopped when it goes, also when the test fails (and with the test process
+// if that dies).
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kadrix::test {
+
+class PrivateCups {
+public:
+    struct Queue {
+        std::string name;
+        bool stopped = false;   // printing paused (cupsdisable)
+        bool accepting = true;  // false: jobs refused (cupsreject)
+    };
+
+    explicit PrivateCups(const std::vector<Queue>& queues);
+    ~PrivateCups();
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    // Empty once the scheduler answers; else why it could not start.
+    const std::string& failure() const { return m_failure; }
+    // SERVER:PORT for lp -h.
+    std::string server() const;
+    pid_t pid() const { return m_pid; }
+
+    // The jobs the backend has written, oldest first, once there are
+    // `count` of them or `limit` has passed.
+    std::vector<std::string> jobs(std::size_t count, std::chrono::milliseconds limit) const;
+
+    // Stops and continues the scheduler (SIGSTOP, SIGCONT): a spooler that
+    // hangs.
+    void pause();
+    void resume();
+
+private:
+    void lay_out(const std::vector<Queue>& queues);
+    bool start(int port);
+    void stop();
+    std::string log_tail() const;
+
+    std::filesystem::path m_root;
+    int m_port = 0;
+    pid_t m_pid = -1;
+    std::string m_failure;
+};
+
+}  // namespace kadrix::test

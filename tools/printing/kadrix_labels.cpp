@@ -1,0 +1,215 @@
+// kadrix-labels: saved label data files drawn as PDF labels without the
+// terminal, through the label programs' own print engine and the PDF
+// printer's renderer, so a collection can reprint a whole set at once.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "labels/common/data_file.h"
+#include "labels/common/print_run.h"
+#include "platform/printer/job_printer.h"
+#include "platform/printer/label_stock.h"
+#include "platform/printer/pdf_destination.h"
+#include "platform/printer/pdf_document_printer.h"
+#include "platform/printer/unique_fd.h"
+#include "platform/settings/settings_file.h"
+#include "tools/printing/render_request.h"
+#include "tools/printing/saved_records.h"
+
+namespace {
+
+using namespace kadrix;
+namespace fs = std::filesystem;
+
+constexpr int exit_some_unread = 1;
+constexpr int exit_nothing_written = 2;
+
+int fail(const std::string& message) {
+    std::cerr << "kadrix-labels: " << message << "\n";
+    return exit_nothing_written;
+}
+
+// The PDF options of the PC settings with the command line's keys over them,
+// each read by the settings file's own rules.
+std::variant<platform::PdfOptions, std::string> pdf_options(const tools::RenderRequest& request) {
+    const platform::SettingsPlaces places = platform::settings_places_from_environment();
+    const auto loaded = platform::load_pc_settings(places);
+    if (const auto* error = std::get_if<platform::SettingsError>(&loaded)) {
+        return platform::describe(*error, places.settings_file);
+    }
+    platform::PdfOptions options = std::get<platform::PcSettings>(loaded).printer.pdf;
+    for (const auto& [key, value] : request.printer_keys) {
+        const auto parsed =
+            platform::parse_pc_settings("[printer]\n" + key + " = " + value + "\n", places);
+        if (const auto* error = std::get_if<platform::SettingsError>(&parsed)) {
+            return "--" + key + ": " + error->message;
+        }
+        const platform::PdfOptions& given = std::get<platform::PcSettings>(parsed).printer.pdf;
+        if (key == "outline") {
+            options.outline = given.outline;
+        } else if (key == "offset") {
+            options.offset_right_mm = given.offset_right_mm;
+            options.offset_down_mm = given.offset_down_mm;
+        } else {
+            options.scale_across = given.scale_across;
+            options.scale_down = given.scale_down;
+        }
+    }
+    return options;
+}
+
+std::variant<std::vector<fs::path>, std::string> data_files(const tools::RenderRequest& request) {
+    std::vector<fs::path> files;
+    if (request.from_folder) {
+        auto found = tools::matching_data_files(*request.from_folder, request.pattern);
+        if (auto* error = std::get_if<std::string>(&found)) {
+            return *error;
+        }
+        files = std::get<std::vector<fs::path>>(std::move(found));
+        if (files.empty()) {
+            return "no data file in " + request.from_folder->string() + " matches " +
+                   request.pattern;
+        }
+    }
+    files.insert(files.end(), request.files.begin(), request.files.end());
+    return files;
+}
+
+// One copy run of the record, as the label program prints it.
+void print_record(platform::Printer& printer, tools::SavedRecord& saved, int copies) {
+    printer.begin_run(platform::label_stock_of(
+        labels::data_file_extension(saved.format), saved.settings.label_size,
+        saved.settings.height_choice, saved.settings.line_width));
+    labels::print_run(printer, saved.format, saved.record, saved.accessionSuffix, saved.settings,
+                      copies, 0);
+}
+
+// The records of every readable file; each file that cannot be read is
+// reported and counted.
+struct Records {
+    std::vector<tools::SavedRecord> read;
+    int unread = 0;
+};
+
+Records read_all(const std::vector<fs::path>& files) {
+    Records records;
+    for (const auto& file : files) {
+        auto saved = tools::read_saved_record(file);
+        if (auto* error = std::get_if<std::string>(&saved)) {
+            std::cerr << "kadrix-labels: " << file.string() << " " << *error << "\n";
+            ++records.unread;
+            continue;
+        }
+        records.read.push_back(std::get<tools::SavedRecord>(std::move(saved)));
+    }
+    return records;
+}
+
+void print_all(platform::Printer& printer, std::vector<tools::SavedRecord>& records, int copies) {
+    for (auto& saved : records) {
+        print_record(printer, saved, copies);
+    }
+}
+
+// The document goes to a temporary file beside the output and replaces it
+// only once it is whole.
+std::optional<std::string> render_document(const tools::RenderRequest& request,
+                                           std::vector<tools::SavedRecord>& records,
+                                           const platform::PdfOptions& options) {
+    const platform::PrinterFont font;
+    const bool to_stdout = request.output == "-";
+    const fs::path temporary = request.output.string() + ".part";
+    platform::UniqueFd fd{
+        to_stdout ? ::dup(STDOUT_FILENO)
+                  : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
+    if (!fd.valid()) {
+        return (to_stdout ? std::string("standard output") : temporary.string()) + ": " +
+               std::strerror(errno);
+    }
+    platform::PdfDocumentPrinter printer(font, options, fd.get(), "KADRIX labels");
+    print_all(printer, records, request.copies);
+    try {
+        printer.finish();
+    } catch (const platform::PrinterFault& fault) {
+        ::unlink(temporary.c_str());
+        return request.output.string() + ": " + fault.what();
+    }
+    if (!to_stdout) {
+        if (fd.close_checked() != 0 || ::rename(temporary.c_str(), request.output.c_str()) != 0) {
+            const std::string why = std::strerror(errno);
+            ::unlink(temporary.c_str());
+            return request.output.string() + ": " + why;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> render_each(const tools::RenderRequest& request,
+                                       std::vector<tools::SavedRecord>& records,
+                                       const platform::PdfOptions& options) {
+    auto destination = std::make_unique<platform::PdfDestination>(*request.each_folder, options);
+    destination->font();  // a missing font is told as such, not as a printer code
+    platform::JobPrinter printer(std::move(destination));
+    try {
+        print_all(printer, records, request.copies);
+        return std::nullopt;
+    } catch (const platform::Failure& failure) {
+        return request.each_folder->string() + ": the PDF could not be written (printer code " +
+               std::to_string(platform::number(failure.code())) + ")";
+    }
+}
+
+int run(const tools::RenderRequest& request) {
+    const auto options = pdf_options(request);
+    if (const auto* error = std::get_if<std::string>(&options)) {
+        return fail(*error);
+    }
+    const auto files = data_files(request);
+    if (const auto* error = std::get_if<std::string>(&files)) {
+        return fail(*error);
+    }
+    Records records = read_all(std::get<std::vector<fs::path>>(files));
+    if (records.read.empty()) {
+        return fail("no record to draw");
+    }
+    const auto& pdf = std::get<platform::PdfOptions>(options);
+    std::optional<std::string> error;
+    try {
+        error = request.each_folder ? render_each(request, records.read, pdf)
+                                    : render_document(request, records.read, pdf);
+    } catch (const platform::PrinterFault& fault) {
+        error = fault.what();  // the font
+    }
+    if (error) {
+        return fail(*error);
+    }
+    if (!request.quiet && (request.each_folder || request.output != "-")) {
+        const auto drawn = records.read.size();
+        std::cout << drawn << " record" << (drawn == 1 ? "" : "s") << " drawn into "
+                  << (request.each_folder ? *request.each_folder : request.output).string() << "\n";
+    }
+    return records.unread > 0 ? exit_some_unread : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const auto request = tools::parse_render_request(arguments);
+    if (const auto* error = std::get_if<std::string>(&request)) {
+        std::cerr << "kadrix-labels: " << *error << "\nTry 'kadrix-labels --help'.\n";
+        return exit_nothing_written;
+    }
+    const auto& r = std::get<tools::RenderRequest>(request);
+    if (r.help) {
+        std::cout << tools::render_usage();
+        return 0;
+    }
+    return run(r);
+}

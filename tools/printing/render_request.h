@@ -1,0 +1,35 @@
+// What the command-line renderer is asked to do, read from its arguments.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace kadrix::tools {
+
+struct RenderRequest {
+    std::vector<std::filesystem::path> files;          // data files named one by one
+    std::optional<std::filesystem::path> from_folder;  // and those of a folder
+    std::string pattern = "*.*";                       // that match this DOS pattern
+    int copies = 1;
+    std::filesystem::path output = "labels.pdf";       // one document, "-": standard output
+    std::optional<std::filesystem::path> each_folder;  // else one file per record here
+    // Overrides of the PC settings' [printer] keys, as their values are written.
+    std::vector<std::pair<std::string, std::string>> printer_keys;
+    bool help = false;
+    bool quiet = false;
+};
+
+// The request, or an error message for the arguments. Pure.
+using ParsedRequest = std::variant<RenderRequest, std::string>;
+ParsedRequest parse_render_request(std::span<const std::string_view> arguments);
+
+// The text of --help.
+std::string_view render_usage();
+
+}  // namespace kadrix::tools
