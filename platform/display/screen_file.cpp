@@ -413,8 +413,10 @@ std::optional<std::string> write_screen_file(const ScreenFile& file) {
         return std::nullopt;
     }
     std::string out;
-    for (const std::string& comment : file.comments) {
-        out += "#" + comment + "\n";
+    for (std::string_view comment : file.comments) {
+        // A CR before the LF would read back as part of the line end.
+        comment = comment.substr(0, comment.find_last_not_of('\r') + 1);
+        out += "#" + std::string(comment) + "\n";
     }
     out += "[legend]\n";
     for (const LegendEntry& e : legend->entries) {

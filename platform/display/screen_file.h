@@ -66,11 +66,11 @@ ScreenFileResult read_screen_file(const std::filesystem::path& path);
 
 // Writes the canonical text of `file`: its comments, a legend, the 25 text
 // lines and the 25 colour lines, trailing blanks and trailing default keys
-// left out, LF line ends. The legend is file.legend (its first entry stays the
-// default; an empty legend takes the image's most used pair as default),
-// extended by a key for every colour pair of the image that it lacks. Byte 0
-// is written as a blank. Gives nothing only when the image uses more colour
-// pairs than there are keys.
+// (and a comment's trailing CRs) left out, LF line ends. The legend is
+// file.legend (its first entry stays the default; an empty legend takes the
+// image's most used pair as default), extended by a key for every colour pair
+// of the image that it lacks. Byte 0 is written as a blank. Gives nothing
+// only when the image uses more colour pairs than there are keys.
 std::optional<std::string> write_screen_file(const ScreenFile& file);
 
 }  // namespace kadrix::platform

@@ -12,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files/host_error.h"
+#include "platform/files/output_file.h"
 
 namespace kadrix::platform {
 
@@ -193,11 +194,46 @@ void make_host_directory(int folder, const std::string& host_name, int location)
     }
 }
 
-void remove_host_directory(int folder, const std::string& host_name, int location) {
-    if (unlinkat(folder, host_name.c_str(), AT_REMOVEDIR) != 0) {
-        // Some file systems say EEXIST for a folder that is not empty.
-        throw_errno(errno == EEXIST ? ENOTEMPTY : errno, location);
+// Removes the temporaries that killed saves left in the subdirectory
+// `host_name`; whether there were any.
+bool remove_abandoned_temporaries(int folder, const std::string& host_name) {
+    HostFd own(openat(folder, host_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!own.valid()) {
+        return false;
     }
+    std::unique_ptr<DIR, DirCloser> dir(fdopendir(own.get()));
+    if (!dir) {
+        return false;
+    }
+    own.release();
+    const int fd = dirfd(dir.get());
+    bool removed = false;
+    while (const dirent* entry = readdir(dir.get())) {
+        struct stat st {};
+        if (is_abandoned_temporary(entry->d_name) &&
+            fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            removed = unlinkat(fd, entry->d_name, 0) == 0 || removed;
+        }
+    }
+    return removed;
+}
+
+// A folder whose only entries are what killed saves left behind lists as
+// empty, so it is removed as an empty one.
+void remove_host_directory(int folder, const std::string& host_name, int location) {
+    if (unlinkat(folder, host_name.c_str(), AT_REMOVEDIR) == 0) {
+        return;
+    }
+    int error_number = errno;
+    // Some file systems say EEXIST for a folder that is not empty.
+    if ((error_number == ENOTEMPTY || error_number == EEXIST) &&
+        remove_abandoned_temporaries(folder, host_name)) {
+        if (unlinkat(folder, host_name.c_str(), AT_REMOVEDIR) == 0) {
+            return;
+        }
+        error_number = errno;
+    }
+    throw_errno(error_number == EEXIST ? ENOTEMPTY : error_number, location);
 }
 
 std::uint64_t host_free_bytes(int folder, int location) {

@@ -2,6 +2,7 @@
 #include "platform/files/output_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,10 +17,27 @@ namespace kadrix::platform {
 namespace {
 
 constexpr int create_attempts = 16;
+constexpr std::string_view temporary_prefix = ".kadrix-";
+constexpr std::string_view temporary_suffix = ".tmp";
 
 std::string temporary_name(std::mt19937_64& random) {
-    return ".kadrix-" + std::to_string(getpid()) + "-" + std::to_string(random() % 1000000000U) +
-           ".tmp";
+    return std::string(temporary_prefix) + std::to_string(getpid()) + "-" +
+           std::to_string(random() % 1000000000U) + std::string(temporary_suffix);
+}
+
+// Leading decimal digits of `text` as a number, taken off the front.
+std::optional<long> take_number(std::string_view& text) {
+    long value = 0;
+    std::size_t digits = 0;
+    while (digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9') {
+        value = value * 10 + (text[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    text.remove_prefix(digits);
+    return value;
 }
 
 }  // namespace
@@ -102,6 +120,23 @@ void OutputFile::abandon() noexcept {
         unlinkat(m_folder.get(), m_temporary.c_str(), 0);
         m_temporary.clear();
     }
+}
+
+bool is_abandoned_temporary(std::string_view host_name) {
+    if (!host_name.starts_with(temporary_prefix) || !host_name.ends_with(temporary_suffix)) {
+        return false;
+    }
+    std::string_view rest = host_name.substr(temporary_prefix.size());
+    rest.remove_suffix(temporary_suffix.size());
+    const auto pid = take_number(rest);
+    if (!pid || *pid <= 0 || !rest.starts_with('-')) {
+        return false;
+    }
+    rest.remove_prefix(1);
+    if (!take_number(rest) || !rest.empty()) {
+        return false;
+    }
+    return kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace kadrix::platform

@@ -49,4 +49,8 @@ private:
     std::optional<FailureCode> m_failure;
 };
 
+// Whether a host name is the temporary file of a save whose process no
+// longer runs: it was killed before it could commit or abandon the file.
+bool is_abandoned_temporary(std::string_view host_name);
+
 }  // namespace kadrix::platform

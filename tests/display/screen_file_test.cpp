@@ -253,6 +253,15 @@ TEST(ScreenFile, AnyImageWritesAndParsesBackWhileKeysLast) {
     EXPECT_FALSE(write_screen_file(ScreenFile{{}, {}, random_image(94)}).has_value());
 }
 
+TEST(ScreenFile, WrittenTextIsStableWhenACommentEndsInCarriageReturns) {
+    const auto text = write_screen_file(ScreenFile{{" note\r\r", "\r"}, {}, random_image(5)});
+    ASSERT_TRUE(text.has_value());
+    const auto back = parse_screen_file(*text);
+    ASSERT_TRUE(back.ok()) << back.error.text();
+    EXPECT_EQ(back.file->comments, (std::vector<std::string>{" note", ""}));
+    EXPECT_EQ(write_screen_file(*back.file), text);
+}
+
 TEST(ScreenFile, WriterKeepsTheGivenLegendAndItsDefault) {
     ScreenImage img;
     for (int col = 1; col <= screen_cols; ++col) {
