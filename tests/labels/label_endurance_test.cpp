@@ -3,6 +3,8 @@
 // chain of calls.
 #include <gtest/gtest.h>
 
+#include "tests/support/endurance.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,39 +17,7 @@
 namespace kadrix::labels::testing {
 namespace {
 
-// AddressSanitizer keeps freed blocks in quarantine, so the resident set
-// grows with every allocation there; its leak checker covers that build.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool measure_memory = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool measure_memory = false;
-#else
-constexpr bool measure_memory = true;
-#endif
-#else
-constexpr bool measure_memory = true;
-#endif
-
-constexpr int trips = 10000;
-constexpr int warm_up_trips = 500;
-constexpr std::uintptr_t stack_spread_limit = 64 * 1024;
-constexpr long memory_growth_limit_kb = 4 * 1024;
-
-long peak_rss_kb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// The resident set now; the peak alone could hide growth below an earlier
-// test's peak.
-long current_rss_kb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using namespace kadrix::testing::endurance;
 
 struct Trip {
     const char* name;
