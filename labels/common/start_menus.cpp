@@ -186,20 +186,22 @@ LabelStep StartMenus::menu_choice(const MenuItem& item) {
 
 LabelStep StartMenus::width_menu() {
     const SizeMenus& menus = *m_table.size_menus;
-    platform::Console& console = m_pc.console;
-    console.locate(menus.width_prompt_at.row, menus.width_prompt_at.col);
-    console.set_colours(MenuBar::bar_colours);
-    console.print_line(menus.width_prompt);
-    return menu_choice(m_menu_bar.run(menus.width_items));
+    return size_menu(menus.width_prompt_at, menus.width_prompt, menus.width_items);
 }
 
 LabelStep StartMenus::height_menu() {
     const SizeMenus& menus = *m_table.size_menus;
+    return size_menu(menus.height_prompt_at, menus.height_prompt, menus.height_items);
+}
+
+// The prompt stays in the bar's colours; the bar then runs over the items.
+LabelStep StartMenus::size_menu(platform::Position prompt_at, std::string_view prompt,
+                                const MenuTable& items) {
     platform::Console& console = m_pc.console;
-    console.locate(menus.height_prompt_at.row, menus.height_prompt_at.col);
+    console.locate(prompt_at.row, prompt_at.col);
     console.set_colours(MenuBar::bar_colours);
-    console.print_line(menus.height_prompt);
-    return menu_choice(m_menu_bar.run(menus.height_items));
+    console.print_line(prompt);
+    return menu_choice(m_menu_bar.run(items));
 }
 
 // No Esc here: only Y and N leave the question.

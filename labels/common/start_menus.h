@@ -41,6 +41,8 @@ public:
     void post_notice(std::string text) { m_notice = std::move(text); }
 
 private:
+    LabelStep size_menu(platform::Position prompt_at, std::string_view prompt,
+                        const MenuTable& items);
     // Draws the suffix at (16,21) and edits it; a non-empty text replaces
     // it. Returns the step for Esc and End, nothing for Enter.
     std::optional<LabelStep> edit_suffix();
