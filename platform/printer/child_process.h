@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace kadrix::platform {
 

@@ -10,7 +10,7 @@
 
 #include "platform/printer/child_process.h"
 #include "platform/printer/fd_writer.h"
-#include "platform/printer/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace kadrix::platform {
 

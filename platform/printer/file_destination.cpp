@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/printer/fd_writer.h"
-#include "platform/printer/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace kadrix::platform {
 

@@ -10,7 +10,7 @@
 
 #include "platform/printer/pdf_renderer.h"
 #include "platform/printer/printed_run.h"
-#include "platform/printer/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace kadrix::platform {
 

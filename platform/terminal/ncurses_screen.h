@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/terminal/unique_fd.h"
+#include "platform/unique_fd.h"
 
 struct screen;
 

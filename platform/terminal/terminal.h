@@ -29,7 +29,7 @@
 #include "platform/terminal/output_filter.h"
 #include "platform/terminal/terminal_error.h"
 #include "platform/terminal/terminal_sequences.h"
-#include "platform/terminal/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace kadrix::platform {
 

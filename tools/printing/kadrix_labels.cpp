@@ -17,7 +17,7 @@
 #include "platform/printer/label_stock.h"
 #include "platform/printer/pdf_destination.h"
 #include "platform/printer/pdf_document_printer.h"
-#include "platform/printer/unique_fd.h"
+#include "platform/unique_fd.h"
 #include "platform/settings/settings_file.h"
 #include "tools/printing/render_request.h"
 #include "tools/printing/saved_records.h"
