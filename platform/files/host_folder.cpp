@@ -61,27 +61,6 @@ struct DirCloser {
 
 }  // namespace
 
-HostFd& HostFd::operator=(HostFd&& other) noexcept {
-    if (this != &other) {
-        reset();
-        m_fd = other.release();
-    }
-    return *this;
-}
-
-int HostFd::release() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return fd;
-}
-
-void HostFd::reset() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-}
-
 std::optional<DosName> dos_name_of_host(std::string_view host_name) {
     if (host_name.empty() || host_name.size() > 3 * (dos_base_chars + 1 + dos_extension_chars)) {
         return std::nullopt;

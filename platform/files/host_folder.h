@@ -9,28 +9,12 @@
 #include <string_view>
 
 #include "platform/files/dos_name.h"
+#include "platform/unique_fd.h"
 
 namespace kadrix::platform {
 
 // Owns one host file descriptor.
-class HostFd {
-public:
-    HostFd() = default;
-    explicit HostFd(int fd) : m_fd(fd) {}
-    HostFd(HostFd&& other) noexcept : m_fd(other.release()) {}
-    HostFd& operator=(HostFd&& other) noexcept;
-    HostFd(const HostFd&) = delete;
-    HostFd& operator=(const HostFd&) = delete;
-    ~HostFd() { reset(); }
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    int release();
-    void reset();
-
-private:
-    int m_fd = -1;
-};
+using HostFd = UniqueFd;
 
 enum class HostEntryKind { regular, directory, other };
 
