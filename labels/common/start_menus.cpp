@@ -71,8 +71,6 @@ LabelStep StartMenus::start() {
     return LabelStep::suffix_prompt;
 }
 
-namespace {
-
 LabelStep step_of(StartMenu menu) {
     switch (menu) {
         case StartMenu::label_size_menu:
@@ -84,8 +82,6 @@ LabelStep step_of(StartMenu menu) {
     }
     return LabelStep::label_size_menu;
 }
-
-}  // namespace
 
 LabelStep StartMenus::start_menu() { return step_of(m_table.start_menu); }
 

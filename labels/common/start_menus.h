@@ -16,6 +16,9 @@
 
 namespace kadrix::labels {
 
+// The step that runs the given menu.
+LabelStep step_of(StartMenu menu);
+
 class StartMenus {
 public:
     StartMenus(platform::Pc& pc, const FormatTable& table, LabelState& state)

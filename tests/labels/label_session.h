@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "labels/common/label_program.h"
+#include "labels/common/start_menus.h"
 #include "labels/formats/formats.h"
 #include "platform/virtual/virtual_pc.h"
 #include "tests/drives/drive_test_support.h"
@@ -303,17 +304,7 @@ inline Script to_load(std::string_view program, char size = '1') {
 }
 
 // The program's start menu step, where a way back to the start menu waits.
-inline LabelStep start_menu_step(const FormatTable& t) {
-    switch (t.start_menu) {
-        case StartMenu::label_size_menu:
-            return LabelStep::label_size_menu;
-        case StartMenu::print_option_menu:
-            return LabelStep::print_option_menu;
-        case StartMenu::entry_menu:
-            return LabelStep::entry_menu;
-    }
-    return LabelStep::start_menu;
-}
+inline LabelStep start_menu_step(const FormatTable& t) { return step_of(t.start_menu); }
 
 inline const char* const programs[] = {"350", "220", "100"};
 

@@ -3,6 +3,7 @@
 // through the save dialog.
 #include <gtest/gtest.h>
 
+#include "tests/support/snapshot_keyboard.h"
 #include "tests/menu/menu_fixture.h"
 
 namespace kadrix::menu {
@@ -199,21 +200,7 @@ TEST_F(MaintenanceTest, WriteProtectedOrNotReadyEndsAtTheDriveProblemPrompt) {
     }
 }
 
-// Remembers the screen each time the program waits for a key.
-class SnapshotKeyboard : public platform::Keyboard {
-public:
-    SnapshotKeyboard(platform::VirtualKeyboard& keys, const platform::Console& console)
-        : m_keys(keys), m_console(console) {}
-    platform::Key read_key() override {
-        snapshots.push_back(m_console.grid());
-        return m_keys.read_key();
-    }
-    std::vector<platform::CellGrid> snapshots;
-
-private:
-    platform::VirtualKeyboard& m_keys;
-    const platform::Console& m_console;
-};
+using kadrix::testing::SnapshotKeyboard;
 
 TEST_F(MaintenanceTest, TheHelpPanelPutsTheScreenBackExactly) {
     fs::create_directories(host('B', "SLIDES"));
@@ -225,10 +212,10 @@ TEST_F(MaintenanceTest, TheHelpPanelPutsTheScreenBackExactly) {
     MainMenuProgram p(spy, HandOverRecord{"B", "Y", "", "SLIDES"}, "C:\\");
     EXPECT_THROW(p.run(), platform::InputEnded);
     // Waits: menu, maintenance, maintenance, entry, help x3, entry again.
-    ASSERT_EQ(snap.snapshots.size(), 8u);
+    ASSERT_EQ(snap.waits.size(), 8u);
     EXPECT_TRUE(display.sent("~X:S=005,(1,52),(19,80),(1,45)/"));
-    EXPECT_EQ(snap.snapshots[7], snap.snapshots[3]);
-    EXPECT_NE(snap.snapshots[4], snap.snapshots[3]);
+    EXPECT_EQ(snap.waits[7], snap.waits[3]);
+    EXPECT_NE(snap.waits[4], snap.waits[3]);
     EXPECT_EQ(p.remembered_name(), "");
 }
 

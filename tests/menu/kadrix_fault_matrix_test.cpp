@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 
+#include "tests/support/snapshot_keyboard.h"
 #include "tests/drives/drive_test_support.h"
 #include "tests/menu/menu_fixture.h"
 
@@ -172,21 +173,7 @@ std::map<std::string, std::string> disk_contents(const fs::path& base) {
     return out;
 }
 
-// Remembers the screen each time the program waits for a key.
-class SnapshotKeyboard : public platform::Keyboard {
-public:
-    explicit SnapshotKeyboard(platform::VirtualKeyboard& keys, const platform::Console& console)
-        : m_keys(keys), m_console(console) {}
-    Key read_key() override {
-        waits.push_back(m_console.grid());
-        return m_keys.read_key();
-    }
-    std::vector<platform::CellGrid> waits;
-
-private:
-    platform::VirtualKeyboard& m_keys;
-    const platform::Console& m_console;
-};
+using kadrix::testing::SnapshotKeyboard;
 
 // One cell: KADRIX on a fresh virtual PC holding a data file, a directory to
 // erase or change to, the probe file and CONFIG.DRV.

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "tests/support/snapshot_keyboard.h"
 #include "tests/drives/drive_test_support.h"
 #include "tests/menu/menu_fixture.h"
 
@@ -137,21 +138,7 @@ TEST(KadrixHostileNames, NoneReachesOutsideTheDriveFolders) {
     }
 }
 
-// Remembers the screen each time the program waits for a key.
-class SnapshotKeyboard : public platform::Keyboard {
-public:
-    explicit SnapshotKeyboard(platform::VirtualKeyboard& keys, const platform::Console& console)
-        : m_keys(keys), m_console(console) {}
-    Key read_key() override {
-        waits.push_back(m_console.grid());
-        return m_keys.read_key();
-    }
-    std::vector<platform::CellGrid> waits;
-
-private:
-    platform::VirtualKeyboard& m_keys;
-    const platform::Console& m_console;
-};
+using kadrix::testing::SnapshotKeyboard;
 
 TEST(KadrixHostileNames, ADirectoryNameThatReadsLikeAScreenCommandIsShownAsText) {
     platform::VirtualPc vpc{"BC"};
