@@ -1,5 +1,6 @@
 #include "platform/programs/exec_programs.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +9,20 @@
 #include "platform/programs/program_locator.h"
 
 namespace kadrix::platform {
+
+sigset_t deferred_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        sigaddset(&set, sig);
+    }
+    return set;
+}
+
+void accept_deferred_signals() {
+    const sigset_t deferred = deferred_signals();
+    ::sigprocmask(SIG_UNBLOCK, &deferred, nullptr);
+}
 
 std::optional<SwitchValue> take_switch_value() {
     const char* text = std::getenv(switch_variable);
@@ -31,9 +46,16 @@ StartResult ExecPrograms::start(std::string_view name, const HandOverRecord& rec
         m_hooks.before_exec();
     }
     ::setenv(switch_variable, encoded.c_str(), 1);
+    // A termination signal between the exec and the moment the next program
+    // has armed its terminal restore would leave the terminal raw: such
+    // signals wait, blocked across the exec, until it is ready for them.
+    sigset_t old_mask;
+    const sigset_t deferred = deferred_signals();
+    ::sigprocmask(SIG_BLOCK, &deferred, &old_mask);
     char* const argv[] = {const_cast<char*>(program_name.c_str()), nullptr};
     ::execv(path->c_str(), argv);
     // Still here: the exec failed. Put everything back as it was.
+    ::sigprocmask(SIG_SETMASK, &old_mask, nullptr);
     ::unsetenv(switch_variable);
     if (m_hooks.after_failed_exec) {
         m_hooks.after_failed_exec();

@@ -2,6 +2,8 @@
 // record and the PC's state in one validated environment value.
 #pragma once
 
+#include <signal.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,6 +20,12 @@ inline constexpr const char* switch_variable = "KADRIX_HANDOVER";
 // the environment, so no child of ours (a spooler command, a shell) sees it.
 // Nothing when started from the shell or given a malformed value.
 std::optional<SwitchValue> take_switch_value();
+
+// The termination signals a program switch holds back across the exec, and
+// taking them again: the started program calls accept_deferred_signals()
+// once it can restore the terminal, and any that came meanwhile arrive then.
+sigset_t deferred_signals();
+void accept_deferred_signals();
 
 class ExecPrograms : public Programs {
 public:

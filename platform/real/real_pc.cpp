@@ -111,6 +111,17 @@ struct RealParts {
     ExecPrograms programs;
 };
 
+// A program started by a switch took the terminal over raw, in the
+// alternate screen. When it cannot run, it hands the terminal back to the
+// shell in the modes the first program found it in.
+void give_terminal_back(const SwitchValue& handed) {
+    try {
+        Terminal terminal(TerminalOptions{"/dev/tty", modes_from(handed.pc.terminal_modes)});
+    } catch (const std::exception&) {
+        // No terminal to give back.
+    }
+}
+
 }  // namespace
 
 int run_on_real_pc(const ProgramBody& body) {
@@ -118,6 +129,10 @@ int run_on_real_pc(const ProgramBody& body) {
     const SettingsPlaces places = settings_places_from_environment();
     const SettingsResult loaded = load_pc_settings(places);
     if (const auto* error = std::get_if<SettingsError>(&loaded)) {
+        if (handed) {
+            give_terminal_back(*handed);
+        }
+        accept_deferred_signals();
         std::fprintf(stderr, "KADRIX: %s\n", describe(*error, places.settings_file).c_str());
         return 2;
     }
@@ -126,12 +141,17 @@ int run_on_real_pc(const ProgramBody& body) {
     try {
         parts = std::make_unique<RealParts>(settings, handed);
     } catch (const TerminalError& e) {
+        accept_deferred_signals();
         std::fprintf(stderr, "KADRIX: %s\n", e.what());
         return 2;
     } catch (const std::exception& e) {
+        accept_deferred_signals();
         std::fprintf(stderr, "KADRIX: cannot start: %s\n", e.what());
         return 2;
     }
+    // The terminal restores itself from here on: signals a previous program
+    // held back across the switch may come now.
+    accept_deferred_signals();
     Pc pc = parts->pc();
     ProgramStart start{pc, handed ? handed->record : HandOverRecord{}, parts->start_directory};
     std::string fault;

@@ -36,7 +36,7 @@ TEST(Install, TheInstalledProgramsFindEachOtherAndTheirLibraries) {
     s.send("\x1b[D\rn");
     ASSERT_TRUE(s.wait_for_text(21, 36, "c:"));
     s.send("\x1b[B\r");  // 2 1/4 X 2 1/4 SLIDES: the installed 220
-    ASSERT_TRUE(wait_for_screen(s, "2 1/4")) << s.text(1, 1, 80);
+    ASSERT_TRUE(s.wait_for_text(1, 2, "2 1/4 SLIDES")) << s.text(1, 1, 80);
     s.send("\r");        // keep the suffix
     s.send("\x1b[C\x1b[C\r");  // PRINT NO LABELS: back to KADRIX
     ASSERT_TRUE(s.wait_for_text(21, 36, "c:")) << "KADRIX found from the program directory";

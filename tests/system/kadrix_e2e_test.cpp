@@ -62,6 +62,29 @@ TEST(KadrixEndToEnd, ABadSettingsFileIsReportedBeforeAnythingIsDrawn) {
     EXPECT_FALSE(s.alternate_screen());
 }
 
+TEST(KadrixEndToEnd, AProgramThatCannotRunAfterASwitchGivesTheTerminalBack) {
+    SystemFolders folders;
+    PtySession s({kadrix});
+    ASSERT_TRUE(wait_for_screen(s, "SPACE BAR"));
+    s.send(" ");
+    ASSERT_TRUE(wait_for_screen(s, "WHICH DRIVE HOLDS"));
+    s.send("c");
+    ASSERT_TRUE(wait_for_screen(s, "DIRECTORY MAINTENANCE"));
+    s.send("\x1b[D\rn");
+    ASSERT_TRUE(s.wait_for_text(21, 36, "c:"));
+    // The settings go bad while KADRIX runs: 350 refuses to start.
+    std::filesystem::create_directories(folders.settings_file().parent_path());
+    std::ofstream(folders.settings_file()) << "[sound]\nspeaker = loud\n";
+    s.send("\r");
+    const auto status = s.wait_exit(5s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2);
+    EXPECT_FALSE(s.alternate_screen());
+    EXPECT_TRUE(same_modes(s.modes(), s.modes_at_start()))
+        << describe_difference(s.modes(), s.modes_at_start());
+    EXPECT_TRUE(screen_shows(s, "pc.conf, line 2"));
+}
+
 // Cold start, drive prompt, a letter, make and change to a new directory,
 // leave saving; then a second cold start in the same folder.
 void configure_and_restart(SystemFolders& folders, char letter,
