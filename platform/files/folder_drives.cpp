@@ -196,16 +196,29 @@ void FolderDrives::remove_directory(std::string_view text, int location) {
     remove_host_directory(parent.get(), entry->host_name, location);
 }
 
-FileHandle FolderDrives::open_output(std::string_view name, int location) {
+struct FolderDrives::FileTarget {
+    DosPath path;
+    std::string key;
+    HostFd parent;
+    std::optional<HostEntry> entry;
+};
+
+FolderDrives::FileTarget FolderDrives::file_target(std::string_view name, DriveStep step,
+                                                   int location) {
     auto path = resolve(name, PathUse::file, location);
     const auto& root = folder(path.drive, location);
-    check_fault(DriveStep::open_output, path.drive, location);
+    check_fault(step, path.drive, location);
     auto key = path.text();
     if (is_open(key)) {
         throw_condition(DriveCondition::file_already_open, location);
     }
     auto parent = walk_to_parent(root, path, location);
     auto entry = find_host_entry(parent.get(), path.names.back(), location);
+    return FileTarget{std::move(path), std::move(key), std::move(parent), std::move(entry)};
+}
+
+FileHandle FolderDrives::open_output(std::string_view name, int location) {
+    auto [path, key, parent, entry] = file_target(name, DriveStep::open_output, location);
     std::string target = entry ? entry->host_name : host_name_of(path.names.back());
     std::optional<unsigned> mode;
     if (entry) {
@@ -242,15 +255,7 @@ void FolderDrives::write(FileHandle handle, std::string_view bytes, int location
 }
 
 FileHandle FolderDrives::open_input(std::string_view name, int location) {
-    auto path = resolve(name, PathUse::file, location);
-    const auto& root = folder(path.drive, location);
-    check_fault(DriveStep::open_input, path.drive, location);
-    auto key = path.text();
-    if (is_open(key)) {
-        throw_condition(DriveCondition::file_already_open, location);
-    }
-    auto parent = walk_to_parent(root, path, location);
-    auto entry = find_host_entry(parent.get(), path.names.back(), location);
+    auto [path, key, parent, entry] = file_target(name, DriveStep::open_input, location);
     if (!entry) {
         throw_condition(DriveCondition::file_missing, location);
     }

@@ -57,6 +57,12 @@ public:
 
 private:
     struct OpenFile;
+    struct FileTarget;
+
+    // Resolves a file name for opening: checks the drive, the injected fault
+    // of `step` and that the file is not open already, and finds its folder
+    // and its host entry, if any.
+    FileTarget file_target(std::string_view name, DriveStep step, int location);
 
     DosPath resolve(std::string_view text, PathUse use, int location) const;
     const std::string& folder(char letter, int location) const;
