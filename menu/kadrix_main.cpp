@@ -1,10 +1,12 @@
-// KADRIX on the real PC.
+// KADRIX on the real PC: started from the shell, or by a label program or HELP.
 #include "menu/main_menu_program.h"
 #include "platform/real/real_pc.h"
 
 int main() {
-    return kadrix::platform::run_on_real_pc([](kadrix::platform::ProgramStart& start) {
-        kadrix::menu::MainMenuProgram program(start.pc, start.record, start.start_directory);
-        return program.run();
-    });
+    using kadrix::platform::StartedFrom;
+    return kadrix::platform::run_on_real_pc(
+        "KADRIX", StartedFrom::shell_or_system, [](kadrix::platform::ProgramStart& start) {
+            kadrix::menu::MainMenuProgram program(start.pc, start.record, start.start_directory);
+            return program.run();
+        });
 }

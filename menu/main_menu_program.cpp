@@ -3,7 +3,9 @@
 // guards them and lead to their fixed continuation.
 #include "menu/main_menu_program.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "menu/config_file.h"
 #include "menu/menu_items.h"
@@ -41,6 +43,22 @@ bool is_drive_letter_key(Key k) {
 bool is_key(Key k, char upper) {
     return !k.is_extended() && (k.code == upper || k.code == upper + ('a' - 'A'));
 }
+
+// DOS compares names without regard to case.
+bool same_dos_name(std::string_view a, std::string_view b) {
+    const auto upper = [](char c) {
+        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return upper(x) == upper(y); });
+}
+
+// Notices on the bottom row of a freshly drawn main menu.
+std::string program_not_started_notice(std::string_view program) {
+    return " PROGRAM " + std::string(program) + " CANNOT BE STARTED - CHOOSE ANOTHER ITEM";
+}
+constexpr std::string_view config_not_written_notice =
+    " CONFIG.DRV CANNOT BE WRITTEN - THE SETTING IS NOT KEPT FOR THE NEXT START";
 
 }  // namespace
 
@@ -119,7 +137,7 @@ std::string MainMenuProgram::config_path() const {
     return m_config_directory + (ends_in_separator ? "" : "\\") + std::string(config_name);
 }
 
-void MainMenuProgram::read_config() {
+std::optional<std::string> MainMenuProgram::read_config_line() {
     platform::Drives& drives = m_pc.drives;
     const platform::FileHandle file = drives.open_input(config_path(), loc_read_config);
     std::optional<std::string> line;
@@ -130,8 +148,14 @@ void MainMenuProgram::read_config() {
         if (f.code() != platform::FailureCode::input_past_end) {
             throw;
         }
+        return std::nullopt;
     }
     drives.close(file, loc_read_config);
+    return line;
+}
+
+void MainMenuProgram::read_config() {
+    const std::optional<std::string> line = read_config_line();
     ConfigItems items{m_record.dataDrive, m_spare1, m_spare2, m_record.dataDirectory};
     if (line) {  // an empty file has no item to read: every value stays
         read_config_items(*line + "\r\n", items);
@@ -210,7 +234,23 @@ MainMenuProgram::Step MainMenuProgram::menu_drive_line() {
     console.print(m_record.dataDirectory);
     m_highlighted = 1;
     highlight(1, true);
+    show_bottom_notice();
     return Step::menu_keys;
+}
+
+// A notice left for the next menu (a program that would not start, a setting
+// that could not be saved) stands on row 25 until the menu is drawn again.
+void MainMenuProgram::show_bottom_notice() {
+    if (m_bottom_notice.empty()) {
+        return;
+    }
+    platform::Console& console = m_pc.console;
+    console.set_colours(14, 0);
+    console.locate(25, 1);
+    std::string line = std::exchange(m_bottom_notice, {});
+    line.resize(80, ' ');
+    console.print(line);
+    console.set_colours(15, 0);
 }
 
 void MainMenuProgram::highlight(int item, bool on) {
@@ -265,15 +305,8 @@ MainMenuProgram::Step MainMenuProgram::start_label_program(int item) {
         return Step::ended_switched;
     }
     // The program is not there: say so on the bottom row of a fresh menu.
-    menu_draw();
-    const Step next = menu_drive_line();
-    console.set_colours(14, 0);
-    console.locate(25, 1);
-    std::string line = " PROGRAM " + std::string(program) + " CANNOT BE STARTED - CHOOSE ANOTHER ITEM";
-    line.resize(80, ' ');
-    console.print(line);
-    console.set_colours(15, 0);
-    return next;
+    m_bottom_notice = program_not_started_notice(program);
+    return Step::menu_draw;
 }
 
 MainMenuProgram::Step MainMenuProgram::leave_system() {
@@ -391,11 +424,7 @@ MainMenuProgram::Step MainMenuProgram::directory_failure() {
 MainMenuProgram::Step MainMenuProgram::after_maintenance() {
     switch (m_maintenance_caller) {
         case MaintenanceCaller::drive_prompt:
-            // A directory other than the one in force before the prompt is
-            // not kept: the drive changed under it.
-            if (m_record.dataDirectory != m_saved_directory) {
-                m_record.dataDirectory.clear();
-            }
+            drop_unsaved_directory();
             break;
         case MaintenanceCaller::directory_failure:
             m_pc.console.set_colours(7, 0);
@@ -406,6 +435,22 @@ MainMenuProgram::Step MainMenuProgram::after_maintenance() {
     return Step::menu_draw;
 }
 
+// After a new drive letter, a directory other than the one in force before
+// the prompt is kept only when the operator saved it. One that is not kept
+// is left on the drive too, so that the menu, the directory the label
+// programs write into and CONFIG.DRV never disagree.
+void MainMenuProgram::drop_unsaved_directory() {
+    if (same_dos_name(m_record.dataDirectory, m_saved_directory) || m_directory_saved) {
+        return;
+    }
+    m_record.dataDirectory.clear();
+    try {
+        m_pc.drives.change_directory(m_drive_spec + "\\", loc_change_directory);
+    } catch (const Failure&) {
+        // The drive went away since the probe: the next probe tells.
+    }
+}
+
 void MainMenuProgram::wait_for(std::uint8_t code) {
     while (m_pc.keyboard.read_key() != Key::character(code)) {
     }
@@ -414,6 +459,7 @@ void MainMenuProgram::wait_for(std::uint8_t code) {
 // --- saving the configuration ---------------------------------------------
 
 void MainMenuProgram::save_dialog() {
+    m_directory_saved = false;
     screen::send(m_pc.console, copy_rect("MISC", {{1, 41}, {9, 80}}, {14, 20}));
     while (true) {
         const Key key = m_pc.keyboard.read_key();
@@ -424,6 +470,8 @@ void MainMenuProgram::save_dialog() {
             break;
         }
     }
+    m_directory_saved = true;
+    read_spare_items();
     platform::Drives& drives = m_pc.drives;
     const ConfigItems items{m_record.dataDrive, m_spare1, m_spare2, m_record.dataDirectory};
     try {
@@ -431,16 +479,35 @@ void MainMenuProgram::save_dialog() {
         drives.write(file, config_line(items), loc_save_config);
         drives.close(file, loc_save_config);
     } catch (const Failure&) {
-        // The old file is still whole: reading it back below gives the values
-        // that are saved, and those are the ones in force from now on.
+        // The old file is still whole, but the values in force are the ones
+        // the operator chose: they stay, and the menu says they are not kept.
         drives.close_all();
+        m_bottom_notice = config_not_written_notice;
+        return;
     }
     try {
         read_config();
     } catch (const Failure&) {
-        // Not readable either: the values in force before the save stay.
+        // Written but not readable: the values in force stay.
         drives.close_all();
     }
+}
+
+// The spare items are written back as the file holds them. A return from a
+// label program or HELP reads no file, so they are taken from the file just
+// before it is replaced; a file that cannot be read leaves them as they are.
+void MainMenuProgram::read_spare_items() {
+    ConfigItems items{m_record.dataDrive, m_spare1, m_spare2, m_record.dataDirectory};
+    try {
+        if (const auto line = read_config_line()) {
+            read_config_items(*line + "\r\n", items);
+        }
+    } catch (const Failure&) {
+        m_pc.drives.close_all();
+        return;
+    }
+    m_spare1 = items.spare1;
+    m_spare2 = items.spare2;
 }
 
 }  // namespace kadrix::menu

@@ -92,6 +92,11 @@ private:
     bool change_to_data_directory();
     // Reads CONFIG.DRV; throws Failure when it cannot be opened or read.
     void read_config();
+    // The first line of CONFIG.DRV, nothing for an empty file; throws Failure.
+    std::optional<std::string> read_config_line();
+    void read_spare_items();
+    void drop_unsaved_directory();
+    void show_bottom_notice();
     std::string config_path() const;
 
     void highlight(int item, bool on);
@@ -113,6 +118,8 @@ private:
     bool m_directory_trap = false;    // the directory error trap is in force
     std::string m_entered_text;       // the last name entry ended with Enter
     MaintenanceCaller m_maintenance_caller = MaintenanceCaller::menu;
+    bool m_directory_saved = false;  // the last save dialog was answered Y
+    std::string m_bottom_notice;     // shown on row 25 of the next menu drawn
 };
 
 }  // namespace kadrix::menu

@@ -127,7 +127,9 @@ struct FormatTable {
     bool placeholder_beeps = true;  // Y at the confirmation meets "********"
     bool end_empties_print_option = true;
     bool home_on_accession_beeps = true;  // else the accession number is shown again
-    std::string_view next_record_screen;  // sent after a clear before the next record
+    // The next record starts on a cleared screen with the form of the label
+    // size in force, before the redraw draws it again.
+    bool next_record_clears = false;
 
     // Loading.
     ScreenRect suffix_check_box;

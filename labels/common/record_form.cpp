@@ -344,9 +344,9 @@ LabelStep RecordForm::another_record_question() {
         const Key key = m_pc.keyboard.read_key();
         if (is_letter(key, 'Y')) {
             move_accession_on(m_state);
-            if (!m_table.next_record_screen.empty()) {
+            if (m_table.next_record_clears) {
                 m_pc.console.clear_screen();
-                send_screen(m_table.next_record_screen);
+                send_screen(form_screen_of(m_table, m_state.settings));
             }
             return LabelStep::redraw;
         }

@@ -89,7 +89,7 @@ constexpr FormatTable table{
     .placeholder_beeps = true,
     .end_empties_print_option = false,
     .home_on_accession_beeps = true,
-    .next_record_screen = "",
+    .next_record_clears = false,
     .suffix_check_box = {"MISC", {{17, 1}, {24, 55}}, {10, 15}},
     .load_colours = platform::colours(14, 0),
     .load_remembers_name = false,

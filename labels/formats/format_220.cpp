@@ -56,7 +56,7 @@ constexpr FormatTable table{
     .placeholder_beeps = false,
     .end_empties_print_option = true,
     .home_on_accession_beeps = false,
-    .next_record_screen = "",
+    .next_record_clears = false,
     .suffix_check_box = {"CHECK", {{1, 1}, {8, 55}}, {10, 15}},
     .load_colours = std::nullopt,
     .load_remembers_name = false,

@@ -65,7 +65,7 @@ constexpr FormatTable table{
     .placeholder_beeps = true,
     .end_empties_print_option = true,
     .home_on_accession_beeps = true,
-    .next_record_screen = "350",
+    .next_record_clears = true,
     .suffix_check_box = {"CHECK", {{1, 1}, {8, 55}}, {10, 15}},
     .load_colours = std::nullopt,
     .load_remembers_name = true,

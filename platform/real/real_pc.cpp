@@ -124,8 +124,15 @@ void give_terminal_back(const SwitchValue& handed) {
 
 }  // namespace
 
-int run_on_real_pc(const ProgramBody& body) {
+int run_on_real_pc(std::string_view program_name, StartedFrom started_from,
+                   const ProgramBody& body) {
     std::optional<SwitchValue> handed = take_switch_value();
+    if (!handed && started_from == StartedFrom::system_only) {
+        std::fprintf(stderr, "%.*s: part of the KADRIX system; start it with KADRIX\n",
+                     static_cast<int>(program_name.size()), program_name.data());
+        accept_deferred_signals();
+        return 2;
+    }
     const SettingsPlaces places = settings_places_from_environment();
     const SettingsResult loaded = load_pc_settings(places);
     if (const auto* error = std::get_if<SettingsError>(&loaded)) {

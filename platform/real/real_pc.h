@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/pc.h"
 #include "platform/programs/hand_over.h"
@@ -24,10 +25,21 @@ struct ProgramStart {
 
 using ProgramBody = std::function<ProgramEnd(ProgramStart&)>;
 
+// Where a program may be started from. Only KADRIX starts the system from the
+// shell; the label programs and HELP need what KADRIX hands over (the data
+// drive, the library in force), so without it they would run blind.
+enum class StartedFrom {
+    shell_or_system,  // KADRIX
+    system_only,      // 350, 220, 100, HELP
+};
+
 // Runs one program of the system on the real PC and returns the process's
 // exit status. A bad PC settings file or a missing terminal gives a clear
-// message on standard error before anything is drawn. The terminal is left
-// as it was found whatever happens.
-int run_on_real_pc(const ProgramBody& body);
+// message on standard error before anything is drawn, and so does a program
+// of `StartedFrom::system_only` started without a valid hand-over value
+// (status 2, the terminal untouched). The terminal is left as it was found
+// whatever happens.
+int run_on_real_pc(std::string_view program_name, StartedFrom started_from,
+                   const ProgramBody& body);
 
 }  // namespace kadrix::platform

@@ -195,11 +195,11 @@ TEST(LabelCycle, YStartsTheNextRecordFromTheLastOnesTextLines) {
         EXPECT_EQ(s.file(second_name), expected_second);
         EXPECT_EQ(s.file(c.file_name), c.file_bytes) << "the first record stays as it was";
         EXPECT_EQ(s.state().previous_accession, "00000099");
-        // 350 sends its form screen of label size "1" after Y, whatever the size.
-        const int form_350 = c.program != std::string_view("350") ? 0
-                             : c.size == '1'                      ? 4  // S7, redraw, Y, redraw
-                                                                  : 1;
-        EXPECT_EQ(s.count("~X:S=350/"), form_350);
+        // 350 sends the form of the size in force four times: after the print
+        // option, at the redraw, after Y, at the next redraw.
+        const bool is_350 = c.program == std::string_view("350");
+        EXPECT_EQ(s.count("~X:S=350/"), is_350 && c.size == '1' ? 4 : 0);
+        EXPECT_EQ(s.count("~X:S=351/"), is_350 && c.size == '2' ? 4 : 0);
     }
 }
 

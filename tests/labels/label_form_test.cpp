@@ -411,18 +411,21 @@ TEST(LabelForm, TheAnotherRecordQuestionMovesTheAccessionNumbersOn) {
         const char* program;
         const char* answer;
         bool next_record;
+        const char* label_size = "1";
     };
-    const Case cases[] = {{"350", "xY", true}, {"220", "y", true},  {"100", "y", true},
-                          {"350", "n", false}, {"220", "N", false}, {"100", "n", false}};
+    const Case cases[] = {{"350", "xY", true},    {"220", "y", true},  {"100", "y", true},
+                          {"350", "n", false},    {"220", "N", false}, {"100", "n", false},
+                          {"350", "y", true, "2"}};
     for (const auto& c : cases) {
         const FormatTable& t = table_of(c.program);
         Session s(t);
         s.state().drive_spec = "B:";
-        s.state().settings = {"1", "1", "1", "23", "LL"};
+        s.state().settings = {"1", c.label_size, "1", "23", "LL"};
         s.state().record.field(1) = "00000017";
         s.state().record.field(2) = "MOUNTAIN LAKE";
         s.state().previous_accession = "00000016";
         s.run(typed(c.answer), LabelStep::another_record_question);
+        const bool large_350 = c.label_size == std::string_view("2");
         EXPECT_TRUE(s.sent("~X:S=350A,(1,49),(13,80),(10,25)/"));
         EXPECT_EQ(s.state().previous_accession, "00000017") << c.program;
         EXPECT_EQ(s.state().record.field(2), "MOUNTAIN LAKE");
@@ -433,7 +436,11 @@ TEST(LabelForm, TheAnotherRecordQuestionMovesTheAccessionNumbersOn) {
                 (c.program == std::string_view("100") ? "  " : "") + std::string("00000017 = P");
             EXPECT_EQ(s.text(3, 30, static_cast<int>(prev.size())), prev) << c.program;
             EXPECT_EQ(s.text(4, 20, 13), "MOUNTAIN LAKE");
-            EXPECT_EQ(s.count("~X:S=350/"), c.program == std::string_view("350") ? 2 : 0);
+            // 350 clears and sends the form of the size in force, then redraws it:
+            // the other size's form never shows in between.
+            const bool is_350 = c.program == std::string_view("350");
+            EXPECT_EQ(s.count("~X:S=350/"), is_350 && !large_350 ? 2 : 0) << c.label_size;
+            EXPECT_EQ(s.count("~X:S=351/"), is_350 && large_350 ? 2 : 0) << c.label_size;
         } else {
             EXPECT_EQ(s.state().record.field(1), "") << c.program;
             EXPECT_FALSE(s.sent(form_screen(c.program))) << c.program;

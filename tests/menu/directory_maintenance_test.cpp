@@ -3,8 +3,10 @@
 // through the save dialog.
 #include <gtest/gtest.h>
 
-#include "tests/support/snapshot_keyboard.h"
+#include <cctype>
+
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/snapshot_keyboard.h"
 
 namespace kadrix::menu {
 namespace {
@@ -28,6 +30,11 @@ protected:
 };
 
 constexpr int make = 0, erase = 1, change = 2;
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
 
 TEST_F(MaintenanceTest, TheActionsWrapAround) {
     open_from_menu();
@@ -148,7 +155,8 @@ TEST_F(MaintenanceTest, EndInTheEntryAbandonsTheAction) {
 }
 
 TEST_F(MaintenanceTest, HostileNamesNeverLeaveTheDrive) {
-    for (const char* name : {"..\\..\\X", "\\..\\ETC", "A/B", "*.*", "CON", "..\\..\\..\\..\\TMP"}) {
+    for (const char* name :
+         {"..\\..\\X", "\\..\\ETC", "A/B", "*.*", "CON", "..\\..\\..\\..\\TMP"}) {
         platform::VirtualPc fresh{"BC"};
         platform::Pc fresh_pc = fresh.pc();
         fs::create_directories(fs::path(fresh.drives.host_folder('B')) / "SLIDES");
@@ -205,8 +213,8 @@ using kadrix::testing::SnapshotKeyboard;
 TEST_F(MaintenanceTest, TheHelpPanelPutsTheScreenBackExactly) {
     fs::create_directories(host('B', "SLIDES"));
     SnapshotKeyboard snap(vpc.keyboard, vpc.console);
-    platform::Pc spy{vpc.console, snap, vpc.speaker, vpc.clock, vpc.drives, vpc.printer,
-                     vpc.programs};
+    platform::Pc spy{vpc.console, snap,        vpc.speaker, vpc.clock,
+                     vpc.drives,  vpc.printer, vpc.programs};
     for (Key k : {keys::end, keys::right, keys::enter}) vpc.keyboard.push(k);  // erase
     for (Key k : {keys::alt_h, keys::enter, Key::character('q'), keys::esc}) vpc.keyboard.push(k);
     MainMenuProgram p(spy, HandOverRecord{"B", "Y", "", "SLIDES"}, "C:\\");
@@ -228,22 +236,75 @@ TEST_F(MaintenanceTest, LeavingWithYSavesTheDriveAndDirectory) {
     type({keys::left, keys::enter, Key::character('y')});
     run();
     EXPECT_EQ(read_host('C', "CONFIG.DRV"), "b,,,SLIDES\r\n");
-    // The directory differs from the one in force before the prompt (none),
-    // so the menu comes with an empty directory.
-    EXPECT_EQ(record().dataDirectory, "");
-    EXPECT_EQ(text(21, 36, 2), "b:");
+    // Saved, so kept: the menu shows the directory the drive is in.
+    EXPECT_EQ(record().dataDirectory, "SLIDES");
+    EXPECT_EQ(text(21, 36, 10), "b:\\SLIDES ");
+    EXPECT_EQ(vpc.drives.current_directory('B'), "SLIDES");
 }
 
-TEST_F(MaintenanceTest, TheSameDirectoryAsBeforeThePromptIsKept) {
+// After a new letter, the directory in force before the prompt is kept
+// (named in any case, as DOS names are), and so is one the operator saves;
+// any other is left on the menu and on the drive alike.
+// One fresh KADRIX per row of a table.
+struct FreshKadrix : MaintenanceTest {
+    void TestBody() override {}
+    using MainMenuTest::host;
+    using MainMenuTest::record;
+    using MainMenuTest::run;
+    using MainMenuTest::text;
+    using MainMenuTest::type;
+    using MainMenuTest::vpc;
+    using MainMenuTest::write_host;
+    using MaintenanceTest::choose;
+    using MaintenanceTest::type_text;
+};
+
+TEST(MaintenanceAfterALetter, OnlyTheSameOrASavedDirectoryIsKept) {
+    struct Case {
+        const char* changed_to;
+        char answer;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"SLIDES", 'n', "SLIDES"},
+        {"slides", 'n', "slides"},
+        {"OTHER", 'n', ""},
+        {"OTHER", 'y', "OTHER"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.changed_to) + " " + c.answer);
+        FreshKadrix t;
+        t.write_host('C', "CONFIG.DRV", "B,,,SLIDES\r\n");
+        fs::create_directory(t.host('B', "SLIDES"));
+        fs::create_directory(t.host('B', "OTHER"));
+        t.type({keys::space, keys::home, Key::character('B')});
+        t.choose(change);
+        t.type_text(std::string(c.changed_to) + "\r");
+        t.type({keys::left, keys::enter, Key::character(static_cast<std::uint8_t>(c.answer))});
+        t.run();
+        EXPECT_EQ(t.record().dataDirectory, c.kept);
+        EXPECT_EQ(t.text(21, 39, 6), (std::string(c.kept) + "      ").substr(0, 6));
+        const std::string on_drive = std::string(c.kept).empty() ? "" : c.changed_to;
+        EXPECT_EQ(upper(t.vpc.drives.current_directory('B')), upper(on_drive));
+    }
+}
+
+TEST_F(MaintenanceTest, ASaveThatCannotWriteSaysSoAndKeepsTheValuesInForce) {
     write_host('C', "CONFIG.DRV", "B,,,SLIDES\r\n");
-    fs::create_directory(host('B', "SLIDES"));
-    type({keys::space, keys::home, Key::character('B')});
+    fs::create_directory(host('B', "OTHER"));
+    type({keys::space, keys::end});
     choose(change);
-    type_text("SLIDES\r");
-    type({keys::left, keys::enter, Key::character('n')});
+    type_text("OTHER\r");
+    type({keys::left, keys::enter});
+    type({Key::character('y')});
+    // The probe at the start writes first, then the save.
+    vpc.drives.fail_at(platform::DriveStep::open_output, 2, platform::FailureCode::disk_full);
     run();
-    EXPECT_EQ(record().dataDirectory, "SLIDES");
-    EXPECT_EQ(text(21, 39, 6), "SLIDES");
+    EXPECT_EQ(read_host('C', "CONFIG.DRV"), "B,,,SLIDES\r\n");
+    EXPECT_EQ(record().dataDirectory, "OTHER");
+    EXPECT_EQ(text(21, 36, 9), "B:\\OTHER ");
+    EXPECT_EQ(text(25, 1, 80),
+              " CONFIG.DRV CANNOT BE WRITTEN - THE SETTING IS NOT KEPT FOR THE NEXT START      ");
 }
 
 }  // namespace

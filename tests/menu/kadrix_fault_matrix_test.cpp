@@ -9,9 +9,9 @@
 #include <iostream>
 #include <map>
 
-#include "tests/support/snapshot_keyboard.h"
 #include "tests/drives/drive_test_support.h"
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/snapshot_keyboard.h"
 
 namespace kadrix::menu {
 namespace {
@@ -23,7 +23,7 @@ using platform::FailureCode;
 enum class Outcome {
     drive_prompt,       // start-up goes on without a drive: the drive prompt
     config_box,         // the configuration failure box for 4 s, the drive prompt again
-    menu_read_back,     // the save failed silently; the menu, with the values read back
+    menu_not_saved,     // the save failed; the menu keeps the values in force and says so
     probe_box,          // the probe failure box, Enter, the drive prompt
     maintenance_first,  // the data directory is dropped and the maintenance opens
     directory_trap,     // the directory error trap, by the failure code
@@ -91,11 +91,11 @@ const Operation operations[] = {
      {keys::home, keys::enter},
      Outcome::config_box},
     {"CONFIG.DRV created by the save", DriveStep::open_output, 2, back_at_root, save_with_y,
-     Outcome::menu_read_back},
+     Outcome::menu_not_saved},
     {"CONFIG.DRV written by the save", DriveStep::write, 1, back_at_root, save_with_y,
-     Outcome::menu_read_back},
+     Outcome::menu_not_saved},
     {"CONFIG.DRV closed by the save", DriveStep::close_output, 2, back_at_root, save_with_y,
-     Outcome::menu_read_back},
+     Outcome::menu_not_saved},
     {"probe file created",
      DriveStep::open_output,
      1,
@@ -253,9 +253,10 @@ void expect_outcome(Cell& c, const Operation& op, FailureCode code, std::optiona
             EXPECT_EQ(c.display.count(drive_prompt), 2);
             EXPECT_EQ(c.display.log().back(), drive_prompt);
             break;
-        case Outcome::menu_read_back:
-            EXPECT_EQ(record.dataDirectory, "SLIDES");  // from the file, not what was saved
+        case Outcome::menu_not_saved:
+            EXPECT_EQ(record.dataDirectory, "");  // what the operator chose, not the old file
             EXPECT_EQ(c.text(21, 36, 2), "B:");
+            EXPECT_EQ(c.text(25, 1, 31), " CONFIG.DRV CANNOT BE WRITTEN -");
             EXPECT_EQ(c.display.log().back(), "~X:S=KADRIX/");
             break;
         case Outcome::probe_box:

@@ -32,8 +32,8 @@ TEST(KadrixEndToEnd, ColdStartMenuSwitchAndBackToTheShell) {
     s.send("\x1b[C\r");  // Right, Enter: PRINTS & FLATS
     ASSERT_TRUE(wait_for_screen(s, "PRINTS & FLATS")) << "the program 100";
     ASSERT_TRUE(s.wait_for_text(1, 2, "PRINTS & FLATS"));
-    s.send("\r");                          // the suffix prompt: keep it
-    s.send("\x1b[C\x1b[C\r");              // RETURN TO THE MAIN MENU
+    s.send("\r");              // the suffix prompt: keep it
+    s.send("\x1b[C\x1b[C\r");  // RETURN TO THE MAIN MENU
     ASSERT_TRUE(s.wait_for_text(21, 36, "C:")) << "back in KADRIX";
     ASSERT_TRUE(wait_for_screen(s, "MAIN MENU"));
 
@@ -85,6 +85,38 @@ TEST(KadrixEndToEnd, AProgramThatCannotRunAfterASwitchGivesTheTerminalBack) {
     EXPECT_TRUE(screen_shows(s, "pc.conf, line 2"));
 }
 
+// A label program or HELP typed at the shell would run without a data drive
+// or artwork: it says how the system is started and leaves the terminal be.
+TEST(KadrixEndToEnd, AProgramOfTheSystemStartedFromTheShellPointsToKadrix) {
+    struct Case {
+        const char* path;
+        const char* handed;  // the switch value in the environment, or none
+        const char* line;
+    };
+    const Case cases[] = {
+        {KADRIX_350, nullptr, "350: part of the KADRIX system; start it with KADRIX"},
+        {KADRIX_HELP, nullptr, "HELP: part of the KADRIX system; start it with KADRIX"},
+        {KADRIX_220, "K1garbled", "220: part of the KADRIX system; start it with KADRIX"},
+    };
+    for (const auto& c : cases) {
+        SystemFolders folders;
+        if (c.handed != nullptr) {
+            ::setenv("KADRIX_HANDOVER", c.handed, 1);
+        }
+        PtySession s({c.path});
+        const auto status = s.wait_exit(5s);
+        ::unsetenv("KADRIX_HANDOVER");
+        ASSERT_TRUE(status.has_value()) << c.path;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << c.path;
+        EXPECT_EQ(s.text(1, 1, static_cast<int>(std::string_view(c.line).size())), c.line);
+        EXPECT_EQ(s.text(2, 1, 80), std::string(80, ' ')) << "one line only";
+        EXPECT_EQ(s.alternate_screen_changes(), std::vector<bool>{}) << c.path;
+        EXPECT_TRUE(same_modes(s.modes(), s.modes_at_start()))
+            << describe_difference(s.modes(), s.modes_at_start());
+        EXPECT_FALSE(std::filesystem::exists(folders.start() / "INTAL.350"));
+    }
+}
+
 // Cold start, drive prompt, a letter, make and change to a new directory,
 // leave saving; then a second cold start in the same folder.
 void configure_and_restart(SystemFolders& folders, char letter,
@@ -96,15 +128,15 @@ void configure_and_restart(SystemFolders& folders, char letter,
         ASSERT_TRUE(wait_for_screen(s, "WHICH DRIVE HOLDS"));
         s.send(std::string(1, letter));
         ASSERT_TRUE(wait_for_screen(s, "DIRECTORY MAINTENANCE"));
-        s.send("\r");                          // MAKE DIRECTORY
+        s.send("\r");  // MAKE DIRECTORY
         ASSERT_TRUE(s.wait_for_text(21, 24, std::string(1, letter) + ":"));
         s.send("SLIDES\r");
         ASSERT_TRUE(wait_for_screen(s, "SLIDES\\")) << "the new directory in the listing";
-        s.send("\x1b[C\x1b[C\r");              // CHANGE DIRECTORY
+        s.send("\x1b[C\x1b[C\r");  // CHANGE DIRECTORY
         ASSERT_TRUE(s.wait_for_text(21, 24, std::string(1, letter) + ":"));
         s.send("SLIDES\r");
         s.read_until_quiet(100ms);
-        s.send("\x1b[D\r");                    // RETURN MAIN MENU
+        s.send("\x1b[D\r");  // RETURN MAIN MENU
         ASSERT_TRUE(wait_for_screen(s, "SAVE THE SETTING"));
         s.send("y");
         ASSERT_TRUE(s.wait_for_text(21, 36, std::string(1, letter) + ":"));
