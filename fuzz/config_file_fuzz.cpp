@@ -1,6 +1,7 @@
 // Fuzz entry point for CONFIG.DRV: any bytes read as at most four items, the
 // items the line does not hold keep their values, no item holds a line end,
-// and the line KADRIX writes reads back as the items it was written from.
+// and whatever items the reader gives, the line KADRIX writes from them
+// reads back as those items.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,11 +21,9 @@ const std::string* item(const ConfigItems& items, int index) {
     return all[index];
 }
 
-// What config_line() can carry: a comma would split the item, a line end
-// end the line, and leading blanks and an opening quote are read away.
-bool writable(const std::string& s) {
-    return s.find_first_of(",\r\n") == std::string::npos && !s.starts_with(' ') &&
-           !s.starts_with('"');
+// An empty file, or one holding only the byte order mark, holds no line.
+bool holds_no_line(std::string_view file) {
+    return file.empty() || file == "\xEF\xBB\xBF";
 }
 
 }  // namespace
@@ -35,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ConfigItems items = before;
     const int read = kadrix::menu::read_config_items(file, items);
     check(read >= 0 && read <= 4);
-    check((read == 0) == file.empty());  // a line, even an empty one, holds item 1
-    bool all_writable = true;
+    check((read == 0) == holds_no_line(file));  // a line, even an empty one, holds item 1
     for (int i = 0; i < 4; ++i) {
         const std::string& got = *item(items, i);
         if (i >= read) {
@@ -45,12 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         check(got.size() <= file.size());
         check(got.find_first_of("\r\n") == std::string::npos);
-        all_writable = all_writable && writable(got);
     }
-    if (all_writable) {
-        ConfigItems again{"x", "x", "x", "x"};
-        check(kadrix::menu::read_config_items(kadrix::menu::config_line(items), again) == 4);
-        check(again == items);
-    }
+    const std::string line = kadrix::menu::config_line(items);
+    ConfigItems again{"x", "x", "x", "x"};
+    check(kadrix::menu::read_config_items(line, again) == 4);
+    check(again == items);
+    check(kadrix::menu::config_line(again) == line);
     return 0;
 }

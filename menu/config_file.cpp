@@ -1,71 +1,64 @@
+// CONFIG.DRV's line read item by item by the value rule of line_value.h, and
+// written in the form that reads back as the items.
 #include "menu/config_file.h"
+
+#include <algorithm>
+
+#include "labels/common/line_value.h"
 
 namespace kadrix::menu {
 
 namespace {
 
-bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+using labels::LineValue;
 
-// Reads one item starting at `pos`; returns false when the line has ended
-// before the item begins.
-bool next_item(std::string_view line, std::size_t& pos, bool& first, std::string& item) {
-    if (!first) {
-        if (pos >= line.size()) {
-            return false;  // the line ended: no further item
-        }
-        ++pos;             // the comma that ended the previous item
+// Some editors write one at the start of a text file; it is no text.
+constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+
+std::string_view without_byte_order_mark(std::string_view file) {
+    if (file.starts_with(utf8_byte_order_mark)) {
+        file.remove_prefix(utf8_byte_order_mark.size());
     }
-    first = false;
-    while (pos < line.size() && line[pos] == ' ') {
-        ++pos;
-    }
-    item.clear();
-    if (pos < line.size() && line[pos] == '"') {
-        const std::size_t close = line.find('"', pos + 1);
-        item = line.substr(pos + 1, close == std::string_view::npos ? std::string_view::npos
-                                                                   : close - pos - 1);
-        pos = close == std::string_view::npos ? line.size() : close + 1;
-        const std::size_t comma = line.find(',', pos);
-        pos = comma == std::string_view::npos ? line.size() : comma;
-        return true;
-    }
-    const std::size_t comma = line.find(',', pos);
-    const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-    item = line.substr(pos, end - pos);
-    pos = end;
-    return true;
+    return file;
 }
 
 }  // namespace
 
 int read_config_items(std::string_view file, ConfigItems& items) {
-    if (file.empty()) {
+    const std::string_view text = without_byte_order_mark(file);
+    if (text.empty()) {
         return 0;  // nothing to read: every item keeps its value
     }
-    std::size_t line_length = 0;
-    while (line_length < file.size() && !is_line_end(file[line_length])) {
-        ++line_length;
-    }
-    const std::string_view line = file.substr(0, line_length);
-    std::array<std::string*, 4> targets = {&items.dataDrive, &items.spare1, &items.spare2,
-                                           &items.dataDirectory};
+    const std::string_view line = text.substr(0, std::min(text.find_first_of("\r\n"), text.size()));
+    const std::array<std::string*, 4> targets = {&items.dataDrive, &items.spare1, &items.spare2,
+                                                 &items.dataDirectory};
     std::size_t pos = 0;
-    bool first = true;
     int read = 0;
-    std::string item;
     for (std::string* target : targets) {
-        if (!next_item(line, pos, first, item)) {
-            break;
+        if (read > 0) {
+            if (pos >= line.size()) {
+                break;  // the line ended: no further item
+            }
+            ++pos;  // the comma that ended the previous item
         }
-        *target = item;
+        const LineValue item = labels::scan_line_value(line, pos);
+        *target = item.text;
+        pos = item.end;
         ++read;
     }
     return read;
 }
 
 std::string config_line(const ConfigItems& items) {
-    return items.dataDrive + ',' + items.spare1 + ',' + items.spare2 + ',' + items.dataDirectory +
-           "\r\n";
+    std::string drive = labels::written_line_value(items.dataDrive);
+    if (drive.starts_with(utf8_byte_order_mark)) {
+        // At the start of the file it would be skipped as the mark; after a
+        // blank, which reading skips, it is the item's text.
+        drive.insert(0, 1, ' ');
+    }
+    return drive + ',' + labels::written_line_value(items.spare1) + ',' +
+           labels::written_line_value(items.spare2) + ',' +
+           labels::written_line_value(items.dataDirectory) + "\r\n";
 }
 
 }  // namespace kadrix::menu

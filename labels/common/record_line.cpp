@@ -2,9 +2,11 @@
 // rules of a record line as a small scanner over it.
 #include "labels/common/record_line.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
+#include "labels/common/line_value.h"
 #include "platform/failure.h"
 
 namespace kadrix::labels {
@@ -69,19 +71,30 @@ auto& value_at(const RecordValue& v, Record& record, Settings& settings, Suffix&
     return accessionSuffix;
 }
 
-bool is_line_end(char c) {
-    return c == '\r' || c == '\n';
+// Where the text of a line ends: at a CR or LF, or at a Ctrl-Z, the DOS
+// end-of-file mark, which a file written on the PC may carry after its line
+// (or in place of its line end) and which a reader of raw file bytes passes on.
+std::string_view text_of(std::string_view line) {
+    return line.substr(0, std::min(line.find_first_of("\r\n\x1a"), line.size()));
 }
+
 bool is_control(char c) {
     return static_cast<unsigned char>(c) < 32;
+}
+
+// In a data file blanks in front of a value never count, also inside quotes:
+// a typed value with leading blanks loads back without them, whichever form
+// it was written in.
+std::string_view without_leading_blanks(std::string_view text) {
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
 // Takes values off the front of a line by the reading rules.
 class ValueScanner {
 public:
     ValueScanner(std::string_view line, int location)
-        : m_text(line.substr(0, record_line_limit_bytes)),
-          m_cut(line.size() > record_line_limit_bytes),
+        : m_text(text_of(line).substr(0, record_line_limit_bytes)),
+          m_cut(text_of(line).size() > record_line_limit_bytes),
           m_location(location) {}
 
     // The next value; throws 62 if the line has ended before it.
@@ -89,50 +102,28 @@ public:
         if (m_ended) {
             throw Failure(FailureCode::input_past_end, m_location);
         }
-        while (m_pos < m_text.size() && m_text[m_pos] == ' ') {
-            ++m_pos;
-        }
-        std::string value = (m_pos < m_text.size() && m_text[m_pos] == '"') ? quoted() : plain();
+        const LineValue scanned = scan_line_value(m_text, m_pos);
+        m_pos = scanned.end;
+        end_value();
+        const std::string_view value =
+            scanned.quoted ? without_leading_blanks(scanned.text) : scanned.text;
         for (char c : value) {
             if (is_control(c)) {
                 throw Failure(FailureCode::io_error, m_location);
             }
         }
-        return value;
+        return std::string(value);
     }
 
 private:
-    std::string plain() {
-        const std::size_t start = m_pos;
-        while (m_pos < m_text.size() && m_text[m_pos] != ',' && !is_line_end(m_text[m_pos])) {
-            ++m_pos;
-        }
-        std::string value(m_text.substr(start, m_pos - start));
-        end_value();
-        return value;
-    }
-
-    std::string quoted() {
-        const std::size_t start = ++m_pos;
-        while (m_pos < m_text.size() && m_text[m_pos] != '"' && !is_line_end(m_text[m_pos])) {
-            ++m_pos;
-        }
-        std::string value(m_text.substr(start, m_pos - start));
-        while (m_pos < m_text.size() && m_text[m_pos] != ',' && !is_line_end(m_text[m_pos])) {
-            ++m_pos;  // after the closing quote, up to the separator
-        }
-        end_value();
-        return value;
-    }
-
     // Steps over the comma that ended a value, or notes the line end. A value
     // running into the read bound is not whole: as if the line ended early.
     void end_value() {
-        if (m_pos < m_text.size() && m_text[m_pos] == ',') {
-            ++m_pos;
+        if (m_pos < m_text.size()) {
+            ++m_pos;  // the comma
             return;
         }
-        if (m_pos == m_text.size() && m_cut) {
+        if (m_cut) {
             throw Failure(FailureCode::input_past_end, m_location);
         }
         m_ended = true;
@@ -145,11 +136,11 @@ private:
     bool m_ended = false;
 };
 
+// A value as the line holds it: plain as it is when that reads back as the
+// value (less its leading blanks, which reading drops), else in quotes.
 std::string written_value(const std::string& value) {
-    if (value.find(',') == std::string::npos) {
-        return value;
-    }
-    return '"' + value + '"';
+    const std::string_view kept = without_leading_blanks(value);
+    return written_line_value(kept) == kept ? value : written_line_value(value);
 }
 
 }  // namespace

@@ -20,25 +20,30 @@ inline constexpr std::size_t record_line_limit_bytes = 4096;
 std::size_t record_value_count(LabelFormat format);
 
 // The line as the programs write it: every value of the table, CP437 bytes as
-// they are, joined by single commas, no quotes, no added blanks, then CR LF.
-// A value holding a comma (never one typed, since the editor refuses commas)
-// is written in double quotes so that it reads back whole.
+// they are, joined by single commas, no added blanks, then CR LF. A value is
+// written plain when it reads back so (less leading blanks, which reading
+// drops), else in double quotes (see line_value.h): a value holding a comma
+// outside a quoted stretch, which only a loaded value can, since the editor
+// refuses commas. So every value read_record_line() gives is written to read
+// back as it is.
 std::string write_record_line(LabelFormat format, const LabelRecord& record,
                               const LabelSettings& settings, std::string_view accessionSuffix);
 
-// Reads one line (as Drives::read_line gives it; a CR or LF in it also ends
-// it) into every value of the table:
+// Reads one line into every value of the table. The line is the text of a
+// file up to its first CR, LF or Ctrl-Z (the DOS end-of-file mark): as
+// Drives::read_line gives it, or raw file bytes, where those also end it.
 // - a comma or the line end ends a value; blanks in front of a value are
 //   skipped; an empty value, also an empty last one, reads as empty;
-// - a value opening with a double quote runs to the next double quote (or
-//   the line end) and is taken without the quotes, commas included; what
-//   follows it up to the next comma is ignored;
+// - double quotes by the rule of line_value.h: "A, B" is the value A, B when
+//   only blanks follow the closing quote up to the comma or line end, and
+//   blanks in front of its text are dropped too; otherwise quotes are text,
+//   so "Sunset" by Ann, 8" x 10" and a stray " are read as they stand;
 // - reading stops after the table's last value; the rest is ignored.
 // Only the first record_line_limit_bytes bytes are looked at. Throws
 // Failure{62 input past end} if the line ends (or reaches that bound) before
 // the table's last value, and Failure{57 input/output error, shown as FILE
 // FORMATION ERROR} if a value holds a control byte (NUL and the other bytes
-// below 32: a binary file). Changes nothing unless it succeeds.
+// below 32 but Ctrl-Z: a binary file). Changes nothing unless it succeeds.
 void read_record_line(LabelFormat format, std::string_view line, LabelRecord& record,
                       LabelSettings& settings, std::string& accessionSuffix, int location);
 

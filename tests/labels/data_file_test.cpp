@@ -198,6 +198,39 @@ TEST_F(DataFileTest, LoadTakesFilesFromTheDosSystemAndLfOnlyLines) {
     EXPECT_EQ(c.suffix, "");
 }
 
+// A file loaded and saved again comes back byte for byte; one that differs
+// from the written form only in its line end comes back with CR LF.
+TEST_F(DataFileTest, ALoadedFileIsSavedBackAsItWas) {
+    const std::string values =
+        "QLOSS001,\"Sunset\" by Ann,8\" x 10\" glossy,\"A, B\" and C,,,,,,,,,1,2,QL";
+    struct Row {
+        const char* name;
+        std::string file;
+        std::string saved;  // empty: the file itself
+    };
+    const Row rows[] = {
+        {"inch marks, a title in quotes, a comma in quotes", values + "\r\n", ""},
+        {"inch marks only", "QLOSS001,12\" X 16\",5\",,,,,,,,,,3,1,S\r\n", ""},
+        {"quoted titles",
+         "QLOSS001,\"The \"Blue\" Hour\",\"Dawn\" (1952),\"A\" \"B\",,,,,,,,,4,2,\r\n", ""},
+        {"a value holding a comma", "QLOSS001,\"ONE, TWO\",,,,,,,,,,,1,1,\"SET, 4\"\r\n", ""},
+        {"trailing blanks", "QLOSS001,LAKE  ,A \"B\" ,,,,,,,,,,1,1,SET 4  \r\n", ""},
+        {"a Ctrl-Z after the line end", values + "\r\n\x1a", values + "\r\n"},
+        {"a Ctrl-Z after the last value", values + "\x1a", values + "\r\n"},
+        {"a Ctrl-Z after a CR", values + "\r\x1a", values + "\r\n"},
+        {"LF only", values + "\n", values + "\r\n"},
+        {"no final line end", values, values + "\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        write_host_file(data_dir() / "QLOSS001.350", row.file);
+        Loaded got;
+        load_record(drives, s350, "B:", "QLOSS001", got.record, got.settings, got.suffix, 5);
+        save_record(drives, s350, "B:", got.record, got.settings, got.suffix, 10);
+        EXPECT_EQ(on_disk("QLOSS001.350"), row.saved.empty() ? row.file : row.saved);
+    }
+}
+
 TEST_F(DataFileTest, BadFilesFailWithTheirCodeAndLeaveNothingOpen) {
     fs::create_directory(data_dir() / "DIRNAME.350");
     write_host_file(data_dir() / "EMPTY.350", "");

@@ -1,6 +1,6 @@
 // Fuzz entry point for the record line reader: any bytes either fail with 57
-// or 62 or give values that write and read back to themselves. The first
-// byte picks the program.
+// or 62 changing nothing, or give values that are written so that they read
+// back identically. The first byte picks the program.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -62,18 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(first == untouched);  // a failed read changes nothing
         return 0;
     }
-    // Writing may drop blanks in front of a value once; after that the line
-    // is stable.
+    // Any values the reader gives are written so that they read back as
+    // themselves, and the written line is then stable.
     const std::string once = written(format, first);
     if (once.size() > kadrix::labels::record_line_limit_bytes) {
         return 0;
     }
     Values second;
     check(read(format, once, second));
-    const std::string twice = written(format, second);
-    Values third;
-    check(read(format, twice, third));
-    check(third == second);
-    check(written(format, third) == twice);
+    check(second == first);
+    check(written(format, second) == once);
     return 0;
 }

@@ -169,6 +169,64 @@ TEST(RecordLine, OnlyACommaValueIsQuotedWhenWritten) {
               "00000023,\"ONE, TWO\",,,,,,,1,\r\n");
 }
 
+// --- double quotes ------------------------------------------------------------
+
+// A line with inch marks, a title in quotes and a quoted stretch holding a
+// comma: fifteen values, each read as it stands and written back the same.
+TEST(RecordLine, QuotesInsideValuesAreText) {
+    const std::string line =
+        "QLOSS001,\"Sunset\" by Ann,8\" x 10\" glossy,\"A, B\" and C,,,,,,,,,1,2,QL";
+    const Values v = read(s350, line);
+    EXPECT_EQ(v.record.field(1), "QLOSS001");
+    EXPECT_EQ(v.record.field(2), "\"Sunset\" by Ann");
+    EXPECT_EQ(v.record.field(3), "8\" x 10\" glossy");
+    EXPECT_EQ(v.record.field(4), "\"A, B\" and C");
+    EXPECT_EQ(v.record.field(5), "");
+    EXPECT_EQ(v.settings.print_option, "1");
+    EXPECT_EQ(v.settings.label_size, "2");
+    EXPECT_EQ(v.suffix, "QL");
+    EXPECT_EQ(write_record_line(s350, v.record, v.settings, v.suffix), line + "\r\n");
+}
+
+// One value, field 2 of a 220 line: how it reads, the form it is written in,
+// and that the written form reads back to the same value.
+TEST(RecordLine, QuotedValuesReadAndWriteByOneRule) {
+    struct QuoteCase {
+        const char* name;
+        std::string in_line;  // field 2 as a file holds it
+        std::string value;    // what it reads as
+        std::string written;  // how the value is written
+    };
+    const QuoteCase cases[] = {
+        // quoted: only blanks between the closing quote and the comma
+        {"a comma inside quotes", "\"A, B\"", "A, B", "\"A, B\""},
+        {"blanks after the closing quote", "\"A, B\"   ", "A, B", "\"A, B\""},
+        {"a plain value in quotes", "  \"LAKE\"", "LAKE", "LAKE"},
+        {"blanks inside the quotes in front", "\"  A,B\"", "A,B", "\"A,B\""},
+        {"empty quotes", "\"\"", "", ""},
+        {"a quoted blank", "\" \"", "", ""},
+        // literal: anything else after the closing quote, or none
+        {"a title in quotes", "\"Sunset\" by Ann", "\"Sunset\" by Ann", "\"Sunset\" by Ann"},
+        {"inch marks", "8\" x 10\" glossy", "8\" x 10\" glossy", "8\" x 10\" glossy"},
+        {"a comma inside a literal", "\"A, B\" and C", "\"A, B\" and C", "\"A, B\" and C"},
+        {"two quoted stretches", "\"A\" \"B\"", "\"A\" \"B\"", "\"A\" \"B\""},
+        {"doubled quotes", "\"A\"\"B\"", "\"A\"\"B\"", "\"A\"\"B\""},
+        {"an unclosed quote", "\"SET 4", "\"SET 4", "\"SET 4"},
+        {"a lone quote", "\"", "\"", "\""},
+        {"trailing blanks stay", "A \"B\"  ", "A \"B\"  ", "A \"B\"  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Values v = read(s220, "00000017," + c.in_line + ",,,,,,,1,S");
+        EXPECT_EQ(v.record.field(2), c.value);
+        EXPECT_EQ(v.record.field(3), "");
+        EXPECT_EQ(v.suffix, "S");
+        const std::string line = write_record_line(s220, v.record, v.settings, v.suffix);
+        EXPECT_EQ(line, "00000017," + c.written + ",,,,,,,1,S\r\n");
+        EXPECT_EQ(read(s220, line).record, v.record);
+    }
+}
+
 // --- reading lines written elsewhere ----------------------------------------
 
 TEST(RecordLine, ReadsByTheRules) {
@@ -188,10 +246,17 @@ TEST(RecordLine, ReadsByTheRules) {
         {"values after the last are ignored", "00000017,A,,,,,,,1,S,EXTRA,MORE", "A", "", "1", "S"},
         {"quoted values are taken without quotes", "\"00000017\",\"A, B\",,,,,,\"G\",\"1\",\"S\"",
          "A, B", "G", "1", "S"},
-        {"text after a closing quote is ignored", "00000017,\"A\"JUNK,,,,,,,1,S", "A", "", "1",
+        {"text after a closing quote keeps the quotes", "00000017,\"A\"JUNK,,,,,,,1,S", "\"A\"JUNK",
+         "", "1", "S"},
+        {"an unclosed quote is text up to the comma", "00000017,\"A,,,,,,G,2,S", "\"A", "G", "2",
          "S"},
-        {"an unclosed quote runs to the line end", "00000017,,,,,,,,1,\"SET 4", "", "", "1",
-         "SET 4"},
+        {"an unclosed quote in the last value", "00000017,,,,,,,,1,\"SET 4", "", "", "1",
+         "\"SET 4"},
+        {"blanks after a closing quote are dropped", "00000017,\"A\"  ,,,,,,\"G\" ,1,\"S\"  ", "A",
+         "G", "1", "S"},
+        {"a Ctrl-Z ends the text", "00000017,A,,,,,,,1,S\x1a", "A", "", "1", "S"},
+        {"a Ctrl-Z ends it before other bytes", "00000017,A,,,,,,,1,S\x1a\x01JUNK", "A", "", "1",
+         "S"},
         {"a stray CR ends the line", "00000017,A,,,,,,,1,S\rJUNK", "A", "", "1", "S"},
         {"an LF in the text ends the line", "00000017,A,,,,,,,1,S\nJUNK", "A", "", "1", "S"},
         {"control bytes after the last value are ignored",
@@ -225,6 +290,10 @@ TEST(RecordLine, RefusesLinesThatAreNoRecord) {
         {"a NUL byte in a value", s220, std::string("0000") + '\0' + "017,,,,,,,,1,S",
          FailureCode::io_error},
         {"a tab in a value", s220, "00000017,A\tB,,,,,,,1,S", FailureCode::io_error},
+        {"a Ctrl-Z before the last value", s220, "00000017,A,,,,,,,1\x1a,S",
+         FailureCode::input_past_end},
+        {"a control byte at the end of the last value", s220, "00000017,A,,,,,,,1,S\x1b",
+         FailureCode::io_error},
         {"a binary line", s220, std::string("\x7f") + "ELF\x02\x01\x01,,,,,,,,,",
          FailureCode::io_error},
         {"a value longer than the read bound", s220, "00000017," + huge_value + ",,,,,,,1,S",

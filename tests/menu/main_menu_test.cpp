@@ -95,6 +95,9 @@ TEST_F(MainMenuTest, ConfigItemsInQuotesAndAFileHoldingOnlyTheDrive) {
         {"\"C\",\"\",\"\",\"\"\r\n", "C", ""},
         {"C\r\n", "C", ""},
         {"C", "C", ""},
+        {"\xEF\xBB\xBF"
+         "C,,,\r\n",
+         "C", ""},  // the byte order mark some editors write
     };
     for (const auto& c : cases) {
         write_host('C', "CONFIG.DRV", c.file);
@@ -280,6 +283,28 @@ TEST_F(MainMenuTest, SavingWritesTheSpareItemsBackAsRead) {
     program->save_dialog();
     EXPECT_EQ(read_host('C', "CONFIG.DRV"), "C,spare one ,two,\r\n");
     EXPECT_TRUE(display.sent("~X:S=MISC,(1,41),(9,80),(14,20)/"));
+}
+
+TEST_F(MainMenuTest, SavedSpareItemsReadBackAsTheyWereRead) {
+    struct Case {
+        std::string file;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"\"C\",\"a,b\",\"c\",\r\n", "C,\"a,b\",c,\r\n"},
+        {"\xEF\xBB\xBF"
+         "C,8\" x 10\",\"a\"b,\r\n",
+         "C,8\" x 10\",\"a\"b,\r\n"},
+        {"C,\" one\",\"x,\"y\",\r\n", "C,\" one\",\"x,\"y\",\r\n"},  // quotes as text
+    };
+    for (const auto& c : cases) {
+        write_host('C', "CONFIG.DRV", c.file);
+        type({keys::space});
+        run();
+        type({Key::character('y')});
+        program->save_dialog();
+        EXPECT_EQ(read_host('C', "CONFIG.DRV"), c.saved) << c.file;
+    }
 }
 
 TEST_F(MainMenuTest, NoWritesNothing) {
