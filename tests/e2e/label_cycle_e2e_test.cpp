@@ -116,7 +116,7 @@ void record_cycle(const Destination& destination) {
     s.send(enter);
     STEP(s, s.text(3, 20, 8) == "********" && s.cursor() == std::make_pair(3, 20), "the form");
     s.send("00000017" + enter + "MOUNTAIN LAKE" + enter);
-    STEP(s, screen_shows(s, "IS THIS RECORD CORRECT?"), "the confirmation");
+    STEP(s, screen_shows(s, "IS THE RECORD CORRECT?"), "the confirmation");
     s.send("y");
     ASSERT_NO_FATAL_FAILURE(print_and_answer_n(s, "2"));
     EXPECT_EQ(file_bytes(folders.start() / "00000017.350"), expected_data_file);
@@ -135,7 +135,7 @@ void record_cycle(const Destination& destination) {
     STEP(s, s.text(3, 20, 8) == "00000017" && s.text(4, 20, 13) == "MOUNTAIN LAKE",
          "the loaded record on the form");
     s.send(ins);
-    STEP(s, screen_shows(s, "IS THIS RECORD CORRECT?"), "the confirmation after the load");
+    STEP(s, screen_shows(s, "IS THE RECORD CORRECT?"), "the confirmation after the load");
     s.send("y");
     ASSERT_NO_FATAL_FAILURE(print_and_answer_n(s, "1"));
 

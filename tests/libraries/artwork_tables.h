@@ -54,6 +54,12 @@ constexpr Rect row_span(int row, int col, int width) {
 
 inline constexpr int any_background = -1;
 
+// What a program prints at a place: a value (text that is read, which must
+// not run into the artwork's own text) or a mark (a pointer or a bar that
+// stands beside a caption on purpose).
+enum class Printed { value, mark };
+inline constexpr Printed mark = Printed::mark;
+
 // A place on a whole screen where a program prints. It must be blank over all
 // of it; where a value may be shorter than the place, the cells it leaves
 // showing must have the background the value is printed on.
@@ -63,6 +69,7 @@ struct Place {
     Rect area;
     int background = any_background;
     std::string_view what;
+    Printed printed = Printed::value;
 };
 
 inline const std::vector<Place> printed_places = {
@@ -84,49 +91,49 @@ inline const std::vector<Place> printed_places = {
     {"KADRIX", "350", row_span(1, 29, 43), 1, "data-files line"},
     {"KADRIX", "350", row_span(3, 20, 8), 0, "field 1"},
     {"KADRIX", "350", {4, 20, 14, 49}, 0, "fields 2-12"},
-    {"KADRIX", "350", {3, 17, 14, 17}, any_background, "field pointers"},
+    {"KADRIX", "350", {3, 17, 14, 17}, any_background, "field pointers", mark},
     {"KADRIX", "350", row_span(3, 30, 23), any_background, "previous accession line"},
-    {"KADRIX", "350", row_span(5, 19, 32), any_background, "extent bar, labels A"},
-    {"KADRIX", "350", row_span(7, 19, 32), any_background, "extent bar, labels A-B"},
-    {"KADRIX", "350", row_span(9, 19, 32), any_background, "extent bar, labels A-C"},
+    {"KADRIX", "350", row_span(5, 19, 32), any_background, "extent bar, labels A", mark},
+    {"KADRIX", "350", row_span(7, 19, 32), any_background, "extent bar, labels A-B", mark},
+    {"KADRIX", "350", row_span(9, 19, 32), any_background, "extent bar, labels A-C", mark},
     {"KADRIX", "351", row_span(1, 29, 43), 1, "data-files line"},
     {"KADRIX", "351", row_span(3, 20, 8), 0, "field 1"},
     {"KADRIX", "351", {4, 20, 14, 49}, 0, "fields 2-12"},
-    {"KADRIX", "351", {3, 17, 14, 17}, any_background, "field pointers"},
+    {"KADRIX", "351", {3, 17, 14, 17}, any_background, "field pointers", mark},
     {"KADRIX", "351", row_span(3, 30, 23), any_background, "previous accession line"},
-    {"KADRIX", "351", row_span(6, 19, 32), any_background, "extent bar, labels A"},
-    {"KADRIX", "351", row_span(9, 19, 32), any_background, "extent bar, labels A-B"},
-    {"KADRIX", "351", row_span(12, 19, 32), any_background, "extent bar, labels A-C"},
+    {"KADRIX", "351", row_span(6, 19, 32), any_background, "extent bar, labels A", mark},
+    {"KADRIX", "351", row_span(9, 19, 32), any_background, "extent bar, labels A-B", mark},
+    {"KADRIX", "351", row_span(12, 19, 32), any_background, "extent bar, labels A-C", mark},
 
     // 2 1/4 slides: fields 1-8, 41 wide; the data-files line without its last blank
     {"KADRIX", "220", row_span(1, 29, 42), 1, "data-files line"},
     {"KADRIX", "220", row_span(3, 20, 8), 0, "field 1"},
     {"KADRIX", "220", {4, 20, 10, 60}, 0, "fields 2-8"},
-    {"KADRIX", "220", {3, 17, 11, 17}, any_background, "field pointers"},
+    {"KADRIX", "220", {3, 17, 11, 17}, any_background, "field pointers", mark},
     {"KADRIX", "220", row_span(3, 30, 35), any_background, "previous accession line"},
-    {"KADRIX", "220", row_span(5, 19, 43), any_background, "extent bar, labels A"},
-    {"KADRIX", "220", row_span(7, 19, 43), any_background, "extent bar, labels A-B"},
-    {"KADRIX", "220", row_span(9, 19, 43), any_background, "extent bar, labels A-C"},
+    {"KADRIX", "220", row_span(5, 19, 43), any_background, "extent bar, labels A", mark},
+    {"KADRIX", "220", row_span(7, 19, 43), any_background, "extent bar, labels A-B", mark},
+    {"KADRIX", "220", row_span(9, 19, 43), any_background, "extent bar, labels A-C", mark},
 
     // prints and flats: fields up to 48 wide, the size markers
     {"KADRIX", "100", row_span(1, 30, 43), 1, "data-files line"},
     {"KADRIX", "100", row_span(3, 20, 8), 0, "field 1"},
     {"KADRIX", "100", {4, 20, 14, 67}, 0, "fields 2-12"},
-    {"KADRIX", "100", {3, 17, 14, 17}, any_background, "field pointers"},
+    {"KADRIX", "100", {3, 17, 14, 17}, any_background, "field pointers", mark},
     {"KADRIX", "100", row_span(3, 30, 46), any_background, "previous accession line"},
-    {"KADRIX", "100", row_span(5, 19, 50), any_background, "extent bar, 5/16"},
-    {"KADRIX", "100", row_span(6, 19, 50), any_background, "extent bar, 7/16"},
-    {"KADRIX", "100", row_span(9, 19, 50), any_background, "extent bar, 15/16"},
-    {"KADRIX", "100", row_span(12, 19, 50), any_background, "extent bar, 1 7/16"},
+    {"KADRIX", "100", row_span(5, 19, 50), any_background, "extent bar, 5/16", mark},
+    {"KADRIX", "100", row_span(6, 19, 50), any_background, "extent bar, 7/16", mark},
+    {"KADRIX", "100", row_span(9, 19, 50), any_background, "extent bar, 15/16", mark},
+    {"KADRIX", "100", row_span(12, 19, 50), any_background, "extent bar, 1 7/16", mark},
     {"KADRIX", "100", row_span(17, 41, 3), 1, "width text 2.5"},
     {"KADRIX", "100", row_span(17, 47, 1), 1, "width text 3"},
     {"KADRIX", "100", row_span(17, 51, 3), 1, "width text 3.5"},
     {"KADRIX", "100", row_span(17, 57, 1), 1, "width text 4"},
     {"KADRIX", "100", row_span(17, 67, 1), 1, "width text 5"},
-    {"KADRIX", "100", {4, 44, 14, 44}, any_background, "width bar 2 1/2"},
-    {"KADRIX", "100", {4, 49, 14, 49}, any_background, "width bar 3"},
-    {"KADRIX", "100", {4, 54, 14, 54}, any_background, "width bar 3 1/2"},
-    {"KADRIX", "100", {4, 59, 14, 59}, any_background, "width bar 4"},
+    {"KADRIX", "100", {4, 44, 14, 44}, any_background, "width bar 2 1/2", mark},
+    {"KADRIX", "100", {4, 49, 14, 49}, any_background, "width bar 3", mark},
+    {"KADRIX", "100", {4, 54, 14, 54}, any_background, "width bar 3 1/2", mark},
+    {"KADRIX", "100", {4, 59, 14, 59}, any_background, "width bar 4", mark},
 };
 
 // The load screens: the listing window (cleared before every listing), the
@@ -213,6 +220,70 @@ inline const std::vector<RectPlace> rect_places = {
     {"KADRIX", "DIR02", {13, 1, 18, 80}, {19, 1}, {21, 24}, 2, 15, "drive, erase"},
     {"KADRIX", "DIR02", {13, 1, 18, 80}, {19, 1}, {21, 28}, 25, 0, "name, erase"},
 };
+
+// Boxes that a program copies one over another without redrawing the screen
+// in between, in the order they arrive. Each names a rectangle of rect_uses
+// by its `what` and one of the places it is shown at. Whenever one of them is
+// shown, nothing of the boxes before it may still read as text.
+struct Shown {
+    std::string_view what;
+    platform::Position at;
+};
+
+struct BoxStack {
+    std::string_view program;
+    std::string_view when;
+    std::vector<Shown> boxes;
+};
+
+// One record of a label program from the confirmation on. The programs send
+// the same boxes and differ only in where the confirmation stands, and in 100
+// the save trap of the last save is still in force at the copies prompt.
+inline std::vector<BoxStack> record_stacks(std::string_view program,
+                                           platform::Position confirmation_at,
+                                           bool save_trap_at_copies) {
+    const Shown confirmation{"record correct?", confirmation_at};
+    const Shown reentry{"re-entry notice", confirmation_at};
+    const Shown copies{"copies prompt", {13, 5}};
+    const Shown printing{"printing notice", {13, 18}};
+    const Shown saving{"saving notice", {13, 28}};
+    const Shown another{"another record?", {10, 25}};
+    const Shown printer_off{"printer does not answer", {10, 15}};
+    const Shown printer_fault{"printer fault", {10, 15}};
+    const Shown not_saved{"record not saved", {10, 20}};
+    std::vector<BoxStack> stacks = {
+        {program, "N at the confirmation", {confirmation, reentry}},
+        {program, "printed and saved", {confirmation, copies, printing, saving, another}},
+        {program, "test label, printer off", {confirmation, copies, printer_off}},
+        {program, "test label, printer fault", {confirmation, copies, printer_fault}},
+        {program, "print run, printer off", {confirmation, copies, printing, printer_off}},
+        {program, "print run, printer fault", {confirmation, copies, printing, printer_fault}},
+        {program, "the save fails", {confirmation, copies, printing, saving, not_saved}},
+    };
+    if (save_trap_at_copies) {
+        stacks.push_back(
+            {program, "test label under the save trap", {confirmation, copies, not_saved}});
+    }
+    return stacks;
+}
+
+// Not listed: the no-configuration notice over the drive prompt (it covers
+// rows 8-16 of a prompt on rows 15-24, so no artwork can hide the rest), and
+// the directory help over an action strip (the strip stays in use: its entry
+// goes on after Esc).
+inline std::vector<BoxStack> box_stacks() {
+    std::vector<BoxStack> stacks = {
+        {"KADRIX",
+         "the drive probe fails",
+         {{"drive prompt", {15, 16}}, {"drive probe failed", {11, 15}}}},
+    };
+    for (const auto& more :
+         {record_stacks("350", {15, 20}, false), record_stacks("220", {11, 27}, false),
+          record_stacks("100", {15, 25}, true)}) {
+        stacks.insert(stacks.end(), more.begin(), more.end());
+    }
+    return stacks;
+}
 
 // A fixed text that the program prints over the artwork only when a menu bar
 // visits it; the artwork shows it in the same place and colours before that.

@@ -1,10 +1,14 @@
 // The libraries against what the programs print over them: every screen is
-// there and well formed, every place a value is printed is blank, every copied
-// rectangle holds a whole box, and every menu shows its items.
+// there and well formed, every place a value is printed is blank and clear of
+// the artwork's text, every copied rectangle holds a whole box, a box copied
+// over others leaves nothing of them to read, and every menu shows its items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -108,6 +112,117 @@ std::string box_fault(const ScreenImage& image, Rect r) {
     return {};
 }
 
+bool plain_blank(const Cell& cell) {
+    return cell.ch == ' ' && platform::number(cell.colours.bg) == 0;
+}
+
+// The part of `r` that shows anything, or nothing for a blank rectangle. A
+// rectangle may keep plain blanks around its box: they clear what the boxes
+// shown before it left there.
+std::optional<Rect> drawn_part(const ScreenImage& image, Rect r) {
+    std::optional<Rect> part;
+    for (int row = r.top; row <= r.bottom; ++row) {
+        for (int col = r.left; col <= r.right; ++col) {
+            if (plain_blank(image.at(row, col))) {
+                continue;
+            }
+            if (!part) {
+                part = Rect{row, col, row, col};
+            }
+            part->top = std::min(part->top, row);
+            part->bottom = std::max(part->bottom, row);
+            part->left = std::min(part->left, col);
+            part->right = std::max(part->right, col);
+        }
+    }
+    return part;
+}
+
+// Letters and digits: what reads as a word. Punctuation may join a value on
+// purpose (the backslash of a path, the full stop of an extension).
+bool is_text(const Cell& cell) {
+    return cell.ch < 0x80 && std::isalnum(cell.ch) != 0;
+}
+
+std::string at_text(int row, int col) {
+    return "(" + std::to_string(row) + "," + std::to_string(col) + ")";
+}
+
+// The first cell right beside `area`, on one of its rows and inside
+// `bounds`, that shows artwork text, or "".
+std::string touch_fault(const ScreenImage& image, Rect area, Rect bounds) {
+    for (int row = area.top; row <= area.bottom; ++row) {
+        for (const int col : {area.left - 1, area.right + 1}) {
+            if (contains(bounds, {row, col}) && is_text(image.at(row, col))) {
+                return at_text(row, col) + " shows '" + glyph(image.at(row, col)) + "' beside it";
+            }
+        }
+    }
+    return {};
+}
+
+// The rectangle a stack names, if the programs copy it to that place and it
+// lies on the screen there.
+const RectUse* placed_use(const Shown& shown) {
+    const auto it = std::find_if(rect_uses.begin(), rect_uses.end(),
+                                 [&](const RectUse& use) { return use.what == shown.what; });
+    if (it == rect_uses.end() ||
+        std::find(it->shown_at.begin(), it->shown_at.end(), shown.at) == it->shown_at.end()) {
+        return nullptr;
+    }
+    const Rect area{shown.at.row, shown.at.col, shown.at.row + it->source.height() - 1,
+                    shown.at.col + it->source.width() - 1};
+    return within(it->source, 24) && within(area, 24) ? &*it : nullptr;
+}
+
+// The screen as a stack of boxes leaves it: each cell with the box that drew
+// it last (-1 for none: whatever stood there before the first box).
+struct StackedCell {
+    Cell cell;
+    int box = -1;
+};
+using StackedScreen =
+    std::array<std::array<StackedCell, platform::screen_cols>, platform::screen_rows>;
+
+void draw_box(StackedScreen& screen, const ScreenImage& image, Rect source, Position at, int box) {
+    for (int row = source.top; row <= source.bottom; ++row) {
+        for (int col = source.left; col <= source.right; ++col) {
+            const int to_row = at.row + row - source.top;
+            const int to_col = at.col + col - source.left;
+            screen[static_cast<std::size_t>(to_row - 1)][static_cast<std::size_t>(to_col - 1)] = {
+                image.at(row, col), box};
+        }
+    }
+}
+
+// Every run of two or more letters or digits on a row that the boxes shown
+// before box `top` left, or "".
+std::string fragment_fault(const StackedScreen& screen, int top, const std::vector<Shown>& boxes) {
+    std::string faults;
+    for (int row = 1; row <= platform::screen_rows; ++row) {
+        const auto& cells = screen[static_cast<std::size_t>(row - 1)];
+        auto left_over = [&](int col) {
+            const StackedCell& s = cells[static_cast<std::size_t>(col - 1)];
+            return s.box >= 0 && s.box < top && is_text(s.cell);
+        };
+        for (int col = 1; col <= platform::screen_cols; ++col) {
+            std::string run;
+            int end = col;
+            for (; end <= platform::screen_cols && left_over(end); ++end) {
+                run += glyph(cells[static_cast<std::size_t>(end - 1)].cell);
+            }
+            if (end - col >= 2) {
+                const auto box =
+                    static_cast<std::size_t>(cells[static_cast<std::size_t>(col - 1)].box);
+                faults += (faults.empty() ? "'" : "; '") + run + "' of the " +
+                          std::string(boxes[box].what) + " at " + at_text(row, col);
+            }
+            col = end;
+        }
+    }
+    return faults;
+}
+
 TEST(LibraryArtwork, EveryScreenOfTheSystemLoads) {
     for (const auto& s : all_screens) {
         const auto result = load_screen(s.library, s.screen);
@@ -181,7 +296,61 @@ TEST(LibraryArtwork, EveryRectangleHoldsAWholeBoxAndStaysOnTheScreen) {
             ADD_FAILURE() << "rectangle off the screen, or the screen does not load";
             continue;
         }
-        EXPECT_EQ(box_fault(*image, use.source), "");
+        const auto box = drawn_part(*image, use.source);
+        if (!box) {
+            ADD_FAILURE() << "the rectangle shows nothing";
+            continue;
+        }
+        EXPECT_EQ(box_fault(*image, *box), "");
+    }
+}
+
+// A title that runs into a value reads as one with it ("7/16 INCH DATA FILES").
+TEST(LibraryArtwork, ArtworkTextNeverTouchesAPrintedValue) {
+    constexpr Rect whole_screen{1, 1, platform::screen_rows, platform::screen_cols};
+    std::vector<Place> places = printed_places;
+    for (std::string_view screen : {"LOAD350", "LOAD220", "LOAD100"}) {
+        const auto more = load_screen_places(screen);
+        places.insert(places.end(), more.begin(), more.end());
+    }
+    for (const auto& p : places) {
+        const auto image = load_image(p.library, p.screen);
+        if (p.printed == Printed::value && image) {
+            EXPECT_EQ(touch_fault(*image, p.area, whole_screen), "")
+                << name_of(p.library, p.screen) << ", " << p.what;
+        }
+    }
+    for (const auto& p : rect_places) {
+        const auto image = load_image(p.library, p.screen);
+        const Position source{p.source.top + p.printed_at.row - p.shown_at.row,
+                              p.source.left + p.printed_at.col - p.shown_at.col};
+        if (image) {
+            EXPECT_EQ(touch_fault(*image, row_span(source.row, source.col, p.width), p.source), "")
+                << name_of(p.library, p.screen) << ", " << p.what;
+        }
+    }
+}
+
+// Checked after every box, as each stays in sight for a while (the copies
+// prompt waits for a key, the notices for the printer or the disk).
+TEST(LibraryArtwork, ABoxOverEarlierBoxesLeavesNothingOfThemToRead) {
+    for (const auto& stack : box_stacks()) {
+        SCOPED_TRACE(std::string(stack.program) + ": " + std::string(stack.when));
+        StackedScreen screen{};
+        for (std::size_t i = 0; i < stack.boxes.size(); ++i) {
+            const Shown& shown = stack.boxes[i];
+            const RectUse* use = placed_use(shown);
+            const auto image = use ? load_image(use->library, use->screen) : std::nullopt;
+            if (!image) {
+                ADD_FAILURE() << shown.what << " at (" << shown.at.row << "," << shown.at.col
+                              << ") is not a rectangle the programs copy there, or its screen "
+                                 "does not load";
+                break;
+            }
+            draw_box(screen, *image, use->source, shown.at, static_cast<int>(i));
+            EXPECT_EQ(fragment_fault(screen, static_cast<int>(i), stack.boxes), "")
+                << "with the " << shown.what << " shown";
+        }
     }
 }
 
