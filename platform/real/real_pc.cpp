@@ -13,6 +13,8 @@
 #include "platform/printer/open_printer.h"
 #include "platform/programs/exec_programs.h"
 #include "platform/programs/program_locator.h"
+#include "platform/real/presenting_drives.h"
+#include "platform/real/presenting_printer.h"
 #include "platform/settings/pc_settings.h"
 #include "platform/settings/settings_file.h"
 #include "platform/terminal/terminal.h"
@@ -96,7 +98,11 @@ struct RealParts {
             }};
     }
 
-    Pc pc() { return Pc{console, keyboard, speaker, clock, drives, *printer, programs}; }
+    // The programs get the drives and the printer behind a present, so what
+    // they drew for a slow operation is on screen while it runs.
+    Pc pc() {
+        return Pc{console, keyboard, speaker, clock, shown_drives, shown_printer, programs};
+    }
 
     fs::path start_folder;
     std::string start_directory;
@@ -108,6 +114,8 @@ struct RealParts {
     TerminalSpeaker speaker;
     TerminalClock clock;
     std::unique_ptr<Printer> printer;
+    PresentingDrives shown_drives{drives, console};
+    PresentingPrinter shown_printer{*printer, console};
     ExecPrograms programs;
 };
 
