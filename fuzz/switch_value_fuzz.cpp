@@ -49,6 +49,12 @@ void check_bounds(const SwitchValue& v) {
     for (const auto& [letter, path] : v.pc.current_directories) {
         check(is_letter(letter) && path.size() <= max_switch_field_bytes);
     }
+    // What the next program's keyboard buffer takes first.
+    check(v.pc.typed_ahead.keys.size() <= KeyboardBuffer::capacity);
+    for (const Key key : v.pc.typed_ahead.keys) {
+        check(key.is_extended() ? key.scan != 0 : key.scan == 0);
+    }
+    check(v.pc.typed_ahead.unfinished.size() <= KeyDecoder::max_pending_bytes);
 }
 
 // A value that arrived is one the sender could have made.
@@ -77,6 +83,13 @@ SwitchValue value_from(FuzzedDataProvider& in) {
     v.pc.start_folder = in.ConsumeRandomLengthString(most);
     v.pc.start_directory = in.ConsumeRandomLengthString(most);
     v.pc.library_in_force = in.ConsumeRandomLengthString(most);
+    const std::size_t keys = in.ConsumeIntegralInRange<std::size_t>(0, KeyboardBuffer::capacity);
+    for (std::size_t i = 0; i < keys; ++i) {
+        const auto code = in.ConsumeIntegral<std::uint8_t>();
+        const auto scan = code == 0 ? in.ConsumeIntegralInRange<std::uint8_t>(1, 255) : 0;
+        v.pc.typed_ahead.keys.push_back(Key{code, static_cast<std::uint8_t>(scan)});
+    }
+    v.pc.typed_ahead.unfinished = in.ConsumeRandomLengthString(KeyDecoder::max_pending_bytes);
     v.pc.terminal_modes = in.ConsumeRemainingBytesAsString();
     if (v.pc.terminal_modes.size() > most) {
         v.pc.terminal_modes.resize(most);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::uint8_t esc_byte = 0x1B;
 constexpr std::uint8_t del_byte = 0x7F;
-// Longer parameter strings are still consumed, but never decoded.
-constexpr std::size_t max_parameter_bytes = 16;
 
 constexpr Key shift_tab = Key::extended(15);
 constexpr Key ctrl_at = Key::extended(3);
@@ -198,12 +197,34 @@ char32_t decode_utf8(const std::string& bytes) {
     return cp;
 }
 
-// The CP437 character a typed code point stands for. Bytes below 32 and 127
-// are control keys, so the glyphs CP437 shows for them are not typed keys.
+// Code points that only change the character before them; they belong to
+// the key that character gave.
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+constexpr CodeRange modifier_ranges[] = {
+    {0x200D, 0x200D},    // zero width joiner
+    {0xFE00, 0xFE0F},    // variation selectors
+    {0x1F3FB, 0x1F3FF},  // skin tones
+    {0xE0020, 0xE007F},  // tags
+    {0xE0100, 0xE01EF},  // variation selectors supplement
+};
+
+bool modifies_previous(char32_t cp) {
+    return std::any_of(std::begin(modifier_ranges), std::end(modifier_ranges),
+                       [cp](const CodeRange& r) { return cp >= r.first && cp <= r.last; });
+}
+
+// The key a typed code point gives. Bytes below 32 and 127 are control keys,
+// so a glyph CP437 shows for one of them is no character the PC can take.
 std::optional<Key> typed_character(char32_t cp) {
+    if (modifies_previous(cp)) {
+        return std::nullopt;
+    }
     const auto byte = unicode_to_cp437(cp);
     if (!byte || *byte < 32 || *byte == del_byte) {
-        return std::nullopt;
+        return keys::foreign_character;
     }
     return Key::character(*byte);
 }
@@ -236,6 +257,34 @@ Key KeyDecoder::pop_key() {
     Key k = m_keys.front();
     m_keys.pop_front();
     return k;
+}
+
+std::string KeyDecoder::pending_bytes() const {
+    std::string bytes;
+    switch (m_state) {
+        case State::ground:
+            return bytes;
+        case State::esc:
+            return "\x1b";
+        case State::linux_fkey:
+            return "\x1b[[";
+        case State::utf8:
+            return m_pending;
+        case State::csi:
+            bytes = "\x1b[";
+            break;
+        case State::ss3:
+            bytes = "\x1bO";
+            break;
+        case State::x10_mouse:
+            bytes = "\x1b[M";
+            break;
+    }
+    bytes += m_pending;
+    if (m_overflow) {
+        bytes.push_back(m_pending.back());  // one parameter byte too many, as before
+    }
+    return bytes;
 }
 
 void KeyDecoder::step(std::uint8_t byte) {

@@ -5,8 +5,9 @@
 // An Esc byte alone is the Esc key only once no further byte has come for
 // esc_timeout_ms; an Esc followed within that time by a letter is Alt with that
 // letter, and by '[' or 'O' the start of an escape sequence. UTF-8 text is
-// decoded and each character delivered as its CP437 byte; characters that
-// code page 437 does not hold are dropped.
+// decoded and each character delivered as its CP437 byte; a character the PC
+// cannot hold is the key keys::foreign_character, so that it is refused
+// audibly rather than lost in silence.
 //
 // What each input gives:
 // - Printable ASCII and the control bytes 1 to 31 pass through as characters
@@ -29,10 +30,14 @@
 //   is dropped. The time counts from the latest byte, so a sequence may come
 //   in pieces as long as no gap reaches esc_timeout_ms.
 // - UTF-8: a character CP437 holds is its CP437 byte (é 130, ½ 171), unless
-//   that byte is below 32 or 127, which would read as a control key; such
-//   characters, characters CP437 lacks and malformed UTF-8 are dropped. A
-//   byte that breaks a UTF-8 character is decoded afresh, so nothing valid
-//   after a bad sequence is lost.
+//   that byte is below 32 or 127, which would read as a control key (♪ is 13,
+//   Enter). Such characters and the characters CP437 lacks (€, ř, an emoji)
+//   give keys::foreign_character. Code points that only change the one before
+//   them (joiner, variation selectors, skin tones, tags) give nothing, so an
+//   emoji is one key. Malformed UTF-8 is dropped; a byte that breaks a UTF-8
+//   character is decoded afresh, so nothing valid after a bad sequence is lost.
+// - pending_bytes() gives the input still in progress as bytes: fed to a fresh
+//   decoder they put it where this one is, so a program switch can carry it.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +52,11 @@ namespace kadrix::platform {
 class KeyDecoder {
 public:
     static constexpr std::int64_t esc_timeout_ms = 50;
+    // Longer parameter strings are still consumed, but never decoded.
+    static constexpr std::size_t max_parameter_bytes = 16;
+    // The longest pending_bytes(): Esc, '[' or 'O', the parameters, and one
+    // byte more once they overflowed.
+    static constexpr std::size_t max_pending_bytes = 2 + max_parameter_bytes + 1;
 
     // One byte received at now_ms. If something was pending and its time
     // was up before now_ms, it is settled first, as tick(now_ms) would.
@@ -63,6 +73,10 @@ public:
     // The oldest decoded key. Requires has_key(); throws std::logic_error
     // otherwise.
     Key pop_key();
+
+    // The bytes of the input in progress (empty when none), at most
+    // max_pending_bytes. Decoded keys waiting in the queue are not included.
+    std::string pending_bytes() const;
 
 private:
     enum class State { ground, esc, csi, linux_fkey, ss3, x10_mouse, utf8 };

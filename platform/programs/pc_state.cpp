@@ -1,4 +1,4 @@
-// Encoding of the switch value: "KXPC1", then ';'-separated hex fields in a
+// Encoding of the switch value: "KXPC2", then ';'-separated hex fields in a
 // fixed order, then ';' and an FNV-1a checksum of everything before it.
 #include "platform/programs/pc_state.h"
 
@@ -9,7 +9,7 @@ namespace kadrix::platform {
 
 namespace {
 
-constexpr std::string_view magic = "KXPC1";
+constexpr std::string_view magic = "KXPC2";
 constexpr char hex_digits[] = "0123456789abcdef";
 
 std::string hex(std::string_view bytes) {
@@ -117,8 +117,56 @@ std::optional<std::map<char, std::string>> decode_directories(std::string_view t
     return dirs;
 }
 
-// magic, 4 record texts, drive, dirs, folder, start directory, library, modes
-constexpr std::size_t field_count = 11;
+// A key as the PC gives it: a character, or 0 and a scan code.
+bool is_pc_key(Key key) {
+    return key.is_extended() ? key.scan != 0 : key.scan == 0;
+}
+
+// Keys as four hex digits each, code then scan; ill-formed keys and those
+// beyond the buffer's capacity are not written.
+std::string encode_keys(const std::vector<Key>& keys) {
+    std::string bytes;
+    for (const Key key : keys) {
+        if (is_pc_key(key) && bytes.size() < 2 * KeyboardBuffer::capacity) {
+            bytes.push_back(static_cast<char>(key.code));
+            bytes.push_back(static_cast<char>(key.scan));
+        }
+    }
+    return hex(bytes);
+}
+
+std::optional<std::vector<Key>> decode_keys(std::string_view text) {
+    const auto bytes = unhex(text);
+    if (!bytes || bytes->size() % 2 != 0 || bytes->size() > 2 * KeyboardBuffer::capacity) {
+        return std::nullopt;
+    }
+    std::vector<Key> keys;
+    for (std::size_t i = 0; i < bytes->size(); i += 2) {
+        const Key key{static_cast<std::uint8_t>((*bytes)[i]),
+                      static_cast<std::uint8_t>((*bytes)[i + 1])};
+        if (!is_pc_key(key)) {
+            return std::nullopt;
+        }
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+std::string encode_unfinished(std::string_view bytes) {
+    return hex(bytes.substr(0, KeyDecoder::max_pending_bytes));
+}
+
+std::optional<std::string> decode_unfinished(std::string_view text) {
+    auto bytes = unhex(text);
+    if (!bytes || bytes->size() > KeyDecoder::max_pending_bytes) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// magic, 4 record texts, drive, dirs, folder, start directory, library, modes,
+// typed-ahead keys, unfinished key bytes
+constexpr std::size_t field_count = 13;
 
 }  // namespace
 
@@ -137,6 +185,8 @@ std::string encode_switch_value(const SwitchValue& value) {
     body += ';' + hex(pc.start_directory);
     body += ';' + hex(pc.library_in_force);
     body += ';' + hex(pc.terminal_modes);
+    body += ';' + encode_keys(pc.typed_ahead.keys);
+    body += ';' + encode_unfinished(pc.typed_ahead.unfinished);
     return body + ';' + checksum_text(body);
 }
 
@@ -172,7 +222,9 @@ std::optional<SwitchValue> decode_switch_value(std::string_view text) {
     auto start_directory = unhex(fields[8]);
     auto library = unhex(fields[9]);
     auto modes = unhex(fields[10]);
-    if (!dirs || !folder || !start_directory || !library || !modes) {
+    auto typed_keys = decode_keys(fields[11]);
+    auto unfinished = decode_unfinished(fields[12]);
+    if (!dirs || !folder || !start_directory || !library || !modes || !typed_keys || !unfinished) {
         return std::nullopt;
     }
     value.pc.current_directories = std::move(*dirs);
@@ -180,6 +232,7 @@ std::optional<SwitchValue> decode_switch_value(std::string_view text) {
     value.pc.start_directory = std::move(*start_directory);
     value.pc.library_in_force = std::move(*library);
     value.pc.terminal_modes = std::move(*modes);
+    value.pc.typed_ahead = TypedAhead{std::move(*typed_keys), std::move(*unfinished)};
     return value;
 }
 

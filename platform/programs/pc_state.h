@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keyboard_buffer.h"
 #include "platform/programs/hand_over.h"
 
 namespace kadrix::platform {
@@ -27,6 +28,10 @@ struct PcState {
     std::string library_in_force;
     // The shell's terminal modes, as opaque bytes, to restore when the system ends.
     std::string terminal_modes;
+    // Keys typed ahead and not yet read, and the bytes of a key in progress:
+    // the next program reads them first. At most KeyboardBuffer::capacity
+    // well-formed keys and KeyDecoder::max_pending_bytes bytes.
+    TypedAhead typed_ahead;
     friend bool operator==(const PcState&, const PcState&) = default;
 };
 
@@ -39,7 +44,7 @@ struct SwitchValue {
 // Printable ASCII only, so it survives an environment variable.
 std::string encode_switch_value(const SwitchValue& value);
 // Nothing unless `text` is exactly a value encode_switch_value made (version,
-// field count, hex digits, bounds, drive letters, checksum).
+// field count, hex digits, bounds, drive letters, keys, checksum).
 std::optional<SwitchValue> decode_switch_value(std::string_view text);
 
 // Longest text a single field may hold; longer values are refused on encode

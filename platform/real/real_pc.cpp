@@ -62,7 +62,7 @@ struct RealParts {
           display(find_library_root().value_or(fs::path{})),
           terminal(TerminalOptions{"/dev/tty", handed ? modes_from(handed->pc.terminal_modes)
                                                       : std::nullopt}),
-          keyboard(terminal, console),
+          keyboard(terminal, console, settings.sound),
           speaker(terminal, console, settings.sound),
           clock(terminal, console),
           printer(open_printer(settings.printer)),
@@ -73,6 +73,7 @@ struct RealParts {
             drives.restore(DriveState{handed->pc.current_drive, handed->pc.current_directories});
             display.set_library_in_force(handed->pc.library_in_force);
             start_directory = handed->pc.start_directory;
+            keyboard.restore(handed->pc.typed_ahead);
         }
         if (start_directory.empty()) {
             const char drive = drives.current_drive();
@@ -86,7 +87,7 @@ struct RealParts {
                 const DriveState state = drives.state();
                 return PcState{state.current_drive, state.directories, start_folder.string(),
                                start_directory, display.library_in_force(),
-                               bytes_of(terminal.original_modes())};
+                               bytes_of(terminal.original_modes()), keyboard.typed_ahead()};
             },
             [this] {
                 console.present();

@@ -297,15 +297,26 @@ void Terminal::resize_to_terminal() {
 }
 
 void Terminal::sleep_until(Clock::time_point deadline) {
+    bool watch_input = m_input != nullptr;
     for (;;) {
         const auto now = Clock::now();
         if (now >= deadline) {
             return;
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-        pollfd event{m_events_read.get(), POLLIN, 0};
-        if (::poll(&event, 1, static_cast<int>(std::min<long long>(wait, INT_MAX))) > 0) {
+        pollfd fds[2] = {{m_events_read.get(), POLLIN, 0}, {m_tty.get(), POLLIN, 0}};
+        const nfds_t count = watch_input && m_input->input_open() ? 2 : 1;
+        if (::poll(fds, count, static_cast<int>(std::min<long long>(wait, INT_MAX))) <= 0) {
+            continue;
+        }
+        if ((fds[0].revents & POLLIN) != 0) {
             handle_events();
+        }
+        if (count == 2 && fds[1].revents != 0) {
+            m_input->take_input();
+            // A hang-up or an error stays reported: not watched again in this
+            // sleep, so that poll() cannot return at once over and over.
+            watch_input = (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
         }
     }
 }

@@ -3,7 +3,8 @@
 //
 // The terminal is the process's controlling terminal (/dev/tty), in raw mode
 // with no echo; ncurses only draws (into memory: see NcursesScreen) and never
-// reads, so keys are read from tty_fd() by TerminalKeyboard. Code page 437 is
+// reads, so keys are read from tty_fd() by TerminalKeyboard, which also takes
+// what is typed while the program sleeps (see TerminalInput). Code page 437 is
 // shown as Unicode, the 16 colours as curses colours (fallbacks on terminals
 // with 8 colours or none). The 80 x 25 screen is centred on a larger terminal;
 // a smaller one shows a short message instead, until it is large enough. Each
@@ -45,6 +46,19 @@ struct TerminalOptions {
     std::optional<termios> shell_modes;
 };
 
+// What takes the terminal's input while the program sleeps in sleep_until:
+// the keyboard, which keeps it in the PC's keyboard buffer.
+class TerminalInput {
+public:
+    virtual ~TerminalInput() = default;
+    // False once no input can come any more (hang-up, end of file): then
+    // the terminal is no longer polled for it.
+    virtual bool input_open() const = 0;
+    // The terminal is readable (or hung up): takes what it sent, without
+    // blocking. Never throws.
+    virtual void take_input() = 0;
+};
+
 class Terminal : public ConsoleSink {
 public:
     using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
@@ -74,8 +88,14 @@ public:
     int event_fd() const { return m_events_read.get(); }
     // Takes the size again and redraws everything.
     void handle_events();
-    // Waits until `deadline`, redrawing after a resize meanwhile. Reads no keys.
+    // Waits until `deadline`, redrawing after a resize meanwhile. What the
+    // terminal sends meanwhile goes to the attached input; with none, it
+    // waits in the terminal.
     void sleep_until(Clock::time_point deadline);
+    // The input sleep_until feeds (nullptr: none). It must outlive its
+    // attachment.
+    void attach_input(TerminalInput* input) { m_input = input; }
+    TerminalInput* attached_input() const { return m_input; }
 
     // One terminal bell (or its visible flash where it has no bell).
     void ring_bell();
@@ -116,6 +136,7 @@ private:
     UniqueFd m_events_write;
     std::unique_ptr<TerminalSignals> m_signals;
     std::unique_ptr<NcursesScreen> m_screen;
+    TerminalInput* m_input = nullptr;
     ColourDepth m_depth = ColourDepth::none;
     std::array<wchar_t, 256> m_glyphs{};  // what each CP437 byte is shown as
     TerminalSequences m_sequences;

@@ -15,7 +15,8 @@ public:
 
     // Shows the console, then sleeps until an absolute deadline on
     // CLOCK_MONOTONIC (signals and resizes do not shorten or lengthen it;
-    // midnight means nothing to it). Reads no keys.
+    // midnight means nothing to it). Keys typed meanwhile go into the
+    // keyboard's buffer, for the program to read after the pause.
     void pause_s(int seconds) override;
 
 private:

@@ -16,7 +16,7 @@ public:
         : m_terminal(terminal), m_console(console), m_mode(mode) {}
 
     // Both show the console first and take their full time; keys typed
-    // meanwhile stay in the terminal for the keyboard.
+    // meanwhile go into the keyboard's buffer (see TerminalKeyboard).
     void tone(int hz, int ticks) override;
     void beep() override;
 

@@ -331,20 +331,84 @@ TEST(KeyDecoder, Utf8CharactersArriveAsTheirCp437Byte) {
     EXPECT_EQ(decode("é½x"), (Keys{ch(130), ch(171), ch('x')}));
 }
 
-TEST(KeyDecoder, Utf8ThatIsNoTypedCp437CharacterIsDroppedAlone) {
-    const std::string cases[] = {
+TEST(KeyDecoder, ACharacterThePcCannotHoldIsAKeyOfItsOwn) {
+    const struct {
+        std::string text;
+        Keys keys;
+    } cases[] = {
         // not in code page 437
-        "€", "😀", "\xc2\x80", "\u2603",
+        {"€", {keys::foreign_character}},
+        {"ř", {keys::foreign_character}},
+        {"😀", {keys::foreign_character}},
+        {"\u2603", {keys::foreign_character}},
+        {"\xc2\x80", {keys::foreign_character}},  // a C1 control
         // glyphs of CP437 bytes below 32 and 127, which would read as control keys
-        "☺", "♪", "•", "\u25d8", "⌂",
-        // malformed
+        {"☺", {keys::foreign_character}},       // 1
+        {"•", {keys::foreign_character}},       // 7
+        {"\u25d8", {keys::foreign_character}},  // 8, Backspace
+        {"♪", {keys::foreign_character}},       // 13, Enter
+        {"←", {keys::foreign_character}},       // 27, Esc
+        {"⌂", {keys::foreign_character}},       // 127
+        // what only changes the character before it belongs to that key
+        {"❤\ufe0f", {keys::foreign_character}},                            // variation selector
+        {"👍\U0001f3fd", {keys::foreign_character}},                        // skin tone
+        {"👨\u200d👩", {keys::foreign_character, keys::foreign_character}},  // joiner
+        {"\ufe0f", {}},
+        // a combining accent is a character of its own
+        {"e\u0301", {ch('e'), keys::foreign_character}},
+        // a euro sign and a stray continuation byte
+        {"\xe2\x82\xac\xac", {keys::foreign_character}},
+    };
+    for (const auto& c : cases) {
+        Keys expected = c.keys;
+        expected.push_back(ch('x'));
+        EXPECT_EQ(decode(c.text + "x"), expected) << escape(c.text);
+    }
+}
+
+TEST(KeyDecoder, MalformedUtf8IsDroppedAlone) {
+    const std::string cases[] = {
+        // stray continuation bytes, overlong forms, surrogates, beyond U+10FFFF
         "\x80", "\xbf", "\xc0\xaf", "\xc1\xbf", "\xe0\x80\xaf", "\xed\xa0\x80",
         "\xf0\x80\x80\x80", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xfe", "\xff",
-        "\xe2\x82\xac\xac",  // a euro sign and a stray continuation byte
     };
     for (const auto& bytes : cases) {
         EXPECT_EQ(decode(bytes + "x"), Keys{ch('x')}) << escape(bytes);
     }
+}
+
+// A program switch carries the input in progress as bytes: a fresh decoder
+// fed them goes on where the old one stopped, wherever the input was cut.
+TEST(KeyDecoder, PendingBytesCarryAnInputInProgressToAFreshDecoder) {
+    std::vector<std::string> inputs = {
+        "\033\033[A",
+        "\033\033",
+        "é",
+        "😀",
+        "\033[M !!",
+        "\033[" + std::string(100, ';') + "A",
+        "\033O" + std::string(100, '5') + "P",
+        "\033[" + std::string(200, '1') + "~",
+        "\033[?1;2$y",
+    };
+    for (const auto& c : sequences()) inputs.push_back(c.bytes);
+    for (const auto& input : inputs) {
+        const Keys whole = decode(input + "x");
+        for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+            KeyDecoder before;
+            feed(before, input.substr(0, cut), 0);
+            Keys keys = drain(before);
+            const std::string carried = before.pending_bytes();
+            EXPECT_LE(carried.size(), KeyDecoder::max_pending_bytes) << escape(input);
+            KeyDecoder after;
+            feed(after, carried + input.substr(cut) + "x", 1000);
+            after.tick(1000 + timeout);
+            const Keys rest = drain(after);
+            keys.insert(keys.end(), rest.begin(), rest.end());
+            EXPECT_EQ(keys, whole) << escape(input) << " cut after " << cut << " bytes";
+        }
+    }
+    EXPECT_EQ(KeyDecoder().pending_bytes(), "");
 }
 
 TEST(KeyDecoder, KeysComeOutInTheOrderTyped) {

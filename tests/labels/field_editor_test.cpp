@@ -80,6 +80,9 @@ const Case common_cases[] = {
      ExitKey::enter, "Z", "Z.......", 4},
     {"characters from 128 up are taken", typed("\x82\xFF"), ExitKey::enter, "\x82\xFF",
      "\u00E9\u00A0......", 0},
+    {"a character the PC cannot hold is refused, first or later",
+     {keys::foreign_character, Key::character('Z'), keys::foreign_character, keys::enter},
+     ExitKey::enter, "Z", "Z.......", 2},
     {"Esc ends the edit without a result", typed("AB", {keys::esc}), ExitKey::esc, "", "AB......",
      0},
     {"End ends the edit without a result", typed("AB", {keys::end}), ExitKey::end, "",
@@ -96,6 +99,27 @@ TEST(FieldEditor, CommonRulesInEveryProgram) {
             EXPECT_EQ(r.result.text, c.text) << c.name;
             EXPECT_EQ(r.field, c.field) << c.name;
             EXPECT_EQ(r.refusals, c.refusals) << c.name;
+        }
+    }
+}
+
+// Every code below 32 that is not Backspace, Enter or Esc is refused and
+// changes nothing, in every program: the field shows what it showed.
+TEST(FieldEditor, ControlCodesAreRefusedEverywhere) {
+    for (const EditorSettings* settings :
+         {&editor_settings::label_form, &editor_settings::label_prompt,
+          &editor_settings::main_menu}) {
+        for (int code = 1; code < 32; ++code) {
+            if (code == 8 || code == 13 || code == 27) {
+                continue;
+            }
+            const Key key = Key::character(static_cast<std::uint8_t>(code));
+            Outcome first = run(*settings, {key, keys::enter});
+            EXPECT_EQ(first.field, "OLDVALUE") << code;
+            EXPECT_EQ(first.refusals, 1) << code;
+            Outcome later = run(*settings, {Key::character('A'), key, keys::enter});
+            EXPECT_EQ(later.result.text, "A") << code;
+            EXPECT_EQ(later.refusals, 1) << code;
         }
     }
 }

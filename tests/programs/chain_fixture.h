@@ -22,6 +22,9 @@ inline SwitchValue expected_value() {
     v.pc.start_directory = "C:\\";
     v.pc.library_in_force = "KADRIX";
     v.pc.terminal_modes = every_byte(0, 59);
+    v.pc.typed_ahead.keys = {Key::character('a'), keys::up, keys::foreign_character,
+                             Key::character(255)};
+    v.pc.typed_ahead.unfinished = "\x1b[1;";
     return v;
 }
 

@@ -33,12 +33,12 @@ TEST(SwitchValue, MalformedValuesAreRefused) {
     const std::string cases[] = {
         "",
         "KXPC1",
-        good.substr(0, good.size() - 1),                 // checksum cut short
-        good + "0",                                      // junk after the checksum
+        good.substr(0, good.size() - 1),                        // checksum cut short
+        good + "0",                                             // junk after the checksum
         with(good.size() - 1, good.back() == '0' ? '1' : '0'),  // checksum wrong
-        with(7, good[7] == 'a' ? 'b' : 'a'),             // a field changed
-        "KXPC2" + good.substr(5),                        // another version
-        "KXPC1;;;;;C;;;;;;00000000",                      // checksum of something else
+        with(7, good[7] == 'a' ? 'b' : 'a'),                    // a field changed
+        "KXPC1" + good.substr(5),                               // another version
+        "KXPC2;;;;;C;;;;;;;;00000000",                          // checksum of something else
     };
     for (const auto& text : cases) {
         EXPECT_FALSE(decode_switch_value(text).has_value()) << text;
@@ -61,22 +61,70 @@ std::string sealed(const std::string& body) {
 }
 
 TEST(SwitchValue, WellSealedButInvalidFieldsAreRefused) {
-    EXPECT_TRUE(decode_switch_value(sealed("KXPC1;;;;;C;;;;;")).has_value());
+    EXPECT_TRUE(decode_switch_value(sealed("KXPC2;;;;;C;;;;;;;")).has_value());
     const std::string bodies[] = {
-        "KXPC1;;;;;c;;;;;",          // lower-case drive letter
-        "KXPC1;;;;;CD;;;;;",         // two letters
-        "KXPC1;4;;;;C;;;;;",         // odd number of hex digits
-        "KXPC1;4G;;;;C;;;;;",        // not a hex digit
-        "KXPC1;4A;;;;C;;;;;",        // upper-case hex is not what we write
-        "KXPC1;;;;;C;B41,B42;;;;",   // a drive listed twice
-        "KXPC1;;;;;C;141;;;;",       // not a drive letter
-        "KXPC1;;;;;C;;;;;;",        // one field too many
-        "KXPC1;;;;;C;;;;",           // one field too few
-        "KXPC1;" + std::string(2 * (max_switch_field_bytes + 1), 'a') + ";;;;C;;;;;",
+        "KXPC2;;;;;c;;;;;;;",         // lower-case drive letter
+        "KXPC2;;;;;CD;;;;;;;",        // two letters
+        "KXPC2;4;;;;C;;;;;;;",        // odd number of hex digits
+        "KXPC2;4G;;;;C;;;;;;;",       // not a hex digit
+        "KXPC2;4A;;;;C;;;;;;;",       // upper-case hex is not what we write
+        "KXPC2;;;;;C;B41,B42;;;;;;",  // a drive listed twice
+        "KXPC2;;;;;C;141;;;;;;",      // not a drive letter
+        "KXPC2;;;;;C;;;;;;;;",        // one field too many
+        "KXPC2;;;;;C;;;;;;",          // one field too few
+        "KXPC2;" + std::string(2 * (max_switch_field_bytes + 1), 'a') + ";;;;C;;;;;;;",
     };
     for (const auto& body : bodies) {
         EXPECT_FALSE(decode_switch_value(sealed(body)).has_value()) << body.substr(0, 40);
     }
+}
+
+std::string repeated(const std::string& hex, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += hex;
+    return out;
+}
+
+// The keys typed ahead arrive as four hex digits each (code, scan), the
+// bytes of an unfinished key as hex; both are bounded.
+TEST(SwitchValue, TypedAheadKeysMustBeFewAndWellFormed) {
+    constexpr std::size_t keys = KeyboardBuffer::capacity;
+    constexpr std::size_t bytes = KeyDecoder::max_pending_bytes;
+    const struct {
+        const char* what;
+        std::string keys_hex;
+        std::string unfinished_hex;
+        bool accepted;
+    } cases[] = {
+        {"keys in odd hex", "610000480ff", "", false},
+        {"a character, Up, a character the PC cannot hold", "6100004800ff", "", true},
+        {"a full buffer", repeated("6100", keys), "", true},
+        {"one key more than the buffer holds", repeated("6100", keys + 1), "", false},
+        {"half a key", "61", "", false},
+        {"code 0 without a scan code", "0000", "", false},
+        {"a character with a scan code", "6148", "", false},
+        {"the longest unfinished key", "", repeated("1b", bytes), true},
+        {"a byte more", "", repeated("1b", bytes + 1), false},
+        {"unfinished bytes in odd hex", "", "1b5", false},
+    };
+    for (const auto& c : cases) {
+        const auto value =
+            decode_switch_value(sealed("KXPC2;;;;;C;;;;;;" + c.keys_hex + ";" + c.unfinished_hex));
+        EXPECT_EQ(value.has_value(), c.accepted) << c.what;
+    }
+}
+
+TEST(SwitchValue, TheEncoderWritesOnlyWhatTheDecoderTakes) {
+    SwitchValue v;
+    v.pc.typed_ahead.keys = {Key::character('a'), Key{0, 0}, Key{'b', 72}};
+    for (int i = 0; i < 20; ++i) v.pc.typed_ahead.keys.push_back(keys::enter);
+    v.pc.typed_ahead.unfinished = std::string(KeyDecoder::max_pending_bytes + 5, '1');
+    auto back = decode_switch_value(encode_switch_value(v));
+    ASSERT_TRUE(back.has_value());
+    std::vector<Key> expected = {Key::character('a')};
+    expected.resize(KeyboardBuffer::capacity, keys::enter);
+    EXPECT_EQ(back->pc.typed_ahead.keys, expected);
+    EXPECT_EQ(back->pc.typed_ahead.unfinished, std::string(KeyDecoder::max_pending_bytes, '1'));
 }
 
 TEST(SwitchValue, OverlongTextsAreCutToTheFieldLimit) {

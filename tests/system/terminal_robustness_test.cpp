@@ -27,7 +27,7 @@ std::unique_ptr<PtySession> start_label_program(const SystemFolders& folders, co
                                                 std::string directory = "") {
     platform::SwitchValue value{
         platform::HandOverRecord{"C", "Y", "", std::move(directory)},
-        platform::PcState{'C', {}, folders.start().string(), "C:\\", "KADRIX", ""}};
+        platform::PcState{'C', {}, folders.start().string(), "C:\\", "KADRIX", "", {}}};
     ::setenv(platform::switch_variable, platform::encode_switch_value(value).c_str(), 1);
     auto s = std::make_unique<PtySession>(std::vector<std::string>{path}, std::move(options));
     ::unsetenv(platform::switch_variable);

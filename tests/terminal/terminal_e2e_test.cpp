@@ -133,6 +133,7 @@ TEST(TerminalEndToEnd, DeliversDecodedKeys) {
         {"Alt+H", "\x1bh", "0,35"},
         {"Esc alone", "\x1b", "27,0"},
         {"e acute in UTF-8", "\xc3\xa9", "130,0"},
+        {"euro sign, which the PC cannot hold", "\xe2\x82\xac", "0,255"},
         {"letter after Esc", "z", "122,0"},
     };
     PtySession s(probe(), shell());
@@ -155,6 +156,18 @@ TEST(TerminalEndToEnd, KeepsKeysTypedDuringAPauseAndRingsTheBell) {
     s.send("\x07");  // Ctrl+G beeps
     EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(3, "7,0")));
     EXPECT_EQ(s.bells(), 1);
+}
+
+TEST(TerminalEndToEnd, AFullKeyboardBufferDropsTheKeysBeyondFifteenWithOneBell) {
+    PtySession s(probe({"--field"}), shell());
+    ASSERT_TRUE(ready(s));
+    // Ctrl+T sounds a tone (one bell); the twenty letters typed meanwhile fill
+    // the buffer with fifteen, and the five dropped ring the bell once.
+    s.send("\x14" + std::string(20, 'x'));
+    ASSERT_TRUE(s.wait_for_text(12, 20, std::string(15, 'x') + " ")) << s.text(12, 20, 30);
+    s.send("y");  // nothing else was kept: y comes right after the fifteen
+    ASSERT_TRUE(s.wait_for_text(12, 20, std::string(15, 'x') + "y ")) << s.text(12, 20, 30);
+    EXPECT_EQ(s.bells(), 2);
 }
 
 TEST(TerminalEndToEnd, TypesIntoAFieldWithTheCursorAfterTheText) {
