@@ -3,9 +3,12 @@
 // loaded back from the load screen, printed again, back to KADRIX and out.
 // The printer output (a file, or a spooler command's input) and the data
 // file are compared byte for byte; the terminal is left as it was found.
+// And the printing notice on the terminal while a slow printer works.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -88,6 +91,19 @@ void to_print_options(PtySession& s, const std::string& suffix) {
     STEP(s, bar_on(s, 19, 4) && s.text(19, 4, 18) == "PRINT LABEL A ONLY", "the print options");
 }
 
+// From the print option menu: label A only, the accession prompt, a record
+// of two lines typed and confirmed, up to the copies prompt.
+void type_record_to_copies(PtySession& s) {
+    s.send(enter);  // PRINT LABEL A ONLY
+    STEP(s, s.text(16, 44, 8) == "00000000", "the accession prompt");
+    s.send(enter);
+    STEP(s, s.text(3, 20, 8) == "********" && s.cursor() == std::make_pair(3, 20), "the form");
+    s.send("00000017" + enter + "MOUNTAIN LAKE" + enter);
+    STEP(s, screen_shows(s, "IS THE RECORD CORRECT?"), "the confirmation");
+    s.send("y");
+    STEP(s, screen_shows(s, "HOW MANY COPIES"), "the copies prompt");
+}
+
 // From the copies prompt: the labels printed and saved, N to the question.
 void print_and_answer_n(PtySession& s, const std::string& copies) {
     STEP(s, screen_shows(s, "HOW MANY COPIES"), "the copies prompt");
@@ -111,13 +127,7 @@ void record_cycle(const Destination& destination) {
 
     // A record typed, 2 copies printed and saved.
     ASSERT_NO_FATAL_FAILURE(to_print_options(s, "SET 4"));
-    s.send(enter);  // PRINT LABEL A ONLY
-    STEP(s, s.text(16, 44, 8) == "00000000", "the accession prompt");
-    s.send(enter);
-    STEP(s, s.text(3, 20, 8) == "********" && s.cursor() == std::make_pair(3, 20), "the form");
-    s.send("00000017" + enter + "MOUNTAIN LAKE" + enter);
-    STEP(s, screen_shows(s, "IS THE RECORD CORRECT?"), "the confirmation");
-    s.send("y");
+    ASSERT_NO_FATAL_FAILURE(type_record_to_copies(s));
     ASSERT_NO_FATAL_FAILURE(print_and_answer_n(s, "2"));
     EXPECT_EQ(file_bytes(folders.start() / "00000017.350"), expected_data_file);
 
@@ -162,6 +172,68 @@ TEST(LabelCycleEndToEnd, PrintedToAFileSavedLoadedAndPrintedAgain) {
 
 TEST(LabelCycleEndToEnd, PrintedThroughASpoolerCommandOneJobPerRun) {
     ASSERT_NO_FATAL_FAILURE(record_cycle({"spooler", to_spooler}));
+}
+
+// The printing notice is on the terminal while a slow printer works: 350
+// prints three copies to a spooler command that holds the run until the test
+// lets it go, and the screen read back meanwhile shows the notice, not the
+// copies prompt it replaced.
+// A printer that takes the run's bytes into a file and then does not finish
+// the job until a line comes through a FIFO. The test holds the FIFO open
+// from the start, so the command never waits to open it, and closing it (the
+// test is over, whatever happened) lets the command end.
+class HeldPrinter {
+public:
+    explicit HeldPrinter(const fs::path& base)
+        : m_fifo(base / "release.fifo"), m_printout(base / "printout.prn") {
+        if (::mkfifo(m_fifo.c_str(), 0600) != 0) {
+            throw std::runtime_error("mkfifo " + m_fifo.string());
+        }
+        m_hold = ::open(m_fifo.c_str(), O_RDWR | O_CLOEXEC);  // never blocks on Linux
+        if (m_hold < 0) {
+            throw std::runtime_error("open " + m_fifo.string());
+        }
+    }
+    ~HeldPrinter() { ::close(m_hold); }
+    HeldPrinter(const HeldPrinter&) = delete;
+    HeldPrinter& operator=(const HeldPrinter&) = delete;
+
+    std::string settings_line() const {
+        return "destination = command sh -c \"cat > " + m_printout.string() + "; read go < " +
+               m_fifo.string() + "\"";
+    }
+    // The command has started and is taking the run.
+    bool busy() const { return fs::exists(m_printout); }
+    void release() const { ASSERT_EQ(::write(m_hold, "go\n", 3), 3); }
+    std::string printout() const { return file_bytes(m_printout); }
+
+private:
+    fs::path m_fifo;
+    fs::path m_printout;
+    int m_hold = -1;
+};
+
+TEST(PrintingNoticeEndToEnd, ShownWhileASlowPrinterTakesTheRun) {
+    SystemFolders folders;
+    HeldPrinter printer(folders.start().parent_path());
+    fs::create_directories(folders.settings_file().parent_path());
+    std::ofstream(folders.settings_file()) << "[printer]\n"
+                                           << printer.settings_line() << "\ntimeout = 120\n";
+
+    PtySession s({kadrix});
+    ASSERT_NO_FATAL_FAILURE(cold_start_to_350(s));
+    ASSERT_NO_FATAL_FAILURE(to_print_options(s, "SET 4"));
+    ASSERT_NO_FATAL_FAILURE(type_record_to_copies(s));
+    s.send("3");
+    STEP(s,
+         printer.busy() && screen_shows(s, "PRINTING THE LABELS") &&
+             !screen_shows(s, "HOW MANY COPIES"),
+         "the printing notice while the printer is held");
+    EXPECT_FALSE(screen_shows(s, "ANOTHER RECORD?")) << "the run ended while held";
+
+    ASSERT_NO_FATAL_FAILURE(printer.release());
+    STEP(s, screen_shows(s, "ANOTHER RECORD?"), "the another-record question after the run");
+    EXPECT_EQ(printer.printout(), "\x0f" + one_copy + one_copy + one_copy + "\x12");
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "labels/formats/formats.h"
 #include "menu/main_menu_program.h"
 #include "platform/virtual/virtual_pc.h"
+#include "tests/drives/drive_test_support.h"
 #include "tests/support/recording_display.h"
 
 namespace kadrix::menu {
@@ -25,6 +24,8 @@ namespace fs = std::filesystem;
 using platform::HandOverRecord;
 using platform::Key;
 using platform::ProgramEnd;
+using platform::testing::read_host_file;
+using platform::testing::write_host_file;
 namespace keys = platform::keys;
 
 // The system on one virtual PC: runs the programs as they switch to each
@@ -35,15 +36,6 @@ public:
 
     fs::path host(char drive, const std::string& name) {
         return fs::path(m_vpc.drives.host_folder(drive)) / name;
-    }
-    void write_host(char drive, const std::string& name, const std::string& bytes) {
-        std::ofstream(host(drive, name), std::ios::binary) << bytes;
-    }
-    std::string read_host(char drive, const std::string& name) {
-        std::ifstream in(host(drive, name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
     void type(const std::vector<Key>& ks) {
         for (Key k : ks) m_vpc.keyboard.push(k);
@@ -116,11 +108,11 @@ TEST(ConfigAcrossSwitches, TheSpareItemsAreWrittenBackAsReadWhateverTheRoad) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
         VirtualSystem s;
-        s.write_host('C', "CONFIG.DRV", "C,k1,k2,OTHER\r\n");
+        write_host_file(s.host('C', "CONFIG.DRV"), "C,k1,k2,OTHER\r\n");
         fs::create_directory(s.host('C', "OTHER"));
         s.type(c.keys);
         EXPECT_EQ(s.run(), c.ran);
-        EXPECT_EQ(s.read_host('C', "CONFIG.DRV"), "C,k1,k2,OTHER\r\n");
+        EXPECT_EQ(read_host_file(s.host('C', "CONFIG.DRV")), "C,k1,k2,OTHER\r\n");
         EXPECT_EQ(s.text(21, 36, 9), "C:\\OTHER ") << "the menu after the save";
     }
 }
@@ -154,7 +146,7 @@ TEST(ConfigAcrossSwitches, ADirectoryChosenAfterANewLetterIsKeptWhenSaved) {
         s.type(ks);
         s.run();
         EXPECT_EQ(s.text(21, 36, 10), c.shown);
-        EXPECT_EQ(s.read_host('C', "CONFIG.DRV"), c.config);
+        EXPECT_EQ(read_host_file(s.host('C', "CONFIG.DRV")), c.config);
         const std::string shown_directory = std::string(c.shown).substr(3);
         EXPECT_EQ(s.m_vpc.drives.current_directory('C'),
                   shown_directory.substr(0, shown_directory.find(' ')))
