@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cell_grid.h"
@@ -221,25 +222,34 @@ inline const std::vector<RectPlace> rect_places = {
     {"KADRIX", "DIR02", {13, 1, 18, 80}, {19, 1}, {21, 28}, 25, 0, "name, erase"},
 };
 
-// Boxes that a program copies one over another without redrawing the screen
-// in between, in the order they arrive. Each names a rectangle of rect_uses
-// by its `what` and one of the places it is shown at. Whenever one of them is
-// shown, nothing of the boxes before it may still read as text.
+// What a program shows, one layer over another, without clearing the screen in
+// between: a whole screen first, then boxes in the order they arrive. Each box
+// names a rectangle of rect_uses by its `what` and one of the places it is
+// shown at. Whenever a box is shown, every word of the screen under it (a run
+// of two or more letters or digits) is either still whole or hidden whole, and
+// nothing of the boxes before it is left to read, but for a box that stays in
+// use under the later ones: its words, too, are whole or hidden whole.
+enum class Afterwards { vanishes, stays_in_use };
+inline constexpr Afterwards stays_in_use = Afterwards::stays_in_use;
+
 struct Shown {
     std::string_view what;
     platform::Position at;
+    Afterwards afterwards = Afterwards::vanishes;
 };
 
 struct BoxStack {
     std::string_view program;
     std::string_view when;
+    ScreenName drawn_over;
     std::vector<Shown> boxes;
 };
 
-// One record of a label program from the confirmation on. The programs send
-// the same boxes and differ only in where the confirmation stands, and in 100
-// the save trap of the last save is still in force at the copies prompt.
-inline std::vector<BoxStack> record_stacks(std::string_view program,
+// One record of a label program from the confirmation on, over its form. The
+// programs send the same boxes and differ only in where the confirmation
+// stands, and in 100 the save trap of the last save is still in force at the
+// copies prompt.
+inline std::vector<BoxStack> record_stacks(std::string_view program, ScreenName form,
                                            platform::Position confirmation_at,
                                            bool save_trap_at_copies) {
     const Shown confirmation{"record correct?", confirmation_at};
@@ -248,38 +258,97 @@ inline std::vector<BoxStack> record_stacks(std::string_view program,
     const Shown printing{"printing notice", {13, 18}};
     const Shown saving{"saving notice", {13, 28}};
     const Shown another{"another record?", {10, 25}};
-    const Shown printer_off{"printer does not answer", {10, 15}};
-    const Shown printer_fault{"printer fault", {10, 15}};
+    const Shown no_answer{"printer does not answer", {10, 15}};
+    const Shown fault{"printer fault", {10, 15}};
     const Shown not_saved{"record not saved", {10, 20}};
     std::vector<BoxStack> stacks = {
-        {program, "N at the confirmation", {confirmation, reentry}},
-        {program, "printed and saved", {confirmation, copies, printing, saving, another}},
-        {program, "test label, printer off", {confirmation, copies, printer_off}},
-        {program, "test label, printer fault", {confirmation, copies, printer_fault}},
-        {program, "print run, printer off", {confirmation, copies, printing, printer_off}},
-        {program, "print run, printer fault", {confirmation, copies, printing, printer_fault}},
-        {program, "the save fails", {confirmation, copies, printing, saving, not_saved}},
+        {program, "the accession prompt", form, {{"accession prompt", {8, 25}}}},
+        {program, "N at the confirmation", form, {confirmation, reentry}},
+        {program, "printed and saved", form, {confirmation, copies, printing, saving, another}},
+        {program, "test label, printer off", form, {confirmation, copies, no_answer}},
+        {program, "test label, printer fault", form, {confirmation, copies, fault}},
+        {program, "print run, printer off", form, {confirmation, copies, printing, no_answer}},
+        {program, "print run, printer fault", form, {confirmation, copies, printing, fault}},
+        {program, "the save fails", form, {confirmation, copies, printing, saving, not_saved}},
     };
     if (save_trap_at_copies) {
         stacks.push_back(
-            {program, "test label under the save trap", {confirmation, copies, not_saved}});
+            {program, "test label under the save trap", form, {confirmation, copies, not_saved}});
     }
     return stacks;
 }
 
-// Not listed: the no-configuration notice over the drive prompt (it covers
-// rows 8-16 of a prompt on rows 15-24, so no artwork can hide the rest), and
-// the directory help over an action strip (the strip stays in use: its entry
-// goes on after Esc).
-inline std::vector<BoxStack> box_stacks() {
+// The directory maintenance: an action's strip, the help over it, the failure
+// boxes over a fresh maintenance screen, and the save question on leaving.
+inline std::vector<BoxStack> maintenance_stacks() {
+    constexpr ScreenName dir01{"KADRIX", "DIR01"};
+    const Shown help{"directory help", {1, 45}};
     std::vector<BoxStack> stacks = {
-        {"KADRIX",
-         "the drive probe fails",
-         {{"drive prompt", {15, 16}}, {"drive probe failed", {11, 15}}}},
+        {"KADRIX", "the listing", dir01, {{"listing window border", {3, 73}}}},
+        {"KADRIX", "leaving the maintenance", dir01, {{"save the configuration?", {14, 20}}}},
+        {"KADRIX", "a drive problem", dir01, {{"drive problem", {10, 25}}}},
     };
-    for (const auto& more :
-         {record_stacks("350", {15, 20}, false), record_stacks("220", {11, 27}, false),
-          record_stacks("100", {15, 25}, true)}) {
+    for (const auto& [strip, failure] : {std::pair{"change directory strip", "change failed"},
+                                         std::pair{"make directory strip", "make failed"},
+                                         std::pair{"erase directory strip", "erase failed"}}) {
+        stacks.push_back({"KADRIX", strip, dir01, {{strip, {19, 1}, stays_in_use}, help}});
+        stacks.push_back({"KADRIX", failure, dir01, {{failure, {10, 25}}}});
+    }
+    return stacks;
+}
+
+// KADRIX from the opening notice to the start of a label program.
+inline std::vector<BoxStack> main_menu_stacks() {
+    constexpr ScreenName menu{"KADRIX", "KADRIX"};
+    const Shown switching{"leaving the opening notice", {12, 15}};
+    const Shown drive_prompt{"drive prompt", {15, 16}};
+    const Shown prompt_in_use{"drive prompt", {15, 16}, stays_in_use};
+    const Shown no_configuration{"no configuration file", {8, 15}};
+    const Shown probe_failed{"drive probe failed", {11, 15}};
+    const Shown starting{"one moment, switching programs", {11, 25}};
+    const Shown leaving{"leaving the system", {11, 25}};
+    return {
+        {"KADRIX", "leaving the opening notice", {"DRIX", "SHARE"}, {switching}},
+        {"KADRIX", "the drive prompt", menu, {drive_prompt}},
+        {"KADRIX", "no configuration file", menu, {prompt_in_use, no_configuration}},
+        {"KADRIX", "the drive probe fails", menu, {drive_prompt, probe_failed}},
+        {"KADRIX", "the probe fails at the start", menu, {probe_failed}},
+        {"KADRIX", "a label program starts", menu, {starting}},
+        {"KADRIX", "leaving the system", menu, {leaving}},
+    };
+}
+
+// A label program's menus and prompts before and after the record form.
+inline std::vector<BoxStack> label_menu_stacks() {
+    const Shown suffix{"accession suffix", {10, 15}};
+    const Shown leaving{"one moment, switching programs", {10, 25}};
+    const Shown suffix_check{"suffix check after a load", {10, 15}};
+    const Shown size_check{"label size correct?", {3, 20}};
+    return {
+        {"350", "back to KADRIX", {"KADRIX", "35DRIX"}, {leaving}},
+        {"350", "the suffix prompt, 7/16 inch", {"KADRIX", "35FORMAT"}, {suffix}},
+        {"350", "the suffix prompt, 1/2 inch", {"KADRIX", "36FORMAT"}, {suffix}},
+        {"350", "the suffix check", {"KADRIX", "LOAD350"}, {suffix_check}},
+        {"220", "back to KADRIX", {"KADRIX", "22FORMAT"}, {leaving}},
+        {"220", "the suffix prompt", {"KADRIX", "22FORMAT"}, {suffix}},
+        {"220", "the suffix check", {"KADRIX", "LOAD220"}, {suffix_check}},
+        {"100", "back to KADRIX", {"KADRIX", "10FORMAT"}, {leaving}},
+        {"100", "the suffix prompt", {"KADRIX", "10FORMAT"}, {suffix}},
+        {"100", "the label size", {"KADRIX", "10FORMAT"}, {size_check}},
+        {"100", "the suffix check", {"KADRIX", "LOAD100"}, {suffix}},
+    };
+}
+
+// Not covered: what a program prints over the artwork itself (the values of
+// a record, the listings, the data-files line), which no artwork can arrange;
+// the check leaves out the menu items too (see menu_texts).
+inline std::vector<BoxStack> box_stacks() {
+    std::vector<BoxStack> stacks;
+    for (const auto& more : {main_menu_stacks(), maintenance_stacks(), label_menu_stacks(),
+                             record_stacks("350", {"KADRIX", "350"}, {15, 20}, false),
+                             record_stacks("350", {"KADRIX", "351"}, {15, 20}, false),
+                             record_stacks("220", {"KADRIX", "220"}, {11, 27}, false),
+                             record_stacks("100", {"KADRIX", "100"}, {15, 25}, true)}) {
         stacks.insert(stacks.end(), more.begin(), more.end());
     }
     return stacks;

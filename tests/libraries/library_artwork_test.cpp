@@ -1,7 +1,8 @@
 // The libraries against what the programs print over them: every screen is
 // there and well formed, every place a value is printed is blank and clear of
 // the artwork's text, every copied rectangle holds a whole box, a box copied
-// over others leaves nothing of them to read, and every menu shows its items.
+// over a screen and other boxes leaves every word under it whole or hidden,
+// text keeps clear of frames, and every menu shows its items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,6 +162,39 @@ std::string touch_fault(const ScreenImage& image, Rect area, Rect bounds) {
     return {};
 }
 
+// The screen as a stack leaves it: each cell as shown, with the layer that
+// drew it (0: the screen the boxes are copied onto, then the boxes in order).
+struct StackedCell {
+    Cell cell;
+    int layer = 0;
+};
+using StackedScreen =
+    std::array<std::array<StackedCell, platform::screen_cols>, platform::screen_rows>;
+
+StackedCell& cell_at(StackedScreen& screen, int row, int col) {
+    return screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+}
+
+const StackedCell& cell_at(const StackedScreen& screen, int row, int col) {
+    return screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+}
+
+// The screen the boxes are copied onto, as layer 0.
+StackedScreen stacked_under(const ScreenImage& image) {
+    StackedScreen screen{};
+    for (int row = 1; row <= platform::screen_rows; ++row) {
+        for (int col = 1; col <= platform::screen_cols; ++col) {
+            cell_at(screen, row, col) = {image.at(row, col), 0};
+        }
+    }
+    return screen;
+}
+
+// Where a rectangle lands when its top-left corner is shown at `at`.
+Rect placed_area(const RectUse& use, Position at) {
+    return {at.row, at.col, at.row + use.source.height() - 1, at.col + use.source.width() - 1};
+}
+
 // The rectangle a stack names, if the programs copy it to that place and it
 // lies on the screen there.
 const RectUse* placed_use(const Shown& shown) {
@@ -170,57 +204,118 @@ const RectUse* placed_use(const Shown& shown) {
         std::find(it->shown_at.begin(), it->shown_at.end(), shown.at) == it->shown_at.end()) {
         return nullptr;
     }
-    const Rect area{shown.at.row, shown.at.col, shown.at.row + it->source.height() - 1,
-                    shown.at.col + it->source.width() - 1};
-    return within(it->source, 24) && within(area, 24) ? &*it : nullptr;
+    return within(it->source, 24) && within(placed_area(*it, shown.at), 24) ? &*it : nullptr;
 }
 
-// The screen as a stack of boxes leaves it: each cell with the box that drew
-// it last (-1 for none: whatever stood there before the first box).
-struct StackedCell {
-    Cell cell;
-    int box = -1;
+// A run of two or more letters or digits that one layer drew on one row.
+struct Word {
+    int layer = 0;
+    int row = 1;
+    int left = 1;
+    int length = 0;
+    std::string text;
+    bool must_vanish = false;  // under the next box
+    bool reported = false;     // once, when a box first leaves it in sight
 };
-using StackedScreen =
-    std::array<std::array<StackedCell, platform::screen_cols>, platform::screen_rows>;
 
-void draw_box(StackedScreen& screen, const ScreenImage& image, Rect source, Position at, int box) {
+// Every word that `area` of the screen shows, but for the words of `skipped`.
+std::vector<Word> words_of(const StackedScreen& screen, int layer, Rect area, bool must_vanish,
+                           const std::vector<Rect>& skipped = {}) {
+    std::vector<Word> words;
+    for (int row = area.top; row <= area.bottom; ++row) {
+        int col = area.left;
+        while (col <= area.right) {
+            Word word{layer, row, col, 0, {}, must_vanish};
+            for (; col <= area.right && is_text(cell_at(screen, row, col).cell); ++col) {
+                word.text += glyph(cell_at(screen, row, col).cell);
+                ++word.length;
+            }
+            const bool is_skipped = std::any_of(skipped.begin(), skipped.end(), [&](Rect r) {
+                return contains(r, {row, word.left});
+            });
+            if (word.length >= 2 && !is_skipped) {
+                words.push_back(word);
+            }
+            ++col;
+        }
+    }
+    return words;
+}
+
+std::vector<MenuText> every_menu_text() {
+    std::vector<MenuText> texts = menu_texts;
+    for (const auto& more : {print_option_items("35FORMAT", "PRINT NO LABELS          "),
+                             print_option_items("36FORMAT", "PRINT NO LABELS          "),
+                             print_option_items("22FORMAT", "  PRINT NO LABELS        ")}) {
+        texts.insert(texts.end(), more.begin(), more.end());
+    }
+    return texts;
+}
+
+// Where the programs print menu items on a screen. Each stands at a fixed
+// place, and so does every box the programs copy over it: where one cuts an
+// item, no artwork can help, so the check leaves the items out.
+std::vector<Rect> menu_item_places(const ScreenName& screen) {
+    std::vector<Rect> places;
+    for (const auto& m : every_menu_text()) {
+        if (m.library == screen.library && m.screen == screen.screen) {
+            places.push_back(row_span(m.row, m.col, static_cast<int>(m.text.size())));
+        }
+    }
+    return places;
+}
+
+void draw_box(StackedScreen& screen, const ScreenImage& image, Rect source, Position at,
+              int layer) {
     for (int row = source.top; row <= source.bottom; ++row) {
         for (int col = source.left; col <= source.right; ++col) {
-            const int to_row = at.row + row - source.top;
-            const int to_col = at.col + col - source.left;
-            screen[static_cast<std::size_t>(to_row - 1)][static_cast<std::size_t>(to_col - 1)] = {
-                image.at(row, col), box};
+            cell_at(screen, at.row + row - source.top, at.col + col - source.left) = {
+                image.at(row, col), layer};
         }
     }
 }
 
-// Every run of two or more letters or digits on a row that the boxes shown
-// before box `top` left, or "".
-std::string fragment_fault(const StackedScreen& screen, int top, const std::vector<Shown>& boxes) {
+std::string layer_name(const BoxStack& stack, int layer) {
+    if (layer == 0) {
+        return name_of(stack.drawn_over.library, stack.drawn_over.screen);
+    }
+    return "the " + std::string(stack.boxes[static_cast<std::size_t>(layer - 1)].what);
+}
+
+// Every word under the latest box that it leaves partly in sight, or in sight
+// at all when its box should have vanished, as what a person reads of it, or "".
+std::string fragment_fault(const StackedScreen& screen, std::vector<Word>& words,
+                           const BoxStack& stack) {
     std::string faults;
-    for (int row = 1; row <= platform::screen_rows; ++row) {
-        const auto& cells = screen[static_cast<std::size_t>(row - 1)];
-        auto left_over = [&](int col) {
-            const StackedCell& s = cells[static_cast<std::size_t>(col - 1)];
-            return s.box >= 0 && s.box < top && is_text(s.cell);
-        };
-        for (int col = 1; col <= platform::screen_cols; ++col) {
-            std::string run;
-            int end = col;
-            for (; end <= platform::screen_cols && left_over(end); ++end) {
-                run += glyph(cells[static_cast<std::size_t>(end - 1)].cell);
-            }
-            if (end - col >= 2) {
-                const auto box =
-                    static_cast<std::size_t>(cells[static_cast<std::size_t>(col - 1)].box);
-                faults += (faults.empty() ? "'" : "; '") + run + "' of the " +
-                          std::string(boxes[box].what) + " at " + at_text(row, col);
-            }
-            col = end;
+    for (Word& word : words) {
+        std::string seen;
+        int shown = 0;
+        for (int col = word.left; col < word.left + word.length; ++col) {
+            const StackedCell& s = cell_at(screen, word.row, col);
+            seen += s.layer == word.layer ? glyph(s.cell) : "_";
+            shown += s.layer == word.layer ? 1 : 0;
         }
+        const bool whole = shown == word.length && !word.must_vanish;
+        if (word.reported || shown == 0 || whole) {
+            continue;
+        }
+        word.reported = true;
+        faults += (faults.empty() ? "'" : "; '") + seen + "' of '" + word.text + "' of " +
+                  layer_name(stack, word.layer) + " at " + at_text(word.row, word.left);
     }
     return faults;
+}
+
+std::string screen_text(const StackedScreen& screen) {
+    std::string text;
+    for (int row = 1; row <= platform::screen_rows; ++row) {
+        text += "\n|";
+        for (int col = 1; col <= platform::screen_cols; ++col) {
+            text += glyph(cell_at(screen, row, col).cell);
+        }
+        text += "|";
+    }
+    return text;
 }
 
 TEST(LibraryArtwork, EveryScreenOfTheSystemLoads) {
@@ -332,11 +427,21 @@ TEST(LibraryArtwork, ArtworkTextNeverTouchesAPrintedValue) {
 }
 
 // Checked after every box, as each stays in sight for a while (the copies
-// prompt waits for a key, the notices for the printer or the disk).
-TEST(LibraryArtwork, ABoxOverEarlierBoxesLeavesNothingOfThemToRead) {
+// prompt waits for a key, the notices for the printer or the disk). A word cut
+// by a box reads as a word of its own beside it ("HO" of "HOW A LABEL PRINTS").
+TEST(LibraryArtwork, ABoxLeavesEveryWordUnderItWholeOrHidden) {
     for (const auto& stack : box_stacks()) {
-        SCOPED_TRACE(std::string(stack.program) + ": " + std::string(stack.when));
-        StackedScreen screen{};
+        SCOPED_TRACE(std::string(stack.program) + ": " + std::string(stack.when) + ", over " +
+                     name_of(stack.drawn_over.library, stack.drawn_over.screen));
+        const auto under = load_image(stack.drawn_over.library, stack.drawn_over.screen);
+        if (!under) {
+            ADD_FAILURE() << "the screen under the boxes does not load";
+            continue;
+        }
+        StackedScreen screen = stacked_under(*under);
+        std::vector<Word> words =
+            words_of(screen, 0, {1, 1, platform::screen_rows, platform::screen_cols}, false,
+                     menu_item_places(stack.drawn_over));
         for (std::size_t i = 0; i < stack.boxes.size(); ++i) {
             const Shown& shown = stack.boxes[i];
             const RectUse* use = placed_use(shown);
@@ -347,21 +452,19 @@ TEST(LibraryArtwork, ABoxOverEarlierBoxesLeavesNothingOfThemToRead) {
                                  "does not load";
                 break;
             }
-            draw_box(screen, *image, use->source, shown.at, static_cast<int>(i));
-            EXPECT_EQ(fragment_fault(screen, static_cast<int>(i), stack.boxes), "")
-                << "with the " << shown.what << " shown";
+            const int layer = static_cast<int>(i) + 1;
+            draw_box(screen, *image, use->source, shown.at, layer);
+            const std::string faults = fragment_fault(screen, words, stack);
+            EXPECT_EQ(faults, "") << "with the " << shown.what << " shown:" << screen_text(screen);
+            const auto more = words_of(screen, layer, placed_area(*use, shown.at),
+                                       shown.afterwards == Afterwards::vanishes);
+            words.insert(words.end(), more.begin(), more.end());
         }
     }
 }
 
 TEST(LibraryArtwork, MenusShowEveryItemInItsOwnTextAndColours) {
-    std::vector<MenuText> texts = menu_texts;
-    for (const auto& more : {print_option_items("35FORMAT", "PRINT NO LABELS          "),
-                             print_option_items("36FORMAT", "PRINT NO LABELS          "),
-                             print_option_items("22FORMAT", "  PRINT NO LABELS        ")}) {
-        texts.insert(texts.end(), more.begin(), more.end());
-    }
-    for (const auto& m : texts) {
+    for (const auto& m : every_menu_text()) {
         SCOPED_TRACE(name_of(m.library, m.screen) + " at (" + std::to_string(m.row) + "," +
                      std::to_string(m.col) + ")");
         const auto image = load_image(m.library, m.screen);
@@ -372,6 +475,30 @@ TEST(LibraryArtwork, MenusShowEveryItemInItsOwnTextAndColours) {
         const int width = static_cast<int>(m.text.size());
         EXPECT_EQ(image->text_at({m.row, m.col}, width), m.text);
         EXPECT_EQ(colours_fault(*image, row_span(m.row, m.col, width), m.colours), "");
+    }
+}
+
+// Text right beside a frame's side reads as if the frame cut it ("║ON THE║").
+TEST(LibraryArtwork, TextKeepsABlankBesideAFrameSide) {
+    for (const auto& s : all_screens) {
+        const auto image = load_image(s.library, s.screen);
+        if (!image) {
+            continue;  // EveryScreenOfTheSystemLoads reports it
+        }
+        for (int row = 1; row <= platform::screen_rows; ++row) {
+            for (int col = 1; col <= platform::screen_cols; ++col) {
+                if (!is_one_of(image->at(row, col), U"║│")) {
+                    continue;
+                }
+                for (const int beside : {col - 1, col + 1}) {
+                    if (beside >= 1 && beside <= platform::screen_cols) {
+                        EXPECT_FALSE(is_text(image->at(row, beside)))
+                            << name_of(s.library, s.screen) << " " << at_text(row, beside)
+                            << " shows '" << glyph(image->at(row, beside)) << "' beside a frame";
+                    }
+                }
+            }
+        }
     }
 }
 
