@@ -18,7 +18,7 @@
 #include "labels/common/label_program.h"
 #include "labels/formats/formats.h"
 #include "platform/display/display_service.h"
-#include "platform/files/folder_drives.h"
+#include "platform/files/private/folder_drives.h"
 #include "platform/virtual/virtual_pc.h"
 
 namespace {

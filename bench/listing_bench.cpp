@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files/folder_drives.h"
 #include "platform/files/listing_layout.h"
+#include "platform/files/private/folder_drives.h"
 
 namespace {
 

@@ -13,10 +13,11 @@
 #include <string>
 
 #include "labels/common/print_run.h"
-#include "platform/printer/job_printer.h"
-#include "platform/printer/pdf_destination.h"
-#include "platform/printer/pdf_document_printer.h"
+#include "labels/formats/formats.h"
 #include "platform/printer/printed_run.h"
+#include "platform/printer/private/job_printer.h"
+#include "platform/printer/private/pdf_destination.h"
+#include "platform/printer/private/pdf_document_printer.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ public:
 void BM_InterpretOneRun(benchmark::State& state) {
     Sample sample(1);
     NullPrinter bytes;
-    labels::print_run(bytes, labels::LabelFormat::slides_35mm, sample.record, "SET 4",
-                      sample.settings, 1, 0);
+    labels::print_run(bytes, labels::formats::format_350(), sample.record, "SET 4", sample.settings,
+                      1, 0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(platform::interpret_run(bytes.m_bytes));
     }
@@ -63,7 +64,7 @@ void BM_DrawRecordsIntoOneDocument(benchmark::State& state) {
         for (int n = 0; n < records; ++n) {
             Sample sample(n);
             printer.begin_run(sample.stock);
-            labels::print_run(printer, labels::LabelFormat::slides_35mm, sample.record, "SET 4",
+            labels::print_run(printer, labels::formats::format_350(), sample.record, "SET 4",
                               sample.settings, 1, 0);
         }
         printer.finish();
@@ -83,7 +84,7 @@ void BM_OneRunAsOnePdfFile(benchmark::State& state) {
     for (auto _ : state) {
         sample.record.field(1) = std::to_string(10000000 + n++);
         printer.begin_run(sample.stock);
-        labels::print_run(printer, labels::LabelFormat::slides_35mm, sample.record, "SET 4",
+        labels::print_run(printer, labels::formats::format_350(), sample.record, "SET 4",
                           sample.settings, 1, 0);
     }
     std::filesystem::remove_all(folder);

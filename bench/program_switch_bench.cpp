@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/programs/exec_programs.h"
 #include "platform/programs/pc_state.h"
+#include "platform/programs/private/exec_programs.h"
 #include "tests/system/system_session.h"
 
 namespace {

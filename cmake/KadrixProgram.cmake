@@ -1,8 +1,9 @@
 # kadrix_add_program(NAME <name> SOURCES ... LIBS ... [ON_PATH])
-# A program of the system. ON_PATH programs (KADRIX) go to <prefix>/bin; the
-# others (350, 220, 100, HELP) to the program directory <prefix>/libexec/kadrix,
-# so no executable named 100 lands on the PATH. The build tree uses the same
-# layout, so the programs find each other and the libraries alike in both.
+# A program of the system. ON_PATH programs (KADRIX) go to the bin directory;
+# the others (350, 220, 100, HELP) to the program directory
+# <CMAKE_INSTALL_LIBEXECDIR>/kadrix, so no executable named 100 lands on the
+# PATH. The build tree uses the same layout, so the programs find each other
+# and the libraries alike in both (platform/install_layout.h).
 function(kadrix_add_program)
   cmake_parse_arguments(P "ON_PATH" "NAME" "SOURCES;LIBS" ${ARGN})
   set(target "program_${P_NAME}")
@@ -18,4 +19,16 @@ function(kadrix_add_program)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KADRIX_BUILD_PROGRAM_DIR}")
     install(TARGETS ${target} RUNTIME DESTINATION ${KADRIX_PROGRAM_SUBDIR})
   endif()
+endfunction()
+
+# kadrix_add_program_helper(<target> SOURCES ... LIBS ...)
+# An executable that the programs start and nobody types (the PDF filter):
+# in the program directory, beside the programs, in the build tree and
+# installed alike.
+function(kadrix_add_program_helper target)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${P_SOURCES})
+  target_link_libraries(${target} PRIVATE ${P_LIBS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KADRIX_BUILD_PROGRAM_DIR}")
+  install(TARGETS ${target} RUNTIME DESTINATION ${KADRIX_PROGRAM_SUBDIR})
 endfunction()

@@ -1,239 +1,161 @@
-// KADRIX's directory maintenance: the listing of the data drive's current
-// directory, make, erase and change directory with their name entry and help
-// panel, the directory error trap, and leaving through the save dialog.
-#include <algorithm>
+// The directory maintenance's steps. Every action, done or failed, ends by
+// drawing the screen afresh, so the listing always shows the directory
+// current at that moment.
+#include "menu/directory_maintenance.h"
+
+#include <string>
 
 #include "labels/common/field_editor.h"
-#include "labels/common/numeric_print.h"
-#include "menu/main_menu_program.h"
+#include "menu/kadrix_io.h"
+#include "menu/location_numbers.h"
 #include "menu/maintenance_actions.h"
+#include "platform/failure.h"
 #include "platform/files/listing_layout.h"
-#include "screen/command.h"
 
 namespace kadrix::menu {
 
 namespace {
 
-using platform::Failure;
-using platform::Key;
-namespace keys = platform::keys;
-using screen::copy_rect;
-using screen::show_screen;
+using platform::Position;
 
-constexpr int loc_directory = 400;  // + the operation code
+constexpr int listing_top_row = 3;
+constexpr int listing_bottom_row = 18;
 constexpr int listing_columns = 72;
-constexpr int trap_tone_hz = 37;
-constexpr int trap_tone_ticks = 50;
-constexpr int action_count = static_cast<int>(maintenance_actions.size());
-
-const MaintenanceAction& action_at(int index) {
-    return maintenance_actions[static_cast<std::size_t>(index)];
-}
-
-const DirectoryTrapRow& trap_row(int code) {
-    for (const auto& row : directory_trap_rows) {
-        if (row.code == code || row.display == TrapDisplay::fallback) {
-            return row;
-        }
-    }
-    return directory_trap_rows.back();
-}
+// Clearing and scrolling the listing's rows take the right-hand border away.
+constexpr labels::ScreenRect listing_border{"LOAD100", {{3, 73}, {18, 80}}, {3, 73}};
+constexpr labels::ScreenRect help_panel_box{"005", {{1, 52}, {19, 80}}, {1, 45}};
+constexpr Position drive_spec_at{21, 24};
+constexpr platform::Colours drive_spec_colours = platform::colours(4, 15);
+constexpr Position name_at{21, 28};
+constexpr int name_width = 25;
 
 }  // namespace
 
-MainMenuProgram::Step MainMenuProgram::maintenance() {
+KadrixStep DirectoryMaintenance::draw() {
     platform::Console& console = m_pc.console;
-    m_directory_trap = false;
+    m_state.directory_trap = false;
     console.locate(1, 1);
     console.clear_screen();
-    screen::send(console, show_screen("DIR01"));
+    send_screen(console, "DIR01");
     list_current_directory();
-    screen::send(console, copy_rect("LOAD100", {{3, 73}, {18, 80}}, {3, 73}));
-    m_action = 0;
-    for (int i = 0; i < action_count; ++i) {
-        highlight_action(i, i == 0);
-    }
-    return Step::maintenance_keys;
+    send(console, listing_border);
+    m_bar.draw(action_bar, 1);
+    return KadrixStep::maintenance_keys;
 }
 
-// The listing scrolls inside rows 3 to 18; a drive that cannot be listed
-// leaves the window empty, and the actions show what went wrong.
-void MainMenuProgram::list_current_directory() {
+// The listing scrolls inside its rows; a drive that cannot be listed leaves
+// the window empty, and the actions show what went wrong.
+void DirectoryMaintenance::list_current_directory() {
     platform::Console& console = m_pc.console;
-    console.set_window(3, 18);
+    const std::string& drive_spec = m_state.drive_spec;
+    console.set_window(listing_top_row, listing_bottom_row);
     console.clear_window();
-    console.locate(3, 1);
+    console.locate(listing_top_row, 1);
     try {
-        const auto entries = m_pc.drives.list(m_drive_spec + "*.*", platform::EntrySizes::skip, loc_directory);
-        const auto free = m_pc.drives.free_bytes(m_drive_spec.empty() ? 'C' : m_drive_spec[0],
-                                                 loc_directory);
+        const auto entries =
+            m_pc.drives.list(drive_spec + "*.*", platform::EntrySizes::skip, location::directory);
+        const auto free =
+            m_pc.drives.free_bytes(drive_spec.empty() ? 'C' : drive_spec[0], location::directory);
         for (const auto& line : platform::listing_lines(entries, listing_columns, free)) {
             console.print_line(line);
         }
-    } catch (const Failure&) {
+    } catch (const platform::Failure&) {
     }
     console.lift_window();
 }
 
-void MainMenuProgram::highlight_action(int index, bool on) {
-    platform::Console& console = m_pc.console;
-    const MaintenanceAction& a = action_at(index);
-    console.set_colours(on ? 0 : 15, on ? 15 : 0);
-    console.locate(actions_row, a.col);
-    console.print(a.text);
-    console.set_colours(15, 0);
-}
-
-MainMenuProgram::Step MainMenuProgram::maintenance_keys() {
-    while (true) {
-        const Key key = m_pc.keyboard.read_key();
-        int next = m_action;
-        if (key == keys::right) {
-            next = (m_action + 1) % action_count;
-        } else if (key == keys::left) {
-            next = (m_action + action_count - 1) % action_count;
-        } else if (key == keys::enter) {
-            return action_at(m_action).action == DirectoryAction::leave ? Step::leave_maintenance
-                                                                         : Step::action_start;
-        }
-        if (next != m_action) {
-            highlight_action(m_action, false);
-            m_action = next;
-            highlight_action(next, true);
-        }
+// The bar stands on MAKE DIRECTORY, put there by draw().
+KadrixStep DirectoryMaintenance::keys() {
+    const DirectoryAction chosen = m_bar.choose(action_bar, 1).action;
+    if (chosen == DirectoryAction::leave) {
+        return KadrixStep::leave_maintenance;
     }
+    m_state.operation = chosen;
+    return KadrixStep::action_start;
 }
 
-MainMenuProgram::Step MainMenuProgram::action_start() {
-    screen::send(m_pc.console, copy_rect("DIR02", action_at(m_action).strip, {19, 1}));
-    return Step::action_entry;
+void DirectoryMaintenance::send_prompt_strip() {
+    send(m_pc.console, operation_of(m_state.operation).prompt_strip);
 }
 
-MainMenuProgram::Step MainMenuProgram::action_entry() {
+KadrixStep DirectoryMaintenance::action_start() {
+    send_prompt_strip();
+    return KadrixStep::action_entry;
+}
+
+KadrixStep DirectoryMaintenance::action_entry() {
     platform::Console& console = m_pc.console;
-    const MaintenanceAction& a = action_at(m_action);
-    m_directory_trap = true;
-    console.set_colours(4, 15);
-    console.locate(21, 24);
-    console.print(m_drive_spec);
-    console.set_colours(15, 0);
-    if (a.action == DirectoryAction::change) {
-        m_remembered_name.clear();
+    m_state.directory_trap = true;
+    console.set_colours(drive_spec_colours);
+    console.locate(drive_spec_at.row, drive_spec_at.col);
+    console.print(m_state.drive_spec);
+    console.set_colours(kadrix_menu_colours.item);
+    if (m_state.operation == DirectoryAction::change) {
+        m_state.remembered_name.clear();
     }
     labels::FieldEditor editor(m_pc);
     const labels::EditResult entry =
-        editor.edit(21, 28, 25, labels::editor_settings::main_menu);
+        editor.edit(name_at.row, name_at.col, name_width, labels::editor_settings::main_menu);
     switch (entry.exit) {
         case labels::ExitKey::esc:
-            m_record.dataDirectory.clear();
-            return Step::maintenance;
+            m_state.hand_over.dataDirectory.clear();
+            return KadrixStep::maintenance;
         case labels::ExitKey::end:
-            return Step::maintenance;  // the action is abandoned; nothing changes
+            return KadrixStep::maintenance;  // the action is abandoned; nothing changes
         case labels::ExitKey::alt_h:
-            return Step::help_panel;
+            return KadrixStep::help_panel;
         default:
             break;
     }
-    m_entered_text = entry.text;
-    if (!m_entered_text.empty()) {
-        m_remembered_name = m_entered_text;
+    m_state.entered_text = entry.text;
+    if (!m_state.entered_text.empty()) {
+        m_state.remembered_name = m_state.entered_text;
     }
-    const std::string path = m_drive_spec + "\\" + m_remembered_name;
-    const int location = loc_directory + m_action + 1;
-    try {
-        switch (a.action) {
-            case DirectoryAction::make: m_pc.drives.make_directory(path, location); break;
-            case DirectoryAction::erase: m_pc.drives.remove_directory(path, location); break;
-            case DirectoryAction::change:
-                m_pc.drives.change_directory(path, location);
-                m_record.dataDirectory = m_remembered_name;
-                break;
-            case DirectoryAction::leave: break;
-        }
-    } catch (const Failure& failure) {
-        return directory_trap(failure);
-    }
-    m_remembered_name.clear();
-    return Step::maintenance;
+    run_operation(m_state.operation);
+    m_state.remembered_name.clear();
+    return KadrixStep::maintenance;
 }
 
-MainMenuProgram::Step MainMenuProgram::help_panel() {
+// Under the directory error trap: a failure leaves through it.
+void DirectoryMaintenance::run_operation(DirectoryAction action) {
+    const std::string path = m_state.drive_spec + "\\" + m_state.remembered_name;
+    const int at = location::directory + operation_of(action).code;
+    platform::Drives& drives = m_pc.drives;
+    switch (action) {
+        case DirectoryAction::make:
+            drives.make_directory(path, at);
+            break;
+        case DirectoryAction::erase:
+            drives.remove_directory(path, at);
+            break;
+        case DirectoryAction::change:
+            drives.change_directory(path, at);
+            m_state.hand_over.dataDirectory = m_state.remembered_name;
+            break;
+        case DirectoryAction::leave:
+            break;
+    }
+}
+
+// The panel over the screen, Esc, and the screen as it was with the prompt
+// strip again: the action starts over with an empty entry.
+KadrixStep DirectoryMaintenance::help_panel() {
     platform::Console& console = m_pc.console;
-    console.locate(21, 28);
+    console.locate(name_at.row, name_at.col);
     console.print(".");
     screen::send(console, screen::save_buffer());
-    screen::send(console, copy_rect("005", {{1, 52}, {19, 80}}, {1, 45}));
-    wait_for(27);
-    m_remembered_name.clear();
+    send(console, help_panel_box);
+    wait_for(m_pc.keyboard, platform::keys::esc);
+    m_state.remembered_name.clear();
     screen::send(console, screen::restore_buffer());
-    screen::send(console, copy_rect("DIR02", action_at(m_action).strip, {19, 1}));
-    return Step::action_entry;
+    send_prompt_strip();
+    return KadrixStep::action_entry;
 }
 
-MainMenuProgram::Step MainMenuProgram::directory_trap(const Failure& failure) {
-    platform::Console& console = m_pc.console;
-    const int code = platform::number(failure.code());
-    console.set_colours(14, 0);
-    m_pc.speaker.tone(trap_tone_hz, trap_tone_ticks);
-    console.locate(2, 5);
-    const DirectoryTrapRow& row = trap_row(code);
-    switch (row.display) {
-        case TrapDisplay::cant_continue:
-            console.clear_screen();
-            console.locate(18, 20);
-            break;
-        case TrapDisplay::message: {
-            console.clear_screen();
-            screen::send(console, show_screen("DIR01"));
-            console.locate(18, 20);
-            break;
-        }
-        case TrapDisplay::fallback:
-            console.locate(18, 20);
-            break;
-    }
-    std::string text(row.text);
-    if (code == 53) {
-        text = m_drive_spec + m_record.dataDirectory + text;
-    } else if (code == 71) {
-        text = m_drive_spec + text;
-    } else if (row.display == TrapDisplay::fallback) {
-        text = "ERROR " + labels::numeric_print(code) + " IN LINE" +
-               labels::numeric_print(failure.location());
-    }
-    console.print(text);
-    if (row.line_end) {
-        console.line_end();
-    }
-    switch (row.next) {
-        case TrapContinue::failure_box:
-            screen::send(console, copy_rect("DIR02", action_at(m_action).failure, {10, 25}));
-            m_remembered_name.clear();
-            m_pc.clock.pause_s(3);
-            return Step::maintenance;
-        case TrapContinue::drive_problem:
-            return drive_problem_prompt();
-        case TrapContinue::maintenance:
-            m_pc.clock.pause_s(3);
-            return Step::maintenance;
-    }
-    return Step::maintenance;
-}
-
-// The drive needs the operator's hands: any key ends KADRIX.
-MainMenuProgram::Step MainMenuProgram::drive_problem_prompt() {
-    platform::Console& console = m_pc.console;
-    screen::send(console, copy_rect("DIR02", {{19, 61}, {23, 80}}, {10, 25}));
-    console.locate(18, 10);
-    console.print_line("CORRECT DRIVE PROBLEM - RETURN TO PROCEED.");
-    m_pc.keyboard.read_key();
-    return Step::ended_shell;
-}
-
-MainMenuProgram::Step MainMenuProgram::leave_maintenance() {
-    m_directory_trap = false;
-    save_dialog();
-    return after_maintenance();
+KadrixStep DirectoryMaintenance::leave() {
+    m_state.directory_trap = false;
+    m_config.save_dialog();
+    return KadrixStep::after_maintenance;
 }
 
 }  // namespace kadrix::menu

@@ -1,33 +1,63 @@
-// The directory maintenance's four actions on row 21, with the prompt strip
-// each sends on Enter and the failure box the directory error trap shows.
+// The directory maintenance's actions: the action bar on row 21, the prompt
+// strip and the failure box of each operation, and what the directory error
+// trap shows for a failure code.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-#include "screen/rect.h"
+#include "labels/common/format_table.h"
+#include "labels/common/menu_bar.h"
 
 namespace kadrix::menu {
 
 enum class DirectoryAction { make, erase, change, leave };
 
-struct MaintenanceAction {
+using labels::no_move;
+
+// Text, place, action, then the items Up, Down, Left and Right lead to:
+// Left and Right move along the bar and wrap round at its ends, Up and Down
+// are ignored.
+inline constexpr std::array<labels::MenuBarItem<DirectoryAction>, 4> action_bar = {{
+    {"MAKE DIRECTORY", {21, 4}, DirectoryAction::make, no_move, no_move, 4, 2},
+    {"ERASE DIRECTORY", {21, 21}, DirectoryAction::erase, no_move, no_move, 1, 3},
+    {"CHANGE DIRECTORY", {21, 39}, DirectoryAction::change, no_move, no_move, 2, 4},
+    {"RETURN MAIN MENU", {21, 58}, DirectoryAction::leave, no_move, no_move, 3, 1},
+}};
+
+// The three operations on a directory: the operation code, the prompt strip
+// that Enter on the action sends and the failure box the trap shows.
+struct DirectoryOperation {
     DirectoryAction action;
-    std::string_view text;
-    int col;                 // on row 21
-    std::string_view code;   // the operation code, "" for leaving
-    screen::Rect strip;      // of DIR02, shown at (19,1)
-    screen::Rect failure;    // of DIR02, shown at (10,25)
+    int code;  // the operation's location numbers count from it
+    labels::ScreenRect prompt_strip;
+    labels::ScreenRect failure_box;
 };
 
-inline constexpr int actions_row = 21;
-
-inline constexpr std::array<MaintenanceAction, 4> maintenance_actions = {{
-    {DirectoryAction::make, "MAKE DIRECTORY", 4, "1", {{7, 1}, {12, 80}}, {{19, 21}, {23, 40}}},
-    {DirectoryAction::erase, "ERASE DIRECTORY", 21, "2", {{13, 1}, {18, 80}}, {{19, 41}, {23, 60}}},
-    {DirectoryAction::change, "CHANGE DIRECTORY", 39, "3", {{1, 1}, {6, 80}}, {{19, 1}, {23, 20}}},
-    {DirectoryAction::leave, "RETURN MAIN MENU", 58, "", {}, {}},
+inline constexpr std::array<DirectoryOperation, 3> directory_operations = {{
+    {DirectoryAction::make,
+     1,
+     {"DIR02", {{7, 1}, {12, 80}}, {19, 1}},
+     {"DIR02", {{19, 21}, {23, 40}}, {10, 25}}},
+    {DirectoryAction::erase,
+     2,
+     {"DIR02", {{13, 1}, {18, 80}}, {19, 1}},
+     {"DIR02", {{19, 41}, {23, 60}}, {10, 25}}},
+    {DirectoryAction::change,
+     3,
+     {"DIR02", {{1, 1}, {6, 80}}, {19, 1}},
+     {"DIR02", {{19, 1}, {23, 20}}, {10, 25}}},
 }};
+
+// The operation of an action. Precondition: not DirectoryAction::leave.
+constexpr const DirectoryOperation& operation_of(DirectoryAction action) {
+    for (const DirectoryOperation& operation : directory_operations) {
+        if (operation.action == action) {
+            return operation;
+        }
+    }
+    return directory_operations.front();
+}
 
 // What the directory error trap shows for a failure code, and where it goes on.
 enum class TrapDisplay { cant_continue, message, fallback };

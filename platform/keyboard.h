@@ -42,6 +42,15 @@ constexpr Key f(int n) { return Key::extended(static_cast<std::uint8_t>(58 + n))
 // No PC key has this scan code, so programs take it as any key they do not
 // know: menus ignore it and the field editor refuses it with its tone.
 inline constexpr Key foreign_character = Key::extended(255);
+
+// True when the key is the letter `upper` (an upper-case ASCII letter) typed
+// in either case: the yes/no answers and the menu letters take both 'Y' and
+// 'y'. An extended key is never a letter.
+constexpr bool is_letter(Key key, char upper) {
+    const auto capital = static_cast<std::uint8_t>(upper);
+    const auto small = static_cast<std::uint8_t>(capital + ('a' - 'A'));
+    return !key.is_extended() && (key.code == capital || key.code == small);
+}
 }  // namespace keys
 
 // Thrown by read_key when no key can ever come: the virtual script ran out,

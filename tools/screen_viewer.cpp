@@ -16,8 +16,8 @@
 
 #include "platform/display/display_service.h"
 #include "platform/display/library_root.h"
-#include "platform/terminal/terminal.h"
-#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/private/terminal.h"
+#include "platform/terminal/private/terminal_keyboard.h"
 #include "screen/command.h"
 
 namespace {

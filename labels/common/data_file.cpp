@@ -17,40 +17,29 @@ constexpr std::string_view probe_base = "INTAL";
 
 }  // namespace
 
-std::string_view data_file_extension(LabelFormat format) {
-    switch (format) {
-        case LabelFormat::slides_35mm:
-            return "350";
-        case LabelFormat::slides_2_1_4:
-            return "220";
-        case LabelFormat::prints_flats:
-            return "100";
-    }
-    return "350";
-}
-
-std::string data_file_name(LabelFormat format, std::string_view driveSpec, std::string_view name,
-                           int location) {
+std::string data_file_name(const FormatTable& table, std::string_view driveSpec,
+                           std::string_view name, int location) {
     std::string file_name(name);
     file_name += '.';
-    file_name += data_file_extension(format);
+    file_name += table.data_file_extension;
     if (!platform::DosName::parse(file_name)) {
         throw Failure(FailureCode::bad_file_name, location);
     }
     return std::string(driveSpec) + file_name;
 }
 
-std::string probe_file_name(LabelFormat format, std::string_view driveSpec) {
+std::string probe_file_name(const FormatTable& table, std::string_view driveSpec) {
     return std::string(driveSpec) + std::string(probe_base) + "." +
-           std::string(data_file_extension(format));
+           std::string(table.data_file_extension);
 }
 
-void save_record(platform::Drives& drives, LabelFormat format, std::string_view driveSpec,
+void save_record(platform::Drives& drives, const FormatTable& table, std::string_view driveSpec,
                  const LabelRecord& record, const LabelSettings& settings,
                  std::string_view accessionSuffix, int location,
                  const std::function<void()>& line_written) {
-    const std::string name = data_file_name(format, driveSpec, record.field(1), location);
-    const std::string line = write_record_line(format, record, settings, accessionSuffix);
+    const std::string name = data_file_name(table, driveSpec, record.field(1), location);
+    const std::string line =
+        write_record_line(table.record_values, record, settings, accessionSuffix);
     const FileHandle file = drives.open_output(name, location);
     try {
         drives.write(file, line, location);
@@ -64,11 +53,11 @@ void save_record(platform::Drives& drives, LabelFormat format, std::string_view 
     drives.close(file, location);
 }
 
-void load_record(platform::Drives& drives, LabelFormat format, std::string_view driveSpec,
+void load_record(platform::Drives& drives, const FormatTable& table, std::string_view driveSpec,
                  std::string_view name, LabelRecord& record, LabelSettings& settings,
                  std::string& accessionSuffix, int location) {
     const FileHandle file =
-        drives.open_input(data_file_name(format, driveSpec, name, location), location);
+        drives.open_input(data_file_name(table, driveSpec, name, location), location);
     std::string line;
     try {
         // One byte over the bound tells a longer line from one that fits.
@@ -78,12 +67,12 @@ void load_record(platform::Drives& drives, LabelFormat format, std::string_view 
         throw;
     }
     drives.close(file, location);
-    read_record_line(format, line, record, settings, accessionSuffix, location);
+    read_record_line(table.record_values, line, record, settings, accessionSuffix, location);
 }
 
-void create_probe_file(platform::Drives& drives, LabelFormat format, std::string_view driveSpec,
-                       int location) {
-    const FileHandle file = drives.open_output(probe_file_name(format, driveSpec), location);
+void create_probe_file(platform::Drives& drives, const FormatTable& table,
+                       std::string_view driveSpec, int location) {
+    const FileHandle file = drives.open_output(probe_file_name(table, driveSpec), location);
     drives.close(file, location);
 }
 

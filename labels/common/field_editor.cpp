@@ -4,24 +4,28 @@
 #include "labels/common/field_editor.h"
 
 #include <optional>
+#include <utility>
 
 namespace kadrix::labels {
 
 namespace {
 
 using platform::Key;
+namespace keys = platform::keys;
+
+// The keys that may end an edit as a command, and the exit each makes.
+constexpr std::pair<Key, ExitKey> command_keys[] = {
+    {keys::esc, ExitKey::esc}, {keys::home, ExitKey::home}, {keys::alt_h, ExitKey::alt_h},
+    {keys::ins, ExitKey::ins}, {keys::del, ExitKey::del},   {keys::end, ExitKey::end},
+};
 
 std::optional<ExitKey> command_of(Key key) {
-    if (key == platform::keys::esc) return ExitKey::esc;
-    if (!key.is_extended()) return std::nullopt;
-    switch (key.scan) {
-        case 71: return ExitKey::home;
-        case 35: return ExitKey::alt_h;
-        case 82: return ExitKey::ins;
-        case 83: return ExitKey::del;
-        case 79: return ExitKey::end;
-        default: return std::nullopt;
+    for (const auto& [command_key, exit] : command_keys) {
+        if (key == command_key) {
+            return exit;
+        }
     }
+    return std::nullopt;
 }
 
 std::string without_trailing_blanks(std::string text) {
@@ -32,7 +36,9 @@ std::string without_trailing_blanks(std::string text) {
 
 }  // namespace
 
-void FieldEditor::refuse() { m_pc.speaker.tone(refusal_hz, refusal_ticks); }
+void FieldEditor::refuse() {
+    m_pc.speaker.tone(refusal_hz, refusal_ticks);
+}
 
 EditResult FieldEditor::edit(int row, int col, int width, const EditorSettings& settings) {
     platform::Console& console = m_pc.console;
@@ -46,7 +52,7 @@ EditResult FieldEditor::edit(int row, int col, int width, const EditorSettings& 
 
     while (true) {
         const Key key = m_pc.keyboard.read_key();
-        if (key == platform::keys::enter) {
+        if (key == keys::enter) {
             std::string result = without_trailing_blanks(buffer.substr(0, position));
             console.locate(row, col);
             console.print_line(result);
@@ -65,7 +71,7 @@ EditResult FieldEditor::edit(int row, int col, int width, const EditorSettings& 
             refuse();
             continue;
         }
-        if (key.code == 8) {
+        if (key.code == keys::backspace.code) {  // a character: its scan code does not count
             if (position == 0) {
                 refuse();
                 continue;

@@ -1,15 +1,18 @@
 // The description of one label program as data: its menus, screens, field
-// widths, form texts and places, extent markers and the small differences in
-// behaviour between 350, 220 and 100. The engine reads nothing else to tell
-// the programs apart; the three tables live in labels/formats/.
+// widths, form texts and places, extent markers, data files, printed labels,
+// error traps and the small differences in behaviour between 350, 220 and
+// 100. The engine reads nothing else to tell the programs apart; the three
+// tables live in labels/formats/.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "labels/common/label_record.h"
+#include "labels/common/trap_table.h"
 #include "platform/cell_grid.h"
 #include "platform/colour.h"
 #include "screen/rect.h"
@@ -81,6 +84,46 @@ struct SizeMenus {
     ScreenRect confirmation;
 };
 
+// One line of a printed label.
+enum class LineKind : std::uint8_t {
+    accession,  // field 1, " - ", accessionSuffix
+    field,      // one field value as stored
+    pattern,    // the alignment pattern's row of X
+    empty,
+};
+
+struct LabelLine {
+    LineKind kind = LineKind::empty;
+    int field = 0;
+};
+
+using LabelLines = std::span<const LabelLine>;
+
+// The words the format files write their label layouts in.
+namespace label_lines {
+inline constexpr LabelLine acc{LineKind::accession};
+inline constexpr LabelLine xs{LineKind::pattern};
+inline constexpr LabelLine gap{LineKind::empty};
+constexpr LabelLine f(int n) {
+    return LabelLine{LineKind::field, n};
+}
+}  // namespace label_lines
+
+// How a program prints. A copy prints its label lines as far as the record
+// reaches on the form (the layout row's last field), with the blank lines
+// that end that label.
+struct LabelPrinting {
+    bool condensed = false;  // byte 15 before every run, byte 18 after it
+    // Every line a copy can have, for label size "1" then "2" (as layouts).
+    std::array<LabelLines, 2> copy_lines;
+    // The alignment pattern, by label size as copy_lines; none: the pattern
+    // is one copy of the record.
+    std::array<LabelLines, 2> alignment_pattern;
+    std::string_view pattern_text;        // what an "X" line shows
+    bool line_end_after_pattern = false;  // CR LF after the pattern's byte 18
+    bool sets_print_marker = false;       // a completed run sets print_marker "LL"
+};
+
 enum class StartMenu { label_size_menu, print_option_menu, entry_menu };
 
 // Which setting picks the layout row.
@@ -136,10 +179,19 @@ struct FormatTable {
     std::optional<platform::Colours> load_colours;  // set before the load
     bool load_remembers_name = false;    // Enter alone at the load screen: the last name again
     std::string_view after_load_screen;  // sent after a clear, before the redraw
+    int listing_message_blanks = 38;     // blanks the listing puts on the message row
+
+    // Data files: "<accession number>.<extension>", one record line each.
+    std::string_view data_file_extension;  // "350"
+    RecordValues record_values;            // the values of the record line, in order
+
+    // Printing and the error traps.
+    LabelPrinting printing;
+    FormatTraps traps;
 };
 
 // 0 for label size "1" (or a program with one size), else 1: any other value
-// takes the larger label, as printing does.
+// takes the larger label, on the form and in print.
 int size_index(const FormatTable& table, const LabelSettings& settings);
 
 // The layout row of the settings. A choice outside the lists takes the last

@@ -100,7 +100,7 @@ LabelStep LabelProgram::run_step(LabelStep step) {
 }
 
 LabelStep LabelProgram::error_trap(const platform::Failure& failure) {
-    const TrapOutcome outcome = handle_failure(m_pc, m_table.format, m_state.trap, failure,
+    const TrapOutcome outcome = handle_failure(m_pc, m_table.traps, m_state.trap, failure,
                                                {m_state.drive_spec, m_state.load_name});
     if (outcome.install) {
         m_state.trap = *outcome.install;
@@ -126,29 +126,28 @@ LabelStep LabelProgram::step_of(Continuation next) const {
 // first print run, save or load there is none, and the printer error trap
 // takes the failure.
 LabelStep LabelProgram::alignment_pattern() {
-    print_alignment_pattern(m_pc.printer, m_table.format, m_state.record,
+    print_alignment_pattern(m_pc.printer, m_table, m_state.record,
                             m_state.hand_over.accessionSuffix, m_state.settings,
                             location::alignment_pattern);
     return LabelStep::copies_keys;
 }
 
 LabelStep LabelProgram::print_run() {
-    install_trap(m_state, m_table.format, TrapStep::print_run);
-    labels::print_run(m_pc.printer, m_table.format, m_state.record,
-                      m_state.hand_over.accessionSuffix, m_state.settings, m_state.copies,
-                      location::print_run);
+    install_trap(m_state, m_table.traps, TrapStep::print_run);
+    labels::print_run(m_pc.printer, m_table, m_state.record, m_state.hand_over.accessionSuffix,
+                      m_state.settings, m_state.copies, location::print_run);
     return LabelStep::save;
 }
 
 // The data file replaces its predecessor only when it is closed whole, so a
 // save that fails at any step leaves the record saved before it as it was.
 LabelStep LabelProgram::save() {
-    install_trap(m_state, m_table.format, TrapStep::save_start);
+    install_trap(m_state, m_table.traps, TrapStep::save_start);
     screen::send(m_pc.console,
                  screen::copy_rect(saving_box.screen, saving_box.source, saving_box.destination));
-    save_record(m_pc.drives, m_table.format, m_state.drive_spec, m_state.record, m_state.settings,
+    save_record(m_pc.drives, m_table, m_state.drive_spec, m_state.record, m_state.settings,
                 m_state.hand_over.accessionSuffix, location::save,
-                [this] { install_trap(m_state, m_table.format, TrapStep::save_line_written); });
+                [this] { install_trap(m_state, m_table.traps, TrapStep::save_line_written); });
     return LabelStep::another_record_question;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace kadrix::labels {
@@ -37,5 +38,23 @@ struct LabelSettings {
 };
 
 inline constexpr const char* accession_placeholder = "********";
+
+// Where one value of a data file's record line lives: a field, a setting, or
+// (neither) the accessionSuffix. A program's record line is a list of them,
+// in the order of its format table.
+struct RecordValue {
+    int field = 0;                                  // 1 to 12, or 0
+    std::string LabelSettings::*setting = nullptr;  // when not a field
+};
+
+using RecordValues = std::span<const RecordValue>;
+
+constexpr RecordValue field_value(int n) {
+    return RecordValue{n, nullptr};
+}
+constexpr RecordValue setting_value(std::string LabelSettings::*setting) {
+    return RecordValue{0, setting};
+}
+inline constexpr RecordValue suffix_value{};
 
 }  // namespace kadrix::labels

@@ -7,13 +7,15 @@ namespace kadrix::labels {
 
 enum class LabelStep {
     // Start-up and menus.
-    start,              // S1-S2, T1-T3, P1: screen, driveSpec, the first screen
+    // Start-up: a clear screen, driveSpec from the hand-over record, and the
+    // format screen where the suffix prompt comes first (220, 100).
+    start,
     start_menu,         // the program's start menu, drawn afresh
-    label_size_menu,    // 350, S3
-    label_size_chosen,  // 350, S4
-    suffix_prompt,      // S5, T3, P2
-    print_option_menu,  // 350 S6, 220 T4
-    entry_menu,         // 100, P3
+    label_size_menu,    // 350: the label size menu on its screen
+    label_size_chosen,  // 350: the chosen size's format screen, for the suffix prompt
+    suffix_prompt,      // the accessionSuffix prompt over the format screen
+    print_option_menu,  // 350, 220: the print option menu on the format screen
+    entry_menu,         // 100: the entry menu on its format screen
     width_menu,         // 100
     height_menu,        // 100
     size_confirmation,  // 100

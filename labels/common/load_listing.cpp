@@ -3,7 +3,6 @@
 // a scrolled window would leave it, whatever the length of the list.
 #include "labels/common/load_listing.h"
 
-#include "labels/common/data_file.h"
 #include "platform/files/listing_layout.h"
 #include "screen/command.h"
 
@@ -16,10 +15,6 @@ constexpr std::size_t window_rows = listing_bottom_row - listing_top_row + 1;
 constexpr platform::Position message_row_at{18, 20};
 constexpr platform::Colours load_colours = platform::colours(14, 0);
 const screen::Rect right_edge{{listing_top_row, 73}, {listing_bottom_row, 80}};
-
-int message_row_blanks(LabelFormat format) {
-    return format == LabelFormat::prints_flats ? 39 : 38;
-}
 
 void draw_tail(platform::Console& console, const std::vector<std::string>& lines) {
     const std::size_t first = lines.size() > window_rows ? lines.size() - window_rows : 0;
@@ -35,15 +30,15 @@ std::vector<std::string> load_listing_lines(const std::vector<platform::DirEntry
     return platform::listing_lines(entries, listing_cols);
 }
 
-void show_load_listing(platform::Pc& pc, LabelFormat format, std::string_view driveSpec,
+void show_load_listing(platform::Pc& pc, const FormatTable& table, std::string_view driveSpec,
                        int location) {
     platform::Console& console = pc.console;
     console.locate(message_row_at.row, message_row_at.col);
-    console.print(std::string(static_cast<std::size_t>(message_row_blanks(format)), ' '));
+    console.print(std::string(static_cast<std::size_t>(table.listing_message_blanks), ' '));
     console.set_window(listing_top_row, listing_bottom_row);
     console.clear_window();
     const std::string pattern =
-        std::string(driveSpec) + "*." + std::string(data_file_extension(format));
+        std::string(driveSpec) + "*." + std::string(table.data_file_extension);
     draw_tail(console,
               load_listing_lines(pc.drives.list(pattern, platform::EntrySizes::skip, location)));
     console.lift_window();

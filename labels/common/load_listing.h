@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "labels/common/label_record.h"
+#include "labels/common/format_table.h"
 #include "platform/files/drives.h"
 #include "platform/pc.h"
 
@@ -22,14 +22,14 @@ inline constexpr int listing_last_col = 72;  // 73 to 80 belong to the screen's 
 // each line within columns 5 to 72.
 std::vector<std::string> load_listing_lines(const std::vector<platform::DirEntry>& entries);
 
-// Load step 3 after its trap is installed: blanks the message row (row 18
-// from column 20: 38 blanks, 39 in 100), makes rows 3 to 18 the text window
-// and clears it, lists driveSpec "*.350" ("*.220", "*.100") there from
-// column 5 (a list longer than the window leaves its last 16 lines in view,
-// as if scrolled), lifts the window, sends "~X:S=LOAD100,(3,73),(18,80),
-// (3,73)/" and sets yellow on black. A failure of the listing propagates with
-// the window still set (the trap lifts it).
-void show_load_listing(platform::Pc& pc, LabelFormat format, std::string_view driveSpec,
+// The listing of the load, after its trap is installed: blanks the message
+// row (row 18 from column 20, the table's listing_message_blanks), makes rows
+// 3 to 18 the text window and clears it, lists driveSpec "*.350" (the table's
+// data file extension) there from column 5 (a list longer than the window
+// leaves its last 16 lines in view, as if scrolled), lifts the window, sends
+// "~X:S=LOAD100,(3,73),(18,80),(3,73)/" and sets yellow on black. A failure
+// of the listing propagates with the window still set (the trap lifts it).
+void show_load_listing(platform::Pc& pc, const FormatTable& table, std::string_view driveSpec,
                        int location);
 
 }  // namespace kadrix::labels

@@ -34,18 +34,18 @@ LabelStep LoadScreen::start() {
     if (m_table.load_colours) {
         console.set_colours(*m_table.load_colours);  // 100, before the load
     }
-    install_trap(m_state, m_table.format, TrapStep::load_start);
+    install_trap(m_state, m_table.traps, TrapStep::load_start);
     console.set_colours(load_colours);
     console.clear_screen();
-    screen::send(console, screen::show_screen(trap_differences(m_table.format).load_screen));
-    install_trap(m_state, m_table.format, TrapStep::load_probe);
-    create_probe_file(m_pc.drives, m_table.format, m_state.drive_spec, location::load_probe);
+    screen::send(console, screen::show_screen(m_table.traps.load_screen));
+    install_trap(m_state, m_table.traps, TrapStep::load_probe);
+    create_probe_file(m_pc.drives, m_table, m_state.drive_spec, location::load_probe);
     return LabelStep::load_listing;
 }
 
 LabelStep LoadScreen::listing() {
-    install_trap(m_state, m_table.format, TrapStep::load_listing);
-    show_load_listing(m_pc, m_table.format, m_state.drive_spec, location::load_listing);
+    install_trap(m_state, m_table.traps, TrapStep::load_listing);
+    show_load_listing(m_pc, m_table, m_state.drive_spec, location::load_listing);
     const std::optional<std::string> name = read_name();
     if (!name) {
         return LabelStep::start_menu;
@@ -91,8 +91,8 @@ LabelStep LoadScreen::read_record(const std::string& name) {
     console.locate(stand_by_at.row, stand_by_at.col);
     console.print(stand_by);
     console.set_colours(load_colours);
-    load_record(m_pc.drives, m_table.format, m_state.drive_spec, name, m_state.record,
-                m_state.settings, m_state.hand_over.accessionSuffix, location::load_read);
+    load_record(m_pc.drives, m_table, m_state.drive_spec, name, m_state.record, m_state.settings,
+                m_state.hand_over.accessionSuffix, location::load_read);
     return LabelStep::suffix_check;
 }
 

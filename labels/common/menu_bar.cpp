@@ -1,58 +1,34 @@
-// Moving the menu bar by the neighbour numbers of the menu table.
+// Printing the bar on and off an item, and the arrow keys' neighbours.
 #include "labels/common/menu_bar.h"
 
 namespace kadrix::labels {
 
-namespace {
+void MenuBar::put_bar(std::string_view text, platform::Position at) {
+    platform::Console& console = m_pc.console;
+    console.set_colours(m_colours.bar);
+    console.locate(at.row, at.col);
+    console.print(text);
+    console.set_colours(m_colours.item);
+}
 
-int neighbour(const MenuItem& item, platform::Key key) {
+void MenuBar::take_bar(std::string_view text, platform::Position at) {
+    platform::Console& console = m_pc.console;
+    console.set_colours(m_colours.item);
+    console.locate(at.row, at.col);
+    console.print(text);
+}
+
+int MenuBar::neighbour(platform::Key key, int up, int down, int left, int right) {
     namespace keys = platform::keys;
     if (key == keys::up)
-        return item.up;
+        return up;
     if (key == keys::down)
-        return item.down;
+        return down;
     if (key == keys::left)
-        return item.left;
+        return left;
     if (key == keys::right)
-        return item.right;
+        return right;
     return no_move;
-}
-
-}  // namespace
-
-void MenuBar::put_bar(const MenuItem& item) {
-    platform::Console& console = m_pc.console;
-    console.set_colours(bar_colours);
-    console.locate(item.at.row, item.at.col);
-    console.print(item.text);
-    console.set_colours(item_colours);
-}
-
-void MenuBar::take_bar(const MenuItem& item) {
-    platform::Console& console = m_pc.console;
-    console.set_colours(item_colours);
-    console.locate(item.at.row, item.at.col);
-    console.print(item.text);
-}
-
-const MenuItem& MenuBar::run(MenuTable items) {
-    std::size_t current = 0;
-    put_bar(items[current]);
-    while (true) {
-        const platform::Key key = m_pc.keyboard.read_key();
-        if (key == platform::keys::enter) {
-            return items[current];
-        }
-        const int next = neighbour(items[current], key);
-        if (next == acts_as_enter) {
-            return items[current];
-        }
-        if (next > 0 && static_cast<std::size_t>(next) <= items.size()) {
-            take_bar(items[current]);
-            current = static_cast<std::size_t>(next - 1);
-            put_bar(items[current]);
-        }
-    }
 }
 
 }  // namespace kadrix::labels

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "labels/common/format_table.h"
 #include "labels/common/label_record.h"
 #include "platform/printer/printer.h"
 
@@ -14,31 +15,33 @@ inline constexpr char condensed_on = '\x0f';   // SI, condensed print on
 inline constexpr char condensed_off = '\x12';  // DC2, condensed print off
 inline constexpr char accession_separator[] = " - ";
 
-// The lines of one copy, without line ends: the labels the settings select
-// (350, 220: A to D by the print option, lines by the label size; 100: the
-// lines of the height choice). A setting outside its list falls through to
-// the largest case. The first line is field 1, " - " and accessionSuffix;
-// an empty field gives an empty line.
-std::vector<std::string> copy_lines(LabelFormat format, const LabelRecord& record,
+// The lines of one copy, without line ends: the table's copy lines of the
+// label size, as far as the layout row of the settings reaches (the last
+// field the form takes, and the blank lines that end its label). A setting
+// outside its list falls through to the largest case, as on the form. The
+// first line is field 1, " - " and accessionSuffix; an empty field gives an
+// empty line.
+std::vector<std::string> copy_lines(const FormatTable& table, const LabelRecord& record,
                                     const std::string& accessionSuffix,
                                     const LabelSettings& settings);
 
-// The print run: byte 15 (350, 220), `copies` copies of copy_lines() one after
-// the other, each line ended by CR LF, byte 18 (350, 220), then end_run().
-// `copies` is the copies key's value, 1 to 9; below 1 prints no copy. In 100
-// a completed run sets settings.print_marker to "LL"; nothing else changes.
-// A printer failure propagates as Failure: the run stops at the failing
-// line, byte 18 is not sent and the marker is not set.
-void print_run(platform::Printer& printer, LabelFormat format, const LabelRecord& record,
+// The print run: begin_run() with the program's label stock, byte 15 (in a
+// condensed table), `copies` copies of copy_lines() one after the other, each
+// line ended by CR LF, byte 18 (condensed), then end_run(). `copies` is the
+// copies key's value, 1 to 9; below 1 prints no copy. Where the table says
+// so a completed run sets settings.print_marker to "LL"; nothing else
+// changes. A printer failure propagates as Failure: the run stops at the
+// failing line, byte 18 is not sent and the marker is not set.
+void print_run(platform::Printer& printer, const FormatTable& table, const LabelRecord& record,
                const std::string& accessionSuffix, LabelSettings& settings, int copies,
                int location);
 
-// The alignment pattern, one run of its own. 350: byte 15, two lines of 30
-// "X" and an empty line (label size "1") or three such lines (any other
-// size), byte 18. 220: byte 15, two lines of 40 "X", byte 18 and CR LF. 100:
-// one copy of the record's label, exactly as in print_run(), marker untouched.
-// Failures propagate as in print_run().
-void print_alignment_pattern(platform::Printer& printer, LabelFormat format,
+// The alignment pattern, one run of its own: the table's pattern of the
+// label size, each line ended by CR LF, between bytes 15 and 18 (condensed),
+// and CR LF after byte 18 where the table says so. A table without a pattern
+// prints one copy of the record's label, exactly as in print_run(), marker
+// untouched. Failures propagate as in print_run().
+void print_alignment_pattern(platform::Printer& printer, const FormatTable& table,
                              const LabelRecord& record, const std::string& accessionSuffix,
                              const LabelSettings& settings, int location);
 

@@ -45,10 +45,6 @@ int row_of(int field) {
     return field + 2;
 }
 
-bool is_letter(Key key, char upper) {
-    return !key.is_extended() && (key.code == upper || key.code == upper + ('a' - 'A'));
-}
-
 }  // namespace
 
 void RecordForm::send(const ScreenRect& rect) {
@@ -293,7 +289,7 @@ LabelStep RecordForm::confirmation() {
     send(m_table.confirmation_box);
     while (true) {
         const Key key = m_pc.keyboard.read_key();
-        if (is_letter(key, 'N')) {
+        if (keys::is_letter(key, 'N')) {
             send(m_table.reentry_notice);
             console.set_colours(0, 15);
             console.locate(m_table.reentry_accession_at.row, m_table.reentry_accession_at.col);
@@ -302,7 +298,7 @@ LabelStep RecordForm::confirmation() {
             m_pc.clock.pause_s(3);
             return LabelStep::redraw;
         }
-        if (is_letter(key, 'Y')) {
+        if (keys::is_letter(key, 'Y')) {
             console.set_colours(14, 0);
             if (m_state.record.field(1) != accession_placeholder) {
                 return LabelStep::copies_prompt;
@@ -323,7 +319,7 @@ LabelStep RecordForm::copies_prompt() {
 
 LabelStep RecordForm::copies_keys() {
     while (true) {
-        install_trap(m_state, m_table.format, TrapStep::copies_prompt);  // 220: general
+        install_trap(m_state, m_table.traps, TrapStep::copies_prompt);  // at every key polled
         const Key key = m_pc.keyboard.read_key();
         if (key == keys::home) {
             return LabelStep::alignment_pattern;
@@ -342,7 +338,7 @@ LabelStep RecordForm::another_record_question() {
     send(another_record_box);
     while (true) {
         const Key key = m_pc.keyboard.read_key();
-        if (is_letter(key, 'Y')) {
+        if (keys::is_letter(key, 'Y')) {
             move_accession_on(m_state);
             if (m_table.next_record_clears) {
                 m_pc.console.clear_screen();
@@ -350,7 +346,7 @@ LabelStep RecordForm::another_record_question() {
             }
             return LabelStep::redraw;
         }
-        if (is_letter(key, 'N')) {
+        if (keys::is_letter(key, 'N')) {
             move_accession_on(m_state);
             return LabelStep::start_menu;
         }

@@ -1,10 +1,8 @@
-// The value order of each program's data file as a table, and the reading
-// rules of a record line as a small scanner over it.
+// The reading rules of a record line as a small scanner over the program's
+// value order (FormatTable::record_values).
 #include "labels/common/record_line.h"
 
 #include <algorithm>
-#include <array>
-#include <span>
 
 #include "labels/common/line_value.h"
 #include "platform/failure.h"
@@ -15,50 +13,6 @@ namespace {
 
 using platform::Failure;
 using platform::FailureCode;
-
-// Where one value of the line lives: a field, a setting, or the suffix.
-struct RecordValue {
-    int field = 0;                                  // 1 to 12, or 0
-    std::string LabelSettings::*setting = nullptr;  // when not a field
-};
-
-constexpr RecordValue f(int n) {
-    return RecordValue{n, nullptr};
-}
-constexpr RecordValue s(std::string LabelSettings::*setting) {
-    return RecordValue{0, setting};
-}
-constexpr RecordValue suffix{};  // neither a field nor a setting: accessionSuffix
-
-// clang-format off
-constexpr std::array values_350{
-    f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12),
-    s(&LabelSettings::print_option), s(&LabelSettings::label_size), suffix,
-};
-
-constexpr std::array values_220{
-    f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8),
-    s(&LabelSettings::print_option), suffix,
-};
-
-constexpr std::array values_100{
-    f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12),
-    s(&LabelSettings::print_marker), s(&LabelSettings::height_choice),
-    s(&LabelSettings::line_width), suffix,
-};
-// clang-format on
-
-std::span<const RecordValue> values_of(LabelFormat format) {
-    switch (format) {
-        case LabelFormat::slides_35mm:
-            return values_350;
-        case LabelFormat::slides_2_1_4:
-            return values_220;
-        case LabelFormat::prints_flats:
-            return values_100;
-    }
-    return values_350;
-}
 
 template <typename Record, typename Settings, typename Suffix>
 auto& value_at(const RecordValue& v, Record& record, Settings& settings, Suffix& accessionSuffix) {
@@ -145,16 +99,12 @@ std::string written_value(const std::string& value) {
 
 }  // namespace
 
-std::size_t record_value_count(LabelFormat format) {
-    return values_of(format).size();
-}
-
-std::string write_record_line(LabelFormat format, const LabelRecord& record,
+std::string write_record_line(RecordValues values, const LabelRecord& record,
                               const LabelSettings& settings, std::string_view accessionSuffix) {
     const std::string suffix_text(accessionSuffix);
     std::string line;
     bool first = true;
-    for (const auto& v : values_of(format)) {
+    for (const auto& v : values) {
         if (!first) {
             line += ',';
         }
@@ -165,13 +115,13 @@ std::string write_record_line(LabelFormat format, const LabelRecord& record,
     return line;
 }
 
-void read_record_line(LabelFormat format, std::string_view line, LabelRecord& record,
+void read_record_line(RecordValues values, std::string_view line, LabelRecord& record,
                       LabelSettings& settings, std::string& accessionSuffix, int location) {
     ValueScanner scanner(line, location);
     LabelRecord new_record = record;
     LabelSettings new_settings = settings;
     std::string new_suffix;
-    for (const auto& v : values_of(format)) {
+    for (const auto& v : values) {
         value_at(v, new_record, new_settings, new_suffix) = scanner.next();
     }
     record = std::move(new_record);

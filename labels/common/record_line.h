@@ -16,8 +16,7 @@ namespace kadrix::labels {
 // leaves room for blanks in files written elsewhere and bounds the work.
 inline constexpr std::size_t record_line_limit_bytes = 4096;
 
-// How many values the line of a program holds: 15 (350), 10 (220), 16 (100).
-std::size_t record_value_count(LabelFormat format);
+// `values` below is the program's value order, FormatTable::record_values.
 
 // The line as the programs write it: every value of the table, CP437 bytes as
 // they are, joined by single commas, no added blanks, then CR LF. A value is
@@ -26,7 +25,7 @@ std::size_t record_value_count(LabelFormat format);
 // outside a quoted stretch, which only a loaded value can, since the editor
 // refuses commas. So every value read_record_line() gives is written to read
 // back as it is.
-std::string write_record_line(LabelFormat format, const LabelRecord& record,
+std::string write_record_line(RecordValues values, const LabelRecord& record,
                               const LabelSettings& settings, std::string_view accessionSuffix);
 
 // Reads one line into every value of the table. The line is the text of a
@@ -44,7 +43,7 @@ std::string write_record_line(LabelFormat format, const LabelRecord& record,
 // the table's last value, and Failure{57 input/output error, shown as FILE
 // FORMATION ERROR} if a value holds a control byte (NUL and the other bytes
 // below 32 but Ctrl-Z: a binary file). Changes nothing unless it succeeds.
-void read_record_line(LabelFormat format, std::string_view line, LabelRecord& record,
+void read_record_line(RecordValues values, std::string_view line, LabelRecord& record,
                       LabelSettings& settings, std::string& accessionSuffix, int location);
 
 }  // namespace kadrix::labels

@@ -21,10 +21,6 @@ constexpr Position label_size_menu_line_at{1, 29};
 constexpr Position menu_line_at{24, 29};
 constexpr int notice_row = 25;
 
-bool is_letter(platform::Key key, char upper) {
-    return !key.is_extended() && (key.code == upper || key.code == upper + ('a' - 'A'));
-}
-
 }  // namespace
 
 void StartMenus::send(const ScreenRect& rect) {
@@ -57,8 +53,11 @@ void StartMenus::show_notice() {
     m_notice.clear();
 }
 
-// S1-S2, T1-T3, P1. The PC's terminal has no function-key label line to
-// switch off, so that part of the start is nothing here.
+// The first step of every label program: a clear screen in white on black
+// and driveSpec; 220 and 100 then show their format screen for the suffix
+// prompt, 350 goes to its label size menu. The PC's terminal has no
+// function-key label line to switch off, so that part of the start is
+// nothing here.
 LabelStep StartMenus::start() {
     platform::Console& console = m_pc.console;
     console.set_colours(7, 0);
@@ -83,9 +82,12 @@ LabelStep step_of(StartMenu menu) {
     return LabelStep::label_size_menu;
 }
 
-LabelStep StartMenus::start_menu() { return step_of(m_table.start_menu); }
+LabelStep StartMenus::start_menu() {
+    return step_of(m_table.start_menu);
+}
 
-// S3.
+// 350's start menu: the label size screen with the data-files line in the
+// menu's colours.
 LabelStep StartMenus::label_size_menu() {
     send_screen(m_table.label_size_screen);
     print_data_files_line(label_size_menu_line_at, colours(15, 4));
@@ -94,7 +96,8 @@ LabelStep StartMenus::label_size_menu() {
     return menu_choice(m_menu_bar.run(m_table.label_size_menu));
 }
 
-// S4.
+// After a label size: that size's format screen on a clear screen, with the
+// data-files line, for the suffix prompt.
 LabelStep StartMenus::label_size_chosen() {
     platform::Console& console = m_pc.console;
     console.set_colours(15, 0);
@@ -124,7 +127,8 @@ std::optional<LabelStep> StartMenus::edit_suffix() {
     }
 }
 
-// S5, T3, P2: in the colours in force, (15, 0) in 350 and (7, 0) otherwise.
+// The suffix prompt, in the colours in force: (15, 0) in 350, set once a
+// label size is chosen, and (7, 0) in 220 and 100, set at the start.
 LabelStep StartMenus::suffix_prompt() {
     m_pc.clock.pause_s(1);
     send(suffix_prompt_box);
@@ -134,7 +138,8 @@ LabelStep StartMenus::suffix_prompt() {
     return step_of(m_table.after_suffix_prompt);
 }
 
-// S6 (the format screen again, over the suffix prompt's box) and T4.
+// The print option menu: the format screen again, which also takes away the
+// suffix prompt's box.
 LabelStep StartMenus::print_option_menu() {
     send_screen(format_screen_of(m_table, m_state.settings));
     if (m_table.print_menu_shows_data_files_line) {
@@ -144,7 +149,7 @@ LabelStep StartMenus::print_option_menu() {
     return menu_choice(m_menu_bar.run(m_table.print_option_menu));
 }
 
-// P3.
+// 100's start menu: its format screen on a clear screen.
 LabelStep StartMenus::entry_menu() {
     m_pc.console.clear_screen();
     send_screen(format_screen_of(m_table, m_state.settings));
@@ -160,7 +165,7 @@ LabelStep StartMenus::menu_choice(const MenuItem& item) {
             return LabelStep::label_size_chosen;
         case MenuAction::print_option:
             m_state.settings.print_option = std::string(item.value);
-            send_screen(form_screen_of(m_table, m_state.settings));  // S7, T5
+            send_screen(form_screen_of(m_table, m_state.settings));  // the record form's screen
             return LabelStep::form_entry;
         case MenuAction::line_width:
             m_state.settings.line_width = std::string(item.value);
@@ -195,7 +200,7 @@ LabelStep StartMenus::size_menu(platform::Position prompt_at, std::string_view p
                                 const MenuTable& items) {
     platform::Console& console = m_pc.console;
     console.locate(prompt_at.row, prompt_at.col);
-    console.set_colours(MenuBar::bar_colours);
+    console.set_colours(label_menu_colours.bar);
     console.print_line(prompt);
     return menu_choice(m_menu_bar.run(items));
 }
@@ -205,10 +210,10 @@ LabelStep StartMenus::size_confirmation() {
     send(m_table.size_menus->confirmation);
     while (true) {
         const platform::Key key = m_pc.keyboard.read_key();
-        if (is_letter(key, 'Y')) {
+        if (platform::keys::is_letter(key, 'Y')) {
             return LabelStep::form_entry;
         }
-        if (is_letter(key, 'N')) {
+        if (platform::keys::is_letter(key, 'N')) {
             return LabelStep::start_menu;
         }
     }

@@ -19,6 +19,10 @@ namespace kadrix::labels {
 // The step that runs the given menu.
 LabelStep step_of(StartMenu menu);
 
+// Every menu of the label programs: bright white on red, the bar black on
+// bright white.
+inline constexpr MenuColours label_menu_colours{platform::colours(15, 4), platform::colours(0, 15)};
+
 class StartMenus {
 public:
     StartMenus(platform::Pc& pc, const FormatTable& table, LabelState& state)
@@ -59,7 +63,7 @@ private:
     const FormatTable& m_table;
     LabelState& m_state;
     FieldEditor m_editor{m_pc};
-    MenuBar m_menu_bar{m_pc};
+    MenuBar m_menu_bar{m_pc, label_menu_colours};
     std::string m_notice;
 };
 

@@ -8,6 +8,8 @@ namespace kadrix::labels::formats {
 namespace {
 
 using A = MenuAction;
+using T = ErrorTrap;
+using namespace label_lines;
 
 // One row, no wrap-around; Down on the new item chooses it.
 constexpr MenuItem entry_menu[] = {
@@ -37,8 +39,8 @@ constexpr MenuItem height_items[] = {
     {"1 15/16", {19, 68}, A::height_choice, "5", 0, 0, 4, 0},
 };
 
-// By height choice "1" to "5": lines per label (the last field) and the
-// extent pointer with its bar.
+// By height choice "1" to "5": lines per label (the last field, which is
+// also how many lines a copy prints) and the extent pointer with its bar.
 constexpr LayoutRow layouts[] = {
     {2, {4, 17}, 50}, {3, {5, 17}, 50}, {6, {8, 17}, 50}, {9, {11, 17}, 50}, {12, {14, 17}, 0}};
 
@@ -47,6 +49,36 @@ constexpr WidthMarker width_markers[] = {
     {"23", "2.5", {17, 41}, 44}, {"28", "3", {17, 47}, 49}, {"33", "3.5", {17, 51}, 54},
     {"38", "4", {17, 57}, 59},   {"48", "5", {17, 67}, 0},
 };
+
+// The one label, one line per field, as long as the height choice makes it.
+// There is no alignment pattern: it prints one copy of the record.
+constexpr LabelLine label[] = {
+    acc, f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12),
+};
+
+// The record line of a .100 data file.
+// clang-format off
+constexpr RecordValue record_values[] = {
+    field_value(1), field_value(2), field_value(3), field_value(4), field_value(5),
+    field_value(6), field_value(7), field_value(8), field_value(9), field_value(10),
+    field_value(11), field_value(12),
+    setting_value(&LabelSettings::print_marker), setting_value(&LabelSettings::height_choice),
+    setting_value(&LabelSettings::line_width),
+    suffix_value,
+};
+
+// The trap each step puts in force.
+constexpr StepTrap trap_installs[] = {
+    {TrapStep::program_start,     T::none},
+    {TrapStep::copies_prompt,     keep_trap},
+    {TrapStep::print_run,         T::printer},
+    {TrapStep::save_start,        T::save},
+    {TrapStep::save_line_written, keep_trap},
+    {TrapStep::load_start,        T::general},
+    {TrapStep::load_probe,        T::probe},
+    {TrapStep::load_listing,      T::general},
+};
+// clang-format on
 
 constexpr FormatTable table{
     .format = LabelFormat::prints_flats,
@@ -94,6 +126,31 @@ constexpr FormatTable table{
     .load_colours = platform::colours(14, 0),
     .load_remembers_name = false,
     .after_load_screen = "100",
+    .listing_message_blanks = 39,
+    .data_file_extension = "100",
+    .record_values = record_values,
+    .printing =
+        {
+            .condensed = false,
+            .copy_lines = {label, {}},
+            .alignment_pattern = {},
+            .pattern_text = "",
+            .line_end_after_pattern = false,
+            .sets_print_marker = true,
+        },
+    .traps =
+        {
+            .installs = trap_installs,
+            .cant_continue = cant_continue_row(2, Continuation::load_listing),
+            // A printer failure under the general error trap takes the fallback.
+            .general_shows_printer_notices = false,
+            .load_screen = "LOAD100",
+            .printer_other_notice = "004",
+            .save_pause_s = 2,
+            .save_installs_general = false,
+            .save_entry_screen = "",
+            .drive_wait_colours = std::nullopt,
+        },
 };
 
 }  // namespace

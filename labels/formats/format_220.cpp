@@ -7,6 +7,8 @@ namespace kadrix::labels::formats {
 namespace {
 
 using A = MenuAction;
+using T = ErrorTrap;
+using namespace label_lines;
 
 // Two rows of three, no wrap-around. The start menu: no labels leaves for
 // KADRIX.
@@ -23,6 +25,40 @@ constexpr MenuItem print_option_menu[] = {
 // By print option "1" to "4": the last field and the extent marker.
 constexpr LayoutRow layouts[] = {
     {2, {4, 17}, 43}, {4, {6, 17}, 43}, {6, {8, 17}, 43}, {8, {11, 17}, 0}};
+
+// Labels A to D of two text lines and an empty one.
+constexpr LabelLine labels_a_to_d[] = {
+    acc,  f(2), gap,  // A
+    f(3), f(4), gap,  // B
+    f(5), f(6), gap,  // C
+    f(7), f(8), gap,  // D
+};
+
+// The alignment pattern: two rows of 40 X, then byte 18 and a line end.
+constexpr LabelLine two_x_lines[] = {xs, xs};
+
+// The record line of a .220 data file.
+// clang-format off
+constexpr RecordValue record_values[] = {
+    field_value(1), field_value(2), field_value(3), field_value(4), field_value(5),
+    field_value(6), field_value(7), field_value(8),
+    setting_value(&LabelSettings::print_option),
+    suffix_value,
+};
+
+// The trap each step puts in force. The copies prompt puts the general error
+// trap in force at every key it polls.
+constexpr StepTrap trap_installs[] = {
+    {TrapStep::program_start,     T::none},
+    {TrapStep::copies_prompt,     T::general},
+    {TrapStep::print_run,         T::printer},
+    {TrapStep::save_start,        T::save},
+    {TrapStep::save_line_written, keep_trap},
+    {TrapStep::load_start,        T::general},
+    {TrapStep::load_probe,        T::probe},
+    {TrapStep::load_listing,      T::general},
+};
+// clang-format on
 
 constexpr FormatTable table{
     .format = LabelFormat::slides_2_1_4,
@@ -61,6 +97,31 @@ constexpr FormatTable table{
     .load_colours = std::nullopt,
     .load_remembers_name = false,
     .after_load_screen = "",
+    .listing_message_blanks = 38,
+    .data_file_extension = "220",
+    .record_values = record_values,
+    .printing =
+        {
+            .condensed = true,
+            .copy_lines = {labels_a_to_d, {}},
+            .alignment_pattern = {two_x_lines, {}},
+            .pattern_text = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            .line_end_after_pattern = true,
+            .sets_print_marker = false,
+        },
+    .traps =
+        {
+            .installs = trap_installs,
+            .cant_continue = cant_continue_row(3, Continuation::start_menu),
+            .general_shows_printer_notices = true,
+            .load_screen = "LOAD220",
+            .printer_other_notice = "004",
+            .save_pause_s = 3,
+            .save_installs_general = false,
+            // After a failed save the form's entry, not its redraw.
+            .save_entry_screen = "220",
+            .drive_wait_colours = platform::colours(15, 0),
+        },
 };
 
 }  // namespace

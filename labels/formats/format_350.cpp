@@ -7,6 +7,8 @@ namespace kadrix::labels::formats {
 namespace {
 
 using A = MenuAction;
+using T = ErrorTrap;
+using namespace label_lines;
 
 // Up and Down wrap around; Left and Right are ignored.
 constexpr MenuItem label_size_menu[] = {
@@ -32,6 +34,52 @@ constexpr LayoutRow layouts_size_1[] = {
     {2, {4, 17}, 32}, {4, {6, 17}, 32}, {6, {8, 17}, 32}, {8, {10, 17}, 0}};
 constexpr LayoutRow layouts_size_2[] = {
     {3, {5, 17}, 32}, {6, {8, 17}, 32}, {9, {11, 17}, 32}, {12, {14, 17}, 0}};
+
+// Labels A to D of two text lines and an empty one (label size "1").
+constexpr LabelLine two_line_labels[] = {
+    acc,  f(2), gap,  // A
+    f(3), f(4), gap,  // B
+    f(5), f(6), gap,  // C
+    f(7), f(8), gap,  // D
+};
+
+// Labels A to D of three text lines (label size "2").
+constexpr LabelLine three_line_labels[] = {
+    acc,   f(2),  f(3),   // A
+    f(4),  f(5),  f(6),   // B
+    f(7),  f(8),  f(9),   // C
+    f(10), f(11), f(12),  // D
+};
+
+// The alignment pattern: two rows of 30 X and an empty line (label size
+// "1"), or three rows.
+constexpr LabelLine two_x_lines_and_gap[] = {xs, xs, gap};
+constexpr LabelLine three_x_lines[] = {xs, xs, xs};
+
+// The record line of a .350 data file.
+// clang-format off
+constexpr RecordValue record_values[] = {
+    field_value(1), field_value(2), field_value(3), field_value(4), field_value(5),
+    field_value(6), field_value(7), field_value(8), field_value(9), field_value(10),
+    field_value(11), field_value(12),
+    setting_value(&LabelSettings::print_option), setting_value(&LabelSettings::label_size),
+    suffix_value,
+};
+
+// The trap each step puts in force. The save keeps the save error trap only
+// until the record line is written: a failure at the close is the general
+// error trap's.
+constexpr StepTrap trap_installs[] = {
+    {TrapStep::program_start,     T::none},
+    {TrapStep::copies_prompt,     keep_trap},
+    {TrapStep::print_run,         T::printer},
+    {TrapStep::save_start,        T::save},
+    {TrapStep::save_line_written, T::general},
+    {TrapStep::load_start,        T::general},
+    {TrapStep::load_probe,        T::probe},
+    {TrapStep::load_listing,      T::general},
+};
+// clang-format on
 
 constexpr FormatTable table{
     .format = LabelFormat::slides_35mm,
@@ -70,6 +118,30 @@ constexpr FormatTable table{
     .load_colours = std::nullopt,
     .load_remembers_name = true,
     .after_load_screen = "",
+    .listing_message_blanks = 38,
+    .data_file_extension = "350",
+    .record_values = record_values,
+    .printing =
+        {
+            .condensed = true,
+            .copy_lines = {two_line_labels, three_line_labels},
+            .alignment_pattern = {two_x_lines_and_gap, three_x_lines},
+            .pattern_text = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            .line_end_after_pattern = false,
+            .sets_print_marker = false,
+        },
+    .traps =
+        {
+            .installs = trap_installs,
+            .cant_continue = cant_continue_row(3, Continuation::start_menu),
+            .general_shows_printer_notices = true,
+            .load_screen = "LOAD350",
+            .printer_other_notice = "003",
+            .save_pause_s = 3,
+            .save_installs_general = true,
+            .save_entry_screen = "",
+            .drive_wait_colours = std::nullopt,
+        },
 };
 
 }  // namespace

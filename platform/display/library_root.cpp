@@ -3,21 +3,23 @@
 
 #include <system_error>
 
-#ifndef KADRIX_LIBRARY_SUBDIR
-#define KADRIX_LIBRARY_SUBDIR "share/kadrix/libraries"
-#endif
+#include "platform/install_layout.h"
 
 namespace kadrix::platform {
 
 std::optional<std::filesystem::path> find_library_root_for(
     const std::filesystem::path& executable) {
     const std::filesystem::path dir = executable.parent_path();
-    for (const char* up : {"..", "../.."}) {
-        const std::filesystem::path candidate =
-            (dir / up / KADRIX_LIBRARY_SUBDIR).lexically_normal();
+    const std::filesystem::path candidates[] = {
+        dir / ".." / layout::library_dir(),
+        dir / "../.." / layout::library_dir(),
+        layout::prefix_of(executable) / layout::library_dir(),
+    };
+    for (const auto& candidate : candidates) {
+        const std::filesystem::path normal = candidate.lexically_normal();
         std::error_code ec;
-        if (std::filesystem::is_directory(candidate, ec)) {
-            return candidate;
+        if (std::filesystem::is_directory(normal, ec)) {
+            return normal;
         }
     }
     return std::nullopt;

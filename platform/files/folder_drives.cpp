@@ -1,14 +1,14 @@
 // Folder-backed drives: path resolution, descriptor walks and open files.
-#include "platform/files/folder_drives.h"
+#include "platform/files/private/folder_drives.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "platform/files/dos_pattern.h"
-#include "platform/files/host_error.h"
-#include "platform/files/host_folder.h"
-#include "platform/files/input_file.h"
-#include "platform/files/output_file.h"
+#include "platform/files/private/host_error.h"
+#include "platform/files/private/host_folder.h"
+#include "platform/files/private/input_file.h"
+#include "platform/files/private/output_file.h"
 
 namespace kadrix::platform {
 

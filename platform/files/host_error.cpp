@@ -1,5 +1,5 @@
 // The failure-code table: host errno values and the drives' own conditions.
-#include "platform/files/host_error.h"
+#include "platform/files/private/host_error.h"
 
 #include <cerrno>
 #include <utility>
@@ -11,19 +11,37 @@ namespace {
 using enum FailureCode;
 
 constexpr std::pair<int, FailureCode> errno_table[] = {
-    {ENOENT, file_not_found},  {ENOTDIR, path_not_found}, {EEXIST, already_exists},
-    {ENOTEMPTY, access_error}, {EISDIR, access_error},    {EBUSY, access_error},
-    {ETXTBSY, access_error},   {ELOOP, access_error},      // a symbolic link met with O_NOFOLLOW
-    {EXDEV, access_error},     {EACCES, write_protected},  // reads that are denied are
-                                                           // entry_not_readable
-    {EPERM, write_protected},  {EROFS, write_protected},  {ENAMETOOLONG, bad_file_name},
+    {ENOENT, file_not_found},
+    {ENOTDIR, path_not_found},
+    {EEXIST, already_exists},
+    {ENOTEMPTY, access_error},
+    {EISDIR, access_error},
+    {EBUSY, access_error},
+    {ETXTBSY, access_error},
+    {ELOOP, access_error},  // a symbolic link met with O_NOFOLLOW
+    {EXDEV, access_error},
+    {EACCES, write_protected},  // reads that are denied are
+                                // entry_not_readable
+    {EPERM, write_protected},
+    {EROFS, write_protected},
+    {ENAMETOOLONG, bad_file_name},
     {EILSEQ, bad_file_name},  // the host file system refuses the name's encoding
-    {EINVAL, bad_file_name},   {ENOSPC, disk_full},       {EDQUOT, disk_full},
-    {EFBIG, disk_full},        {EIO, io_error},           {ENXIO, not_ready},
-    {ENODEV, not_ready},       {ENOMEDIUM, not_ready},    {ESTALE, not_ready},
-    {ENOTCONN, not_ready},     {EHOSTDOWN, not_ready},    {EMEDIUMTYPE, media_error},
+    {EINVAL, bad_file_name},
+    {ENOSPC, disk_full},
+    {EDQUOT, disk_full},
+    {EFBIG, disk_full},
+    {EIO, io_error},
+    {ENXIO, not_ready},
+    {ENODEV, not_ready},
+    {ENOMEDIUM, not_ready},
+    {ESTALE, not_ready},
+    {ENOTCONN, not_ready},
+    {EHOSTDOWN, not_ready},
+    {EMEDIUMTYPE, media_error},
     {EUCLEAN, media_error},  // file system corrupted
-    {EMFILE, too_many_files},  {ENFILE, too_many_files},  {EBADF, bad_file_number},
+    {EMFILE, too_many_files},
+    {ENFILE, too_many_files},
+    {EBADF, bad_file_number},
 };
 
 constexpr std::pair<DriveCondition, FailureCode> condition_table[] = {

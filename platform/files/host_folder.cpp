@@ -1,5 +1,5 @@
 // Descriptor-relative host folder access (openat, fstatat, fdopendir).
-#include "platform/files/host_folder.h"
+#include "platform/files/private/host_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "platform/cp437.h"
-#include "platform/files/host_error.h"
-#include "platform/files/output_file.h"
+#include "platform/files/private/host_error.h"
+#include "platform/files/private/output_file.h"
 
 namespace kadrix::platform {
 

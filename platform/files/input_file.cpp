@@ -1,11 +1,11 @@
 // Buffered line reading for input files.
-#include "platform/files/input_file.h"
+#include "platform/files/private/input_file.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/files/host_error.h"
+#include "platform/files/private/host_error.h"
 
 namespace kadrix::platform {
 

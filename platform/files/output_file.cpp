@@ -1,5 +1,5 @@
 // Atomic replace on the host: temporary file, fsync, rename, fsync of the folder.
-#include "platform/files/output_file.h"
+#include "platform/files/private/output_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "platform/files/host_error.h"
+#include "platform/files/private/host_error.h"
 
 namespace kadrix::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/printer/child_process.h"
+#include "platform/printer/private/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -27,7 +27,7 @@ struct SpawnSetup {
     posix_spawnattr_t attr{};
     posix_spawn_file_actions_t actions{};
 
-    explicit SpawnSetup(int stdin_fd) {
+    SpawnSetup(int stdin_fd, int stdout_fd) {
         posix_spawnattr_init(&attr);
         posix_spawn_file_actions_init(&actions);
         // Own process group, so a timeout kills whatever the command started.
@@ -39,11 +39,16 @@ struct SpawnSetup {
         sigemptyset(&pipe_default);
         sigaddset(&pipe_default, SIGPIPE);
         posix_spawnattr_setsigdefault(&attr, &pipe_default);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                            POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setflags(
+            &attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (stdout_fd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
+        }
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (stdout_fd < 0) {
+            posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+        }
     }
     ~SpawnSetup() {
         posix_spawn_file_actions_destroy(&actions);
@@ -64,7 +69,7 @@ int remaining_ms(Clock::time_point deadline) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& words, int stdin_fd) {
+ChildProcess::ChildProcess(const std::vector<std::string>& words, int stdin_fd, int stdout_fd) {
     if (words.empty()) {
         throw std::system_error(ENOENT, std::generic_category(), "empty command");
     }
@@ -73,9 +78,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& words, int stdin_fd) 
         argv.push_back(const_cast<char*>(word.c_str()));
     }
     argv.push_back(nullptr);
-    SpawnSetup setup(stdin_fd);
-    const int error = ::posix_spawnp(&m_pid, argv[0], &setup.actions, &setup.attr, argv.data(),
-                                     environ);
+    SpawnSetup setup(stdin_fd, stdout_fd);
+    const int error =
+        ::posix_spawnp(&m_pid, argv[0], &setup.actions, &setup.attr, argv.data(), environ);
     if (error != 0) {
         throw std::system_error(error, std::generic_category(), words[0]);
     }
@@ -94,7 +99,8 @@ ChildExit ChildProcess::wait(milliseconds timeout) {
         return ChildExit::timed_out;
     }
     const int status = reap();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildExit::success : ChildExit::failure;
+    m_exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return m_exit_status == 0 ? ChildExit::success : ChildExit::failure;
 }
 
 void ChildProcess::kill() {

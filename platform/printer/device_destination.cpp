@@ -1,4 +1,4 @@
-#include "platform/printer/device_destination.h"
+#include "platform/printer/private/device_destination.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/printer/fd_writer.h"
-#include "platform/unique_fd.h"
+#include "platform/printer/private/fd_writer.h"
+#include "platform/private/unique_fd.h"
 
 namespace kadrix::platform {
 
@@ -30,15 +30,15 @@ bool reports_paper_out(int fd) {
 
 FailureCode code_for_open_error(int error) {
     switch (error) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-    case EBUSY:
-        return FailureCode::device_timeout;
-    case ENOSPC:
-        return FailureCode::out_of_paper;
-    default:
-        return FailureCode::device_fault;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+        case EBUSY:
+            return FailureCode::device_timeout;
+        case ENOSPC:
+            return FailureCode::out_of_paper;
+        default:
+            return FailureCode::device_fault;
     }
 }
 

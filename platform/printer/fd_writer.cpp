@@ -1,4 +1,4 @@
-#include "platform/printer/fd_writer.h"
+#include "platform/printer/private/fd_writer.h"
 
 #include <poll.h>
 #include <pthread.h>

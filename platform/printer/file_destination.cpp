@@ -1,4 +1,4 @@
-#include "platform/printer/file_destination.h"
+#include "platform/printer/private/file_destination.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/printer/fd_writer.h"
-#include "platform/unique_fd.h"
+#include "platform/printer/private/fd_writer.h"
+#include "platform/private/unique_fd.h"
 
 namespace kadrix::platform {
 

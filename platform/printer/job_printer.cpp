@@ -1,4 +1,4 @@
-#include "platform/printer/job_printer.h"
+#include "platform/printer/private/job_printer.h"
 
 namespace kadrix::platform {
 

@@ -1,23 +1,26 @@
-#include "platform/printer/open_printer.h"
+#include "platform/printer/private/open_printer.h"
 
-#include "platform/printer/command_destination.h"
-#include "platform/printer/device_destination.h"
-#include "platform/printer/file_destination.h"
-#include "platform/printer/job_printer.h"
-#include "platform/printer/pdf_destination.h"
+#include "platform/printer/private/command_destination.h"
+#include "platform/printer/private/device_destination.h"
+#include "platform/printer/private/file_destination.h"
+#include "platform/printer/private/job_printer.h"
+#include "platform/printer/private/pdf_destination.h"
+#include "platform/printer/private/pdf_filter_drawing.h"
 
 namespace kadrix::platform {
 
 std::unique_ptr<PrintDestination> make_destination(const PrinterSettings& settings) {
     switch (settings.kind) {
-    case PrinterKind::device:
-        return std::make_unique<DeviceDestination>(settings.path, settings.timeout);
-    case PrinterKind::command:
-        return std::make_unique<CommandDestination>(settings.command, settings.timeout);
-    case PrinterKind::pdf:
-        return std::make_unique<PdfDestination>(settings.path, settings.pdf);
-    case PrinterKind::file:
-        break;
+        case PrinterKind::device:
+            return std::make_unique<DeviceDestination>(settings.path, settings.timeout);
+        case PrinterKind::command:
+            return std::make_unique<CommandDestination>(settings.command, settings.timeout);
+        case PrinterKind::pdf:
+            return std::make_unique<PdfDestination>(
+                settings.path, settings.pdf,
+                std::make_unique<PdfFilterDrawing>(installed_pdf_filter(), settings.timeout));
+        case PrinterKind::file:
+            break;
     }
     return std::make_unique<FileDestination>(settings.path, settings.timeout);
 }

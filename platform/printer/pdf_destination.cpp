@@ -1,4 +1,4 @@
-#include "platform/printer/pdf_destination.h"
+#include "platform/printer/private/pdf_destination.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/printer/pdf_renderer.h"
 #include "platform/printer/printed_run.h"
-#include "platform/unique_fd.h"
+#include "platform/printer/private/pdf_filter_drawing.h"
+#include "platform/private/unique_fd.h"
 
 namespace kadrix::platform {
 
@@ -115,7 +115,6 @@ public:
 
     void finish() override {
         const PrintedRun run = interpret_run(m_bytes);
-        const PrinterFont& font = m_destination.font();
         const fs::path& folder = m_destination.folder();
         std::error_code ec;
         fs::create_directories(folder, ec);
@@ -126,7 +125,8 @@ public:
         UniqueFd fd = create_temporary(folder, temporary);
         try {
             const std::string base = base_name(m_destination.now(), m_stock, run);
-            render(fd.get(), font, run, base);
+            const PdfRequest request{m_stock, m_destination.options(), "KADRIX " + base};
+            m_destination.drawing().draw(m_bytes, request, fd.get());
             if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) {
                 throw file_fault(errno, "flushing the PDF");
             }
@@ -141,12 +141,6 @@ public:
     }
 
 private:
-    void render(int fd, const PrinterFont& font, const PrintedRun& run, const std::string& base) {
-        PdfRenderer renderer(font, m_destination.options(), fd, "KADRIX " + base);
-        renderer.add_run(run, m_stock);
-        renderer.finish();
-    }
-
     PdfDestination& m_destination;
     LabelStock m_stock;
     std::string m_bytes;
@@ -155,19 +149,22 @@ private:
 }  // namespace
 
 PdfDestination::PdfDestination(fs::path folder, PdfOptions options, Clock clock)
-    : m_folder(std::move(folder)), m_options(options), m_clock(std::move(clock)) {}
+    : PdfDestination(
+          std::move(folder), options,
+          std::make_unique<PdfFilterDrawing>(installed_pdf_filter(), PrinterSettings{}.timeout),
+          std::move(clock)) {}
+
+PdfDestination::PdfDestination(fs::path folder, PdfOptions options,
+                               std::unique_ptr<PdfDrawing> drawing, Clock clock)
+    : m_folder(std::move(folder)),
+      m_options(options),
+      m_drawing(std::move(drawing)),
+      m_clock(std::move(clock)) {}
 
 PdfDestination::~PdfDestination() = default;
 
 std::unique_ptr<PrintJob> PdfDestination::start_job() {
     return std::make_unique<PdfJob>(*this, m_stock);
-}
-
-const PrinterFont& PdfDestination::font() {
-    if (!m_font) {
-        m_font = std::make_unique<PrinterFont>();
-    }
-    return *m_font;
 }
 
 std::chrono::system_clock::time_point PdfDestination::now() const {

@@ -1,4 +1,4 @@
-#include "platform/printer/pdf_document_printer.h"
+#include "platform/printer/private/pdf_document_printer.h"
 
 #include "platform/printer/printed_run.h"
 

@@ -1,4 +1,4 @@
-#include "platform/printer/pdf_renderer.h"
+#include "platform/printer/private/pdf_renderer.h"
 
 #include <cairo-pdf.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/printer/print_destination.h"
+#include "platform/printer/private/print_destination.h"
 
 namespace kadrix::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/printer/printer_font.h"
+#include "platform/printer/private/printer_font.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/printer/print_destination.h"
+#include "platform/printer/private/print_destination.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig 2.14 loses a few hundred bytes while it parses its own

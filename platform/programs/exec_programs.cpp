@@ -1,4 +1,4 @@
-#include "platform/programs/exec_programs.h"
+#include "platform/programs/private/exec_programs.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/programs/program_locator.h"
+#include "platform/programs/private/program_locator.h"
 
 namespace kadrix::platform {
 

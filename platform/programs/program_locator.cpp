@@ -1,10 +1,12 @@
-#include "platform/programs/program_locator.h"
+#include "platform/programs/private/program_locator.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <system_error>
+
+#include "platform/install_layout.h"
 
 namespace kadrix::platform {
 
@@ -29,14 +31,19 @@ std::optional<fs::path> locate_program(const fs::path& running, std::string_view
     if (!valid_program_name(name)) {
         return std::nullopt;
     }
-    const fs::path dir = running.parent_path();
-    // <prefix>/bin/X or <prefix>/libexec/kadrix/X
-    const fs::path prefix = dir.filename() == "kadrix" ? dir.parent_path().parent_path()
-                                                       : dir.parent_path();
+    return locate_executable(running, name);
+}
+
+std::optional<fs::path> locate_executable(const fs::path& running, std::string_view file_name) {
+    if (file_name.empty() || file_name.find('/') != std::string_view::npos || file_name == "." ||
+        file_name == "..") {
+        return std::nullopt;
+    }
+    const fs::path prefix = layout::prefix_of(running);
     const fs::path candidates[] = {
-        dir / name,
-        prefix / "libexec" / "kadrix" / name,
-        prefix / "bin" / name,
+        running.parent_path() / file_name,
+        prefix / layout::program_dir() / file_name,
+        prefix / layout::bin_dir() / file_name,
     };
     for (const auto& candidate : candidates) {
         if (is_executable_file(candidate)) {

@@ -1,4 +1,4 @@
-#include "platform/real/presenting_drives.h"
+#include "platform/real/private/presenting_drives.h"
 
 namespace kadrix::platform {
 

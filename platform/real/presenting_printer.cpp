@@ -1,4 +1,4 @@
-#include "platform/real/presenting_printer.h"
+#include "platform/real/private/presenting_printer.h"
 
 namespace kadrix::platform {
 

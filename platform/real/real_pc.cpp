@@ -9,18 +9,18 @@
 
 #include "platform/display/display_service.h"
 #include "platform/display/library_root.h"
-#include "platform/files/folder_drives.h"
-#include "platform/printer/open_printer.h"
-#include "platform/programs/exec_programs.h"
-#include "platform/programs/program_locator.h"
-#include "platform/real/presenting_drives.h"
-#include "platform/real/presenting_printer.h"
+#include "platform/files/private/folder_drives.h"
+#include "platform/printer/private/open_printer.h"
+#include "platform/programs/private/exec_programs.h"
+#include "platform/programs/private/program_locator.h"
+#include "platform/real/private/presenting_drives.h"
+#include "platform/real/private/presenting_printer.h"
 #include "platform/settings/pc_settings.h"
-#include "platform/settings/settings_file.h"
-#include "platform/terminal/terminal.h"
-#include "platform/terminal/terminal_clock.h"
-#include "platform/terminal/terminal_keyboard.h"
-#include "platform/terminal/terminal_speaker.h"
+#include "platform/settings/private/settings_file.h"
+#include "platform/terminal/private/terminal.h"
+#include "platform/terminal/private/terminal_clock.h"
+#include "platform/terminal/private/terminal_keyboard.h"
+#include "platform/terminal/private/terminal_speaker.h"
 
 namespace kadrix::platform {
 
@@ -56,12 +56,13 @@ std::string bytes_of(const termios& modes) {
 // restored last, after everything that might still draw.
 struct RealParts {
     RealParts(const PcSettings& settings, std::optional<SwitchValue> handed)
-        : start_folder(handed && !handed->pc.start_folder.empty() ? fs::path(handed->pc.start_folder)
-                                                                  : fs::current_path()),
+        : start_folder(handed && !handed->pc.start_folder.empty()
+                           ? fs::path(handed->pc.start_folder)
+                           : fs::current_path()),
           drives(drive_map(settings, start_folder), 'C'),
           display(find_library_root().value_or(fs::path{})),
-          terminal(TerminalOptions{"/dev/tty", handed ? modes_from(handed->pc.terminal_modes)
-                                                      : std::nullopt}),
+          terminal(TerminalOptions{"/dev/tty",
+                                   handed ? modes_from(handed->pc.terminal_modes) : std::nullopt}),
           keyboard(terminal, console, settings.sound),
           speaker(terminal, console, settings.sound),
           clock(terminal, console),
@@ -85,9 +86,10 @@ struct RealParts {
         return ExecPrograms::Hooks{
             [this] {
                 const DriveState state = drives.state();
-                return PcState{state.current_drive, state.directories, start_folder.string(),
-                               start_directory, display.library_in_force(),
-                               bytes_of(terminal.original_modes()), keyboard.typed_ahead()};
+                return PcState{state.current_drive,        state.directories,
+                               start_folder.string(),      start_directory,
+                               display.library_in_force(), bytes_of(terminal.original_modes()),
+                               keyboard.typed_ahead()};
             },
             [this] {
                 console.present();
@@ -101,9 +103,7 @@ struct RealParts {
 
     // The programs get the drives and the printer behind a present, so what
     // they drew for a slow operation is on screen while it runs.
-    Pc pc() {
-        return Pc{console, keyboard, speaker, clock, shown_drives, shown_printer, programs};
-    }
+    Pc pc() { return Pc{console, keyboard, speaker, clock, shown_drives, shown_printer, programs}; }
 
     fs::path start_folder;
     std::string start_directory;

@@ -4,6 +4,8 @@
 // over the state a previous program handed over, or starts fresh.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -44,9 +44,8 @@ std::string quoted(std::string_view s) {
 }
 
 bool has_control_character(std::string_view s) {
-    return std::any_of(s.begin(), s.end(), [](unsigned char c) {
-        return (c < 0x20 && c != '\t') || c == 0x7F;
-    });
+    return std::any_of(s.begin(), s.end(),
+                       [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; });
 }
 
 // Without "." and ".." steps and without a trailing slash.
@@ -409,6 +408,27 @@ SettingsResult parse_pc_settings(std::string_view text, const SettingsPlaces& pl
         }
     }
     return std::move(parser.settings());
+}
+
+std::optional<std::string> read_pdf_setting(std::string_view key, std::string_view value,
+                                            PdfOptions& options) {
+    const std::string name = lower(key);
+    if (name != "outline" && name != "offset" && name != "scale") {
+        return "unknown PDF setting " + quoted(key) + " (the keys are outline, offset and scale)";
+    }
+    if (value.find_first_of("\r\n") != std::string_view::npos) {
+        return "the line holds a control character";
+    }
+    SettingsParser parser(SettingsPlaces{});
+    parser.settings().printer.pdf = options;
+    if (auto error = parser.line("[printer]", 1)) {
+        return error;
+    }
+    if (auto error = parser.line(name + " = " + std::string(value), 2)) {
+        return error;
+    }
+    options = parser.settings().printer.pdf;
+    return std::nullopt;
 }
 
 std::string describe(const SettingsError& error, const fs::path& file) {

@@ -10,11 +10,10 @@
 #include <variant>
 
 #include "platform/printer/printer_settings.h"
-#include "platform/speaker.h"
 #include "platform/settings/settings_places.h"
+#include "platform/speaker.h"
 
 namespace kadrix::platform {
-
 
 inline constexpr int drive_count = 26;  // A: to Z:
 
@@ -47,6 +46,13 @@ using SettingsResult = std::variant<PcSettings, SettingsError>;
 // Parses the text of a settings file. Pure: `places` supplies the defaults
 // and what ~/ means. Never throws; the first bad line is the error.
 SettingsResult parse_pc_settings(std::string_view text, const SettingsPlaces& places);
+
+// One of the PDF printer's keys (outline, offset, scale) with its value, read
+// by the rules of the [printer] section into `options`, the other fields
+// kept; the message of a bad key or value. The PDF filter and kadrix-labels
+// take these keys on their command lines.
+std::optional<std::string> read_pdf_setting(std::string_view key, std::string_view value,
+                                            PdfOptions& options);
 
 // "FILE, line N: MESSAGE" (or "FILE: MESSAGE"), for the message printed
 // before the system starts.

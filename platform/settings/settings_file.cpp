@@ -1,11 +1,16 @@
-#include "platform/settings/settings_file.h"
+#include "platform/settings/private/settings_file.h"
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace kadrix::platform {
 
@@ -15,7 +20,32 @@ namespace {
 
 constexpr std::uintmax_t max_settings_bytes = 1 << 20;
 
+std::string password_home() {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
 }  // namespace
+
+SettingsPlaces settings_places_from_environment() {
+    return settings_places([](std::string_view name) -> std::optional<std::string> {
+        const char* value = std::getenv(std::string(name).c_str());
+        if (value != nullptr && *value != '\0') {
+            return std::string(value);
+        }
+        if (name == "HOME") {
+            std::string home = password_home();
+            return home.empty() ? std::nullopt : std::optional<std::string>(home);
+        }
+        return std::nullopt;
+    });
+}
 
 SettingsResult load_pc_settings(const SettingsPlaces& places) {
     const fs::path& file = places.settings_file;

@@ -1,34 +1,17 @@
 #include "platform/settings/settings_places.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <vector>
-
 namespace kadrix::platform {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path xdg_folder(const EnvironmentLookup& variable, std::string_view name,
-                    const fs::path& home, const fs::path& fallback_under_home) {
+fs::path xdg_folder(const EnvironmentLookup& variable, std::string_view name, const fs::path& home,
+                    const fs::path& fallback_under_home) {
     if (auto value = variable(name); value && fs::path(*value).is_absolute()) {
         return fs::path(*value);
     }
     return home.empty() ? fs::path{} : home / fallback_under_home;
-}
-
-std::string password_home() {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return {};
 }
 
 }  // namespace
@@ -49,20 +32,6 @@ SettingsPlaces settings_places(const EnvironmentLookup& variable) {
     places.default_printer_file =
         data.empty() ? fs::path("printer.prn") : data / "kadrix" / "printer.prn";
     return places;
-}
-
-SettingsPlaces settings_places_from_environment() {
-    return settings_places([](std::string_view name) -> std::optional<std::string> {
-        const char* value = std::getenv(std::string(name).c_str());
-        if (value != nullptr && *value != '\0') {
-            return std::string(value);
-        }
-        if (name == "HOME") {
-            std::string home = password_home();
-            return home.empty() ? std::nullopt : std::optional<std::string>(home);
-        }
-        return std::nullopt;
-    });
 }
 
 }  // namespace kadrix::platform

@@ -23,12 +23,9 @@ struct SettingsPlaces {
 
 // From environment variables looked up by `variable` (HOME, XDG_CONFIG_HOME,
 // XDG_DATA_HOME). An XDG variable that is empty or not absolute is ignored,
-// as the XDG rules say.
+// as the XDG rules say. Pure; settings_file.h has the places of this
+// process's environment.
 using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view)>;
 SettingsPlaces settings_places(const EnvironmentLookup& variable);
-
-// The same from this process's environment; without HOME, the home folder
-// of the password database.
-SettingsPlaces settings_places_from_environment();
 
 }  // namespace kadrix::platform

@@ -1,5 +1,5 @@
 // ncurses on an in-memory file: newterm with the real size, output taken back.
-#include "platform/terminal/ncurses_screen.h"
+#include "platform/terminal/private/ncurses_screen.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/terminal/terminal_error.h"
+#include "platform/terminal/private/terminal_error.h"
 
 namespace kadrix::platform {
 

@@ -1,5 +1,5 @@
 // The escape-sequence reader of OutputFilter and its model of SGR state.
-#include "platform/terminal/output_filter.h"
+#include "platform/terminal/private/output_filter.h"
 
 #include <charconv>
 #include <vector>

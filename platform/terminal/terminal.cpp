@@ -1,6 +1,6 @@
 // Terminal: taking the tty over, drawing the cells through ncurses, resizes,
 // and leaving the tty as it was found.
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/private/terminal.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -19,9 +19,9 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/terminal/ncurses_screen.h"
-#include "platform/terminal/terminal_signals.h"
-#include "platform/terminal/tty_modes.h"
+#include "platform/terminal/private/ncurses_screen.h"
+#include "platform/terminal/private/terminal_signals.h"
+#include "platform/terminal/private/tty_modes.h"
 
 namespace kadrix::platform {
 

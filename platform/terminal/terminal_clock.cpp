@@ -1,7 +1,7 @@
 // Pauses of whole seconds.
-#include "platform/terminal/terminal_clock.h"
+#include "platform/terminal/private/terminal_clock.h"
 
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/private/terminal.h"
 
 namespace kadrix::platform {
 

@@ -1,6 +1,6 @@
 // Reading the terminal: poll(), read(), the decoder's timeouts, and the
 // keyboard buffer filled while the program sleeps.
-#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/private/terminal_keyboard.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Terminfo look-ups for the leave and enter sequences.
-#include "platform/terminal/terminal_sequences.h"
+#include "platform/terminal/private/terminal_sequences.h"
 
 #include <curses.h>
 

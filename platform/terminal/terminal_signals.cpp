@@ -1,6 +1,6 @@
 // Async-signal-safe terminal restore: only write(), tcsetattr(), tcflush(),
 // ioctl(), sigaction(), sigprocmask() and raise() run in the handlers.
-#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/private/terminal_signals.h"
 
 #include <fcntl.h>
 #include <linux/kd.h>

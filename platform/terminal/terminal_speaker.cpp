@@ -1,7 +1,7 @@
 // Tones on the terminal, timed on the monotonic clock.
-#include "platform/terminal/terminal_speaker.h"
+#include "platform/terminal/private/terminal_speaker.h"
 
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/private/terminal.h"
 
 namespace kadrix::platform {
 

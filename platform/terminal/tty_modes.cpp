@@ -1,5 +1,5 @@
 // Raw mode, as cfmakeraw() sets it but leaving the line speed and IUTF8 alone.
-#include "platform/terminal/tty_modes.h"
+#include "platform/terminal/private/tty_modes.h"
 
 namespace kadrix::platform {
 

@@ -3,6 +3,8 @@
 // start a pause just before midnight.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <cstdint>
 #include <vector>
 

@@ -3,13 +3,15 @@
 // a chosen failure at the Nth step of a kind (disk full at the 3rd write).
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/files/folder_drives.h"
+#include "platform/files/private/folder_drives.h"
 
 namespace kadrix::platform {
 

@@ -2,6 +2,8 @@
 // read_key throws InputEnded, which ends the program cleanly.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <deque>
 #include <initializer_list>
 #include <string_view>

@@ -4,6 +4,8 @@
 // bytes, and recorded program switches.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <string_view>
 
 #include "platform/pc.h"

@@ -2,6 +2,8 @@
 // tests inject at a given line of a given run.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +14,9 @@
 namespace kadrix::platform {
 
 struct CapturedRun {
-    std::string bytes;                    // what reached the paper
-    bool completed = false;               // end_run() succeeded
-    std::optional<FailureCode> failure;   // the injected failure that ended it
+    std::string bytes;                   // what reached the paper
+    bool completed = false;              // end_run() succeeded
+    std::optional<FailureCode> failure;  // the injected failure that ended it
     std::optional<int> failure_location;
 };
 
@@ -52,8 +54,8 @@ private:
     std::vector<Fault> m_faults;
     std::vector<CapturedRun> m_runs;
     bool m_open = false;
-    int m_line_ends = 0;       // CR LF pairs in the open run
-    bool m_after_cr = false;   // the open run's last byte was CR
+    int m_line_ends = 0;      // CR LF pairs in the open run
+    bool m_after_cr = false;  // the open run's last byte was CR
 };
 
 }  // namespace kadrix::platform

@@ -1,6 +1,6 @@
 #include "platform/virtual/virtual_programs.h"
 
-#include "platform/programs/program_locator.h"
+#include "platform/programs/private/program_locator.h"
 
 namespace kadrix::platform {
 

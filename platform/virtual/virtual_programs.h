@@ -2,6 +2,8 @@
 // marked missing to test what a program shows when a start fails.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <set>
 #include <string>
 #include <vector>

@@ -2,6 +2,8 @@
 // virtual clock, if one is attached.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <vector>
 
 #include "platform/speaker.h"
@@ -12,7 +14,7 @@ class VirtualClock;
 
 struct Sound {
     int hz = 0;
-    int ticks = 0;     // 0 for the standard beep
+    int ticks = 0;  // 0 for the standard beep
     bool beep = false;
     friend bool operator==(const Sound&, const Sound&) = default;
 };
@@ -32,7 +34,11 @@ private:
     std::vector<Sound> m_sounds;
 };
 
-inline constexpr Sound tone_of(int hz, int ticks) { return Sound{hz, ticks, false}; }
-inline constexpr Sound standard_beep() { return Sound{beep_hz, 0, true}; }
+inline constexpr Sound tone_of(int hz, int ticks) {
+    return Sound{hz, ticks, false};
+}
+inline constexpr Sound standard_beep() {
+    return Sound{beep_hz, 0, true};
+}
 
 }  // namespace kadrix::platform

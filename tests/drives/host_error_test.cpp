@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "platform/files/host_error.h"
+#include "platform/files/private/host_error.h"
 
 namespace kadrix::platform {
 namespace {

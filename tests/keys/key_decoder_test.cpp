@@ -448,5 +448,23 @@ TEST(KeyDecoder, PopWithNoKeyIsAnError) {
     EXPECT_THROW(d.pop_key(), std::logic_error);
 }
 
+// The yes/no answers take the letter in either case; an extended key is no
+// letter, not even one whose scan code equals the letter's code.
+TEST(Keys, ALetterIsEitherCaseAndNeverAnExtendedKey) {
+    const struct {
+        Key key;
+        char upper;
+        bool is;
+    } cases[] = {
+        {ch('Y'), 'Y', true},   {ch('y'), 'Y', true},      {ch('N'), 'Y', false},
+        {ch('n'), 'N', true},   {ch('Y' + 1), 'Y', false}, {ch('y' - 1), 'Y', false},
+        {ext('Y'), 'Y', false}, {ext('y'), 'Y', false},    {keys::enter, 'Y', false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keys::is_letter(c.key, c.upper), c.is)
+            << int(c.key.code) << "," << int(c.key.scan) << " " << c.upper;
+    }
+}
+
 }  // namespace
 }  // namespace kadrix::platform

@@ -10,6 +10,7 @@
 
 #include "labels/common/load_listing.h"
 #include "labels/common/record_line.h"
+#include "labels/formats/formats.h"
 #include "platform/virtual/virtual_drives.h"
 #include "platform/virtual/virtual_pc.h"
 #include "tests/drives/drive_test_support.h"
@@ -26,9 +27,9 @@ using platform::testing::host_tree;
 using platform::testing::read_host_file;
 using platform::testing::write_host_file;
 
-constexpr auto s350 = LabelFormat::slides_35mm;
-constexpr auto s220 = LabelFormat::slides_2_1_4;
-constexpr auto p100 = LabelFormat::prints_flats;
+const FormatTable& s350 = formats::format_350();
+const FormatTable& s220 = formats::format_220();
+const FormatTable& p100 = formats::format_100();
 
 // Drive B: with the data directory SLIDES current, as KADRIX leaves it.
 class DataFileTest : public ::testing::Test {
@@ -47,7 +48,7 @@ protected:
         return read_host_file(data_dir() / host_name);
     }
 
-    void save(LabelFormat format = s350) {
+    void save(const FormatTable& format = s350) {
         save_record(drives, format, "B:", record, settings, "SET 4", 10);
     }
 
@@ -98,7 +99,7 @@ TEST_F(DataFileTest, ASecondSaveReplacesTheFileAndNamesAreUpperCase) {
     record.field(1) = "ABC";
     save(p100);
     EXPECT_EQ(host_tree(data_dir()), std::set<std::string>{"ABC.100"});
-    EXPECT_EQ(on_disk("ABC.100"), write_record_line(p100, record, settings, "SET 4"));
+    EXPECT_EQ(on_disk("ABC.100"), write_record_line(p100.record_values, record, settings, "SET 4"));
 }
 
 TEST_F(DataFileTest, LineWrittenRunsBetweenTheWriteAndTheClose) {
@@ -170,13 +171,13 @@ struct Loaded {
 };
 
 TEST_F(DataFileTest, LoadReadsBackWhatTheSaveWrote) {
-    for (auto format : {s350, s220, p100}) {
+    for (const FormatTable* format : {&s350, &s220, &p100}) {
         settings.height_choice = "4";
         settings.line_width = "38";
         settings.print_marker = "LL";
-        save(format);
+        save(*format);
         Loaded got;
-        load_record(drives, format, "B:", "00000017", got.record, got.settings, got.suffix, 5);
+        load_record(drives, *format, "B:", "00000017", got.record, got.settings, got.suffix, 5);
         EXPECT_EQ(got.record, record);
         EXPECT_EQ(got.suffix, "SET 4");
     }

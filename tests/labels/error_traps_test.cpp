@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "labels/formats/formats.h"
 #include "platform/virtual/virtual_pc.h"
 #include "tests/support/recording_display.h"
 
@@ -23,10 +25,10 @@ using platform::Key;
 using platform::Sound;
 namespace keys = platform::keys;
 
-constexpr auto s350 = LabelFormat::slides_35mm;
-constexpr auto s220 = LabelFormat::slides_2_1_4;
-constexpr auto p100 = LabelFormat::prints_flats;
-constexpr LabelFormat all_formats[] = {p100, s350, s220};
+const FormatTable& s350 = formats::format_350();
+const FormatTable& s220 = formats::format_220();
+const FormatTable& p100 = formats::format_100();
+const std::reference_wrapper<const FormatTable> all_formats[] = {p100, s350, s220};
 
 const Sound trap_tone = platform::tone_of(37, 50);
 const Colours yellow = colours(14, 0);
@@ -36,28 +38,12 @@ const char* notice_003 = "~X:S=003,(1,1),(8,51),(10,15)/";
 const char* notice_004 = "~X:S=004,(1,1),(8,51),(10,15)/";
 const char* misc = "~X:S=MISC,(10,41),(16,80),(10,20)/";
 
-std::string load_screen(LabelFormat format) {
-    switch (format) {
-        case LabelFormat::prints_flats:
-            return "~X:S=LOAD100/";
-        case LabelFormat::slides_35mm:
-            return "~X:S=LOAD350/";
-        case LabelFormat::slides_2_1_4:
-            return "~X:S=LOAD220/";
-    }
-    return {};
+std::string load_screen(const FormatTable& format) {
+    return "~X:S=LOAD" + std::string(format.program_name) + "/";
 }
 
-const char* name_of(LabelFormat format) {
-    switch (format) {
-        case LabelFormat::prints_flats:
-            return "100";
-        case LabelFormat::slides_35mm:
-            return "350";
-        case LabelFormat::slides_2_1_4:
-            return "220";
-    }
-    return "";
+std::string name_of(const FormatTable& format) {
+    return std::string(format.program_name);
 }
 
 // A virtual PC with a form on its screen and an output file open, as a
@@ -71,8 +57,9 @@ struct Rig {
         open_file = vpc.drives.open_output("C:OPEN.TXT", 1);
     }
 
-    TrapOutcome trap(LabelFormat format, ErrorTrap kind, FailureCode code, int location = 100) {
-        return handle_failure(pc, format, kind, Failure(code, location), {"A:", "00000000"});
+    TrapOutcome trap(const FormatTable& format, ErrorTrap kind, FailureCode code,
+                     int location = 100) {
+        return handle_failure(pc, format.traps, kind, Failure(code, location), {"A:", "00000000"});
     }
     std::string text(int row, int col, int len) {
         return vpc.console.grid().text_at({row, col}, len);
@@ -123,20 +110,20 @@ TEST(TrapTable, EachStepInstallsItsTrapPerProgram) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.step));
-        EXPECT_EQ(trap_installed_at(p100, r.step), r.in_100);
-        EXPECT_EQ(trap_installed_at(s350, r.step), r.in_350);
-        EXPECT_EQ(trap_installed_at(s220, r.step), r.in_220);
+        EXPECT_EQ(trap_installed_at(p100.traps, r.step), r.in_100);
+        EXPECT_EQ(trap_installed_at(s350.traps, r.step), r.in_350);
+        EXPECT_EQ(trap_installed_at(s220.traps, r.step), r.in_220);
     }
 }
 
 TEST(TrapTable, OnlyTheSlideProgramsHavePrinterRowsInTheGeneralTrap) {
     for (int code : {24, 25, 27}) {
-        EXPECT_EQ(general_trap_row(p100, code), nullptr);
-        ASSERT_NE(general_trap_row(s350, code), nullptr);
-        EXPECT_EQ(general_trap_row(s220, code)->display, TrapDisplay::printer_notice);
+        EXPECT_EQ(general_trap_row(p100.traps, code), nullptr);
+        ASSERT_NE(general_trap_row(s350.traps, code), nullptr);
+        EXPECT_EQ(general_trap_row(s220.traps, code)->display, TrapDisplay::printer_notice);
     }
-    EXPECT_EQ(general_trap_row(s350, 61), nullptr);
-    EXPECT_EQ(general_trap_rows(p100).size() + 3, general_trap_rows(s350).size());
+    EXPECT_EQ(general_trap_row(s350.traps, 61), nullptr);
+    EXPECT_EQ(general_trap_rows(p100.traps).size() + 3, general_trap_rows(s350.traps).size());
 }
 
 // --- the general error trap: disk messages ----------------------------------
@@ -158,7 +145,7 @@ const DiskCase disk_cases[] = {
 };
 
 TEST(Traps, DiskMessagesShowOverTheLoadScreenAndReturnToTheListing) {
-    for (auto format : all_formats) {
+    for (const FormatTable& format : all_formats) {
         for (const auto& c : disk_cases) {
             SCOPED_TRACE(std::string(name_of(format)) + " code " +
                          std::to_string(platform::number(c.code)));
@@ -205,7 +192,7 @@ TEST(Traps, DriveRowsShowTheirMessageThenWaitForTheSpaceBar) {
         {FailureCode::write_protected, " DISK WRITE PROTECTED"},
         {FailureCode::media_error, " BAD DISK"},
     };
-    for (auto format : all_formats) {
+    for (const FormatTable& format : all_formats) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(name_of(format)) + " " + c.message);
             Rig rig;
@@ -216,7 +203,7 @@ TEST(Traps, DriveRowsShowTheirMessageThenWaitForTheSpaceBar) {
             EXPECT_EQ(rig.text(18, 20, static_cast<int>(c.message.size())), c.message);
             EXPECT_EQ(rig.text(10, 20, 39), std::string(39, ' '));
             EXPECT_EQ(rig.text(12, 20, 38), std::string(38, ' '));
-            EXPECT_EQ(rig.colour_at(10, 20), format == s220 ? colours(15, 0) : yellow);
+            EXPECT_EQ(rig.colour_at(10, 20), &format == &s220 ? colours(15, 0) : yellow);
             EXPECT_EQ(rig.colour_at(18, 20), yellow);
             EXPECT_TRUE(rig.vpc.clock.pauses_s().empty());
             EXPECT_EQ(rig.vpc.speaker.sounds(), std::vector<Sound>{trap_tone});
@@ -240,7 +227,7 @@ TEST(Traps, TheWaitShowsItsLinesAndHasNoTimeLimit) {
 
 TEST(Traps, CantContinueDiffersBetweenThePrograms) {
     const struct {
-        LabelFormat format;
+        const FormatTable& format;
         int pause_s;
         Continuation next;
     } cases[] = {
@@ -263,7 +250,7 @@ TEST(Traps, CantContinueDiffersBetweenThePrograms) {
 
 TEST(Traps, PrinterRowsOfTheSlideProgramsShowTheNotices) {
     const struct {
-        LabelFormat format;
+        const FormatTable& format;
         FailureCode code;
         const char* notice;
     } cases[] = {
@@ -287,7 +274,7 @@ TEST(Traps, PrinterRowsOfTheSlideProgramsShowTheNotices) {
 
 TEST(Traps, OtherCodesTakeTheFallback) {
     const struct {
-        LabelFormat format;
+        const FormatTable& format;
         FailureCode code;
         int location;
         std::string line;
@@ -317,7 +304,7 @@ TEST(Traps, OtherCodesTakeTheFallback) {
 
 TEST(Traps, ThePrinterTrapSendsANoticeAndReturnsToTheForm) {
     const struct {
-        LabelFormat format;
+        const FormatTable& format;
         ErrorTrap trap;
         FailureCode code;
         const char* notice;
@@ -351,7 +338,7 @@ TEST(Traps, ThePrinterTrapSendsANoticeAndReturnsToTheForm) {
 
 TEST(Traps, TheSaveTrapDiffersBetweenThePrograms) {
     const struct {
-        LabelFormat format;
+        const FormatTable& format;
         int pause_s;
         std::vector<std::string> commands;
         Colours colours_after;
@@ -392,7 +379,7 @@ TEST(Traps, AFailedSaveKeepsTheOldFileWhenTheTrapClosesIt) {
 // --- the probe trap ----------------------------------------------------------
 
 TEST(Traps, TheProbeTrapShowsItsLineAndReturnsToTheStartMenu) {
-    for (auto format : all_formats) {
+    for (const FormatTable& format : all_formats) {
         for (auto code :
              {FailureCode::not_ready, FailureCode::write_protected, FailureCode::disk_full}) {
             SCOPED_TRACE(name_of(format));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "labels/common/data_files_line.h"
 #include "labels/formats/formats.h"
 
@@ -101,11 +103,43 @@ TEST(FormatTables, EveryMenuNeighbourIsAnItemOfItsMenu) {
     }
 }
 
+// A copy prints as far as the form's layout row reaches, so every row's last
+// field must stand in the copy lines of its label size; and every step that
+// may install a trap says which, so no step keeps a trap by omission.
+TEST(FormatTables, EveryLayoutRowEndsOnALineOfItsCopyAndEveryStepNamesItsTrap) {
+    const TrapStep steps[] = {TrapStep::program_start,     TrapStep::copies_prompt,
+                              TrapStep::print_run,         TrapStep::save_start,
+                              TrapStep::save_line_written, TrapStep::load_start,
+                              TrapStep::load_probe,        TrapStep::load_listing};
+    for (const FormatTable* t : formats::all_formats()) {
+        for (std::size_t size = 0; size < t->layouts.size(); ++size) {
+            for (const LayoutRow& row : t->layouts[size]) {
+                const LabelLines lines = t->printing.copy_lines[size];
+                const bool found = std::any_of(lines.begin(), lines.end(), [&](const LabelLine& l) {
+                    return (l.kind == LineKind::field && l.field == row.last_field) ||
+                           (l.kind == LineKind::accession && row.last_field == 1);
+                });
+                EXPECT_TRUE(found)
+                    << t->program_name << " size " << size + 1 << " last field " << row.last_field;
+            }
+        }
+        for (TrapStep step : steps) {
+            EXPECT_EQ(std::count_if(t->traps.installs.begin(), t->traps.installs.end(),
+                                    [&](const StepTrap& s) { return s.step == step; }),
+                      1)
+                << t->program_name << " step " << static_cast<int>(step);
+        }
+    }
+}
+
 TEST(FormatTables, ProgramsByName) {
     EXPECT_EQ(formats::format_named("350"), &format_350());
     EXPECT_EQ(formats::format_named("220"), &format_220());
     EXPECT_EQ(formats::format_named("100"), &format_100());
     EXPECT_EQ(formats::format_named("KADRIX"), nullptr);
+    EXPECT_EQ(&formats::table_of(LabelFormat::slides_35mm), &format_350());
+    EXPECT_EQ(&formats::table_of(LabelFormat::slides_2_1_4), &format_220());
+    EXPECT_EQ(&formats::table_of(LabelFormat::prints_flats), &format_100());
 }
 
 TEST(FormatTables, TheDataFilesLine) {

@@ -371,7 +371,7 @@ TEST(LoadScreen, AnEmptyNameSoundsTheToneAndStartsTheLoadAgain) {
         Session s(table_of(program));
         s.run(to_load(program) + Script{keys::enter});
         EXPECT_EQ(s.sounds(empty_name_tone), 1);
-        EXPECT_EQ(s.count("~X:S=LOAD" + std::string(program) + "/"), 2) << "step 1 again";
+        EXPECT_EQ(s.count("~X:S=LOAD" + std::string(program) + "/"), 2) << "the load screen again";
         EXPECT_EQ(s.count(listing_edge), 2);
         EXPECT_EQ(s.program().step(), LabelStep::load_listing);
     }

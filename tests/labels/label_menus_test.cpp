@@ -132,7 +132,9 @@ TEST(LabelMenus, The350SizeTwoTakesItsOwnScreens) {
     Session s(table_of("350"));
     s.run({keys::down, keys::enter, keys::enter, keys::enter});
     EXPECT_TRUE(s.sent("~X:S=36FORMAT/"));
-    EXPECT_EQ(s.count("~X:S=36FORMAT/"), 2);  // S4, and S6 over the suffix prompt's box
+    // Once for the chosen size, once more by the print option menu, which takes
+    // away the suffix prompt's box.
+    EXPECT_EQ(s.count("~X:S=36FORMAT/"), 2);
     EXPECT_TRUE(s.sent("~X:S=351/"));
     EXPECT_EQ(s.state().settings.label_size, "2");
     EXPECT_EQ(s.state().settings.print_option, "1");
@@ -258,7 +260,8 @@ TEST(LabelMenus, TheSizeConfirmationTakesOnlyYAndN) {
     s.run({keys::enter, keys::enter, keys::right, keys::right, keys::enter, keys::right,
            keys::enter, keys::esc, keys::enter, typed("x")[0], typed("n")[0]});
     EXPECT_TRUE(s.sent("~X:S=MISC,(9,1),(16,40),(3,20)/"));
-    EXPECT_EQ(s.count("~X:S=10FORMAT/"), 3);  // P1, P3, and P3 again after N
+    // At start-up, for the entry menu, and for the entry menu again after N.
+    EXPECT_EQ(s.count("~X:S=10FORMAT/"), 3);
     EXPECT_EQ(s.state().settings.line_width, "33");
     EXPECT_EQ(s.state().settings.height_choice, "2");
     EXPECT_FALSE(s.sent("~X:S=350A,(11,1),(23,48),(8,25)/"));

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "labels/formats/formats.h"
 #include "platform/virtual/virtual_printer.h"
 
 namespace kadrix::labels {
@@ -17,9 +18,9 @@ using platform::Failure;
 using platform::FailureCode;
 using platform::VirtualPrinter;
 
-constexpr auto s350 = LabelFormat::slides_35mm;
-constexpr auto s220 = LabelFormat::slides_2_1_4;
-constexpr auto p100 = LabelFormat::prints_flats;
+const FormatTable& s350 = formats::format_350();
+const FormatTable& s220 = formats::format_220();
+const FormatTable& p100 = formats::format_100();
 
 const std::string si = "\x0f";
 const std::string dc2 = "\x12";
@@ -77,7 +78,7 @@ std::string first_lines(const std::string& text, int count) {
 
 struct Case {
     const char* name;
-    LabelFormat format;
+    const FormatTable& format;
     LabelSettings settings;
     int copies;
     std::string bytes;
@@ -131,7 +132,7 @@ TEST(PrintRun, SendsTheLayoutOfEverySettingAsOneRun) {
         EXPECT_EQ(printer.runs()[0].bytes, c.bytes);
         // Only 100's print marker changes.
         LabelSettings expected = c.settings;
-        if (c.format == p100)
+        if (&c.format == &p100)
             expected.print_marker = "LL";
         EXPECT_EQ(settings, expected);
     }
@@ -140,7 +141,7 @@ TEST(PrintRun, SendsTheLayoutOfEverySettingAsOneRun) {
 TEST(PrintRun, EmptyValuesGiveEmptyLinesAndBytesPassAsTheyAre) {
     struct ValueCase {
         const char* name;
-        LabelFormat format;
+        const FormatTable& format;
         LabelSettings settings;
         std::string suffix;
         std::string bytes;
@@ -174,7 +175,7 @@ TEST(PrintRun, CopyLinesAreTheLinesOfOneCopy) {
 TEST(AlignmentPattern, IsOneRunOfTheProgramsPattern) {
     struct PatternCase {
         const char* name;
-        LabelFormat format;
+        const FormatTable& format;
         LabelSettings settings;
         std::string bytes;
     };
@@ -201,7 +202,7 @@ TEST(AlignmentPattern, IsOneRunOfTheProgramsPattern) {
 
 struct FaultCase {
     const char* name;
-    LabelFormat format;
+    const FormatTable& format;
     LabelSettings settings;
     int copies;
     VirtualPrinter::Fault fault;

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "labels/common/record_line.h"
+#include "labels/formats/formats.h"
 #include "platform/failure.h"
 
 namespace {
 
-using kadrix::labels::LabelFormat;
 using kadrix::labels::LabelRecord;
 using kadrix::labels::LabelSettings;
+using kadrix::labels::RecordValues;
 using kadrix::platform::Failure;
 using kadrix::platform::FailureCode;
 
@@ -30,7 +31,7 @@ struct Values {
     bool operator==(const Values&) const = default;
 };
 
-bool read(LabelFormat format, std::string_view line, Values& v) {
+bool read(RecordValues format, std::string_view line, Values& v) {
     try {
         kadrix::labels::read_record_line(format, line, v.record, v.settings, v.suffix, 1);
         return true;
@@ -41,7 +42,7 @@ bool read(LabelFormat format, std::string_view line, Values& v) {
     }
 }
 
-std::string written(LabelFormat format, const Values& v) {
+std::string written(RecordValues format, const Values& v) {
     std::string line = kadrix::labels::write_record_line(format, v.record, v.settings, v.suffix);
     check(line.size() >= 2 && line.substr(line.size() - 2) == "\r\n");
     line.resize(line.size() - 2);
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    const auto format = static_cast<LabelFormat>(data[0] % 3);
+    const auto tables = kadrix::labels::formats::all_formats();
+    const RecordValues format = tables[data[0] % tables.size()]->record_values;
     const std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
     Values first;
     const Values untouched = first;

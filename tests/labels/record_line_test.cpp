@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "labels/formats/formats.h"
 #include "platform/failure.h"
 
 namespace kadrix::labels {
@@ -14,9 +15,9 @@ namespace {
 using platform::Failure;
 using platform::FailureCode;
 
-constexpr auto s350 = LabelFormat::slides_35mm;
-constexpr auto s220 = LabelFormat::slides_2_1_4;
-constexpr auto p100 = LabelFormat::prints_flats;
+const FormatTable& s350 = formats::format_350();
+const FormatTable& s220 = formats::format_220();
+const FormatTable& p100 = formats::format_100();
 
 struct Values {
     LabelRecord record;
@@ -24,14 +25,14 @@ struct Values {
     std::string suffix;
 };
 
-Values read(LabelFormat format, std::string_view line) {
+Values read(const FormatTable& format, std::string_view line) {
     Values v;
-    read_record_line(format, line, v.record, v.settings, v.suffix, 42);
+    read_record_line(format.record_values, line, v.record, v.settings, v.suffix, 42);
     return v;
 }
 
 // The code a line fails with, or nothing.
-std::optional<FailureCode> failure_of(LabelFormat format, std::string_view line) {
+std::optional<FailureCode> failure_of(const FormatTable& format, std::string_view line) {
     try {
         read(format, line);
         return std::nullopt;
@@ -42,9 +43,9 @@ std::optional<FailureCode> failure_of(LabelFormat format, std::string_view line)
 }
 
 TEST(RecordLine, HoldsTheProgramsNumberOfValues) {
-    EXPECT_EQ(record_value_count(s350), 15u);
-    EXPECT_EQ(record_value_count(s220), 10u);
-    EXPECT_EQ(record_value_count(p100), 16u);
+    EXPECT_EQ(s350.record_values.size(), 15u);
+    EXPECT_EQ(s220.record_values.size(), 10u);
+    EXPECT_EQ(p100.record_values.size(), 16u);
 }
 
 TEST(RecordLine, IsWrittenInTheProgramsOrder) {
@@ -58,11 +59,11 @@ TEST(RecordLine, IsWrittenInTheProgramsOrder) {
     s.height_choice = "3";
     s.line_width = "28";
     s.print_marker = "LL";
-    EXPECT_EQ(write_record_line(s220, r, s, "SLIDE SET 4"),
+    EXPECT_EQ(write_record_line(s220.record_values, r, s, "SLIDE SET 4"),
               "00000017,MOUNTAIN LAKE,SUMMER,,,,,,2,SLIDE SET 4\r\n");
-    EXPECT_EQ(write_record_line(s350, r, s, "SLIDE SET 4"),
+    EXPECT_EQ(write_record_line(s350.record_values, r, s, "SLIDE SET 4"),
               "00000017,MOUNTAIN LAKE,SUMMER,,,,,,,,,,2,1,SLIDE SET 4\r\n");
-    EXPECT_EQ(write_record_line(p100, r, s, ""),
+    EXPECT_EQ(write_record_line(p100.record_values, r, s, ""),
               "00000017,MOUNTAIN LAKE,SUMMER,,,,,,,,,,LL,3,28,\r\n");
 }
 
@@ -72,14 +73,14 @@ TEST(RecordLine, AllEmptyFieldsAreTwelveCommasIn350) {
     LabelSettings s;
     s.print_option = "4";
     s.label_size = "2";
-    EXPECT_EQ(write_record_line(s350, r, s, "X"), "00000001,,,,,,,,,,,,4,2,X\r\n");
+    EXPECT_EQ(write_record_line(s350.record_values, r, s, "X"), "00000001,,,,,,,,,,,,4,2,X\r\n");
 }
 
 // --- round trips -----------------------------------------------------------
 
 struct RoundTrip {
     const char* name;
-    LabelFormat format;
+    const FormatTable& format;
     Values in;
     Values out;  // what reads back
 };
@@ -145,18 +146,18 @@ TEST(RecordLine, RoundTripsRecordToLineToRecord) {
     for (const auto& c : round_trips) {
         SCOPED_TRACE(c.name);
         const std::string line =
-            write_record_line(c.format, c.in.record, c.in.settings, c.in.suffix);
+            write_record_line(c.format.record_values, c.in.record, c.in.settings, c.in.suffix);
         ASSERT_GE(line.size(), 2u);
         EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
         Values got = read(c.format, line.substr(0, line.size() - 2));
         // Settings the format does not store come back untouched (empty here).
         EXPECT_EQ(got.record, c.out.record);
         EXPECT_EQ(got.suffix, c.out.suffix);
-        if (c.format == p100) {
+        if (&c.format == &p100) {
             EXPECT_EQ(got.settings, c.out.settings);
         } else {
             EXPECT_EQ(got.settings.print_option, c.out.settings.print_option);
-            EXPECT_EQ(got.settings.label_size, c.format == s350 ? c.out.settings.label_size : "");
+            EXPECT_EQ(got.settings.label_size, &c.format == &s350 ? c.out.settings.label_size : "");
         }
     }
 }
@@ -165,7 +166,7 @@ TEST(RecordLine, OnlyACommaValueIsQuotedWhenWritten) {
     LabelRecord r;
     r.field(1) = "00000023";
     r.field(2) = "ONE, TWO";
-    EXPECT_EQ(write_record_line(s220, r, slide_settings("1"), ""),
+    EXPECT_EQ(write_record_line(s220.record_values, r, slide_settings("1"), ""),
               "00000023,\"ONE, TWO\",,,,,,,1,\r\n");
 }
 
@@ -185,7 +186,7 @@ TEST(RecordLine, QuotesInsideValuesAreText) {
     EXPECT_EQ(v.settings.print_option, "1");
     EXPECT_EQ(v.settings.label_size, "2");
     EXPECT_EQ(v.suffix, "QL");
-    EXPECT_EQ(write_record_line(s350, v.record, v.settings, v.suffix), line + "\r\n");
+    EXPECT_EQ(write_record_line(s350.record_values, v.record, v.settings, v.suffix), line + "\r\n");
 }
 
 // One value, field 2 of a 220 line: how it reads, the form it is written in,
@@ -221,7 +222,8 @@ TEST(RecordLine, QuotedValuesReadAndWriteByOneRule) {
         EXPECT_EQ(v.record.field(2), c.value);
         EXPECT_EQ(v.record.field(3), "");
         EXPECT_EQ(v.suffix, "S");
-        const std::string line = write_record_line(s220, v.record, v.settings, v.suffix);
+        const std::string line =
+            write_record_line(s220.record_values, v.record, v.settings, v.suffix);
         EXPECT_EQ(line, "00000017," + c.written + ",,,,,,,1,S\r\n");
         EXPECT_EQ(read(s220, line).record, v.record);
     }
@@ -277,7 +279,7 @@ TEST(RecordLine, RefusesLinesThatAreNoRecord) {
     const std::string huge_value(5000, 'A');
     struct BadCase {
         const char* name;
-        LabelFormat format;
+        const FormatTable& format;
         std::string line;
         FailureCode code;
     };
@@ -317,7 +319,8 @@ TEST(RecordLine, ValuesWithinTheBoundReadFromAHugeLine) {
 TEST(RecordLine, AFailedReadChangesNothing) {
     Values v = values({"OLD", "KEEP"}, slide_settings("3", "1"), "SUF");
     const Values before = v;
-    EXPECT_THROW(read_record_line(s350, "NEW,X", v.record, v.settings, v.suffix, 1), Failure);
+    EXPECT_THROW(read_record_line(s350.record_values, "NEW,X", v.record, v.settings, v.suffix, 1),
+                 Failure);
     EXPECT_EQ(v.record, before.record);
     EXPECT_EQ(v.settings, before.settings);
     EXPECT_EQ(v.suffix, before.suffix);
@@ -327,7 +330,7 @@ TEST(RecordLine, ReadingReplacesEveryValueOfTheTableAndNoOther) {
     Values v = values({"OLD", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
                       slide_settings("3", "2"), "SUF");
     v.settings.height_choice = "4";
-    read_record_line(s220, "NEW,,,,,,,,1,", v.record, v.settings, v.suffix, 1);
+    read_record_line(s220.record_values, "NEW,,,,,,,,1,", v.record, v.settings, v.suffix, 1);
     EXPECT_EQ(v.record.field(1), "NEW");
     EXPECT_EQ(v.record.field(8), "");
     EXPECT_EQ(v.record.field(9), "H");  // 220 has no field 9

@@ -2,7 +2,7 @@
 // destination's fault becomes the failure the program's trap sees.
 #include <gtest/gtest.h>
 
-#include "platform/printer/job_printer.h"
+#include "platform/printer/private/job_printer.h"
 
 namespace kadrix::platform {
 namespace {
@@ -64,15 +64,20 @@ std::optional<std::pair<FailureCode, int>> failure_of(Action action) {
 TEST(JobPrinter, WritesUpToEndRunAreOneJob) {
     Log log;
     JobPrinter printer(std::make_unique<LoggedDestination>(log));
-    printer.end_run(1);  // no run open: nothing happens
+    printer.end_run(1);    // no run open: nothing happens
     printer.write("", 2);  // nothing to send: no job either
     EXPECT_TRUE(log.jobs.empty());
-    printer.write("\x0F" "A\r\n", 3);
+    printer.write(
+        "\x0F"
+        "A\r\n",
+        3);
     printer.write("B\r\n\x12", 4);
     printer.end_run(5);
     printer.write("C\r\n", 6);
     printer.end_run(7);
-    EXPECT_EQ(log.jobs, (std::vector<std::string>{"\x0F" "A\r\nB\r\n\x12", "C\r\n"}));
+    EXPECT_EQ(log.jobs, (std::vector<std::string>{"\x0F"
+                                                  "A\r\nB\r\n\x12",
+                                                  "C\r\n"}));
     EXPECT_EQ(log.finished, (std::vector<bool>{true, true}));
 }
 

@@ -7,7 +7,7 @@
 
 #include "platform/settings/command_words.h"
 #include "platform/settings/pc_settings.h"
-#include "platform/settings/settings_file.h"
+#include "platform/settings/private/settings_file.h"
 #include "tests/pc/pc_test_support.h"
 
 namespace kadrix::platform {
@@ -99,8 +99,7 @@ TEST(PcSettings, GoodFiles) {
              s.sound = SoundMode::console;
          })},
         {"CR LF line ends and a byte order mark",
-         "\xEF\xBB\xBF[printer]\r\ndestination = device /dev/usb/lp0\r\n",
-         with([](PcSettings& s) {
+         "\xEF\xBB\xBF[printer]\r\ndestination = device /dev/usb/lp0\r\n", with([](PcSettings& s) {
              s.printer.kind = PrinterKind::device;
              s.printer.path = "/dev/usb/lp0";
          })},
@@ -115,8 +114,7 @@ TEST(PcSettings, GoodFiles) {
              s.printer.command = {"lp", "-d", "Label Printer", "-oraw", ""};
          })},
         {"= inside a value, and a home folder path",
-         "[printer]\ndestination = file ~/a=b.prn\n[drives]\nD = ~\n",
-         with([](PcSettings& s) {
+         "[printer]\ndestination = file ~/a=b.prn\n[drives]\nD = ~\n", with([](PcSettings& s) {
              s.printer.path = "/home/ann/a=b.prn";
              drive(s, 'D') = "/home/ann";
          })},
@@ -159,10 +157,8 @@ TEST(PcSettings, BadLinesNameTheirLineAndWhatIsWrong) {
         // drives
         {"[drives]\nCD = /x\n", 2, "\"CD\" is not a drive letter (A to Z)"},
         {"[drives]\n1 = /x\n", 2, "\"1\" is not a drive letter (A to Z)"},
-        {"[drives]\nC = labels\n", 2,
-         "\"labels\" is not an absolute path (start it with / or ~/)"},
-        {"[drives]\nC = ~ann/x\n", 2,
-         "\"~ann/x\" is not an absolute path (start it with / or ~/)"},
+        {"[drives]\nC = labels\n", 2, "\"labels\" is not an absolute path (start it with / or ~/)"},
+        {"[drives]\nC = ~ann/x\n", 2, "\"~ann/x\" is not an absolute path (start it with / or ~/)"},
         {"[drives]\nC = /a\n\nc: = /b\n", 4, "drive C is already set on line 2"},
         // printer
         {"[printer]\ndestination = fax 0123\n", 2,
@@ -221,8 +217,8 @@ TEST(CommandWords, SplitLikeAShellButInterpretNothing) {
         {"  lp  -d\tLABELS ", Words{"lp", "-d", "LABELS"}},
         {"a \"b c\" 'd \"e\"'", Words{"a", "b c", "d \"e\""}},
         {"x\"y\"'z' \"\"", Words{"xyz", ""}},
-        {"echo $HOME `id` ; rm -rf * > f \\n", Words{"echo", "$HOME", "`id`", ";", "rm", "-rf",
-                                                     "*", ">", "f", "\\n"}},
+        {"echo $HOME `id` ; rm -rf * > f \\n",
+         Words{"echo", "$HOME", "`id`", ";", "rm", "-rf", "*", ">", "f", "\\n"}},
         {"lp 'LABELS", std::string("unterminated ' quote")},
     };
     for (const auto& c : cases) {

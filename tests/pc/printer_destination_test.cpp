@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/printer/open_printer.h"
+#include "platform/printer/private/open_printer.h"
 #include "platform/settings/pc_settings.h"
 #include "tests/pc/pc_test_support.h"
 
@@ -99,8 +99,8 @@ TEST(FilePrinter, FailuresMapToPrinterCodes) {
 
 TEST(CommandPrinter, EachRunIsOneJobOnTheCommandsInput) {
     const TempFolder dir;
-    auto printer = open_printer(command_printer({"/bin/sh", test::test_script("copy_jobs.sh"),
-                                                 dir.path().string()}));
+    auto printer = open_printer(
+        command_printer({"/bin/sh", test::test_script("copy_jobs.sh"), dir.path().string()}));
     printer->write(test::label_run().substr(0, 5), 1);
     printer->write(test::label_run().substr(5), 1);
     printer->end_run(2);
@@ -114,8 +114,8 @@ TEST(CommandPrinter, TheWordsOfTheSettingsReachTheCommandUninterpreted) {
     const TempFolder dir;
     const auto odd = dir / "a b;$(touch x)*";
     std::filesystem::create_directory(odd);
-    const std::string line = "destination = command /bin/sh '" +
-                             test::test_script("copy_jobs.sh") + "' '" + odd.string() + "'";
+    const std::string line = "destination = command /bin/sh '" + test::test_script("copy_jobs.sh") +
+                             "' '" + odd.string() + "'";
     const auto parsed = parse_pc_settings("[printer]\n" + line + "\n", SettingsPlaces{});
     ASSERT_TRUE(std::holds_alternative<PcSettings>(parsed));
     PrinterSettings settings = std::get<PcSettings>(parsed).printer;
@@ -134,12 +134,14 @@ TEST(CommandPrinter, FailuresMapToPrinterCodesAndLeaveNoChild) {
         int failing_location;  // 1: a write, 2: end_run, 0: either
         FailureCode code;
     } cases[] = {
-        {"reads the job, then fails", {"sh", "-c", "cat > /dev/null; exit 3"}, test::label_run(),
-         2, FailureCode::device_fault},
+        {"reads the job, then fails",
+         {"sh", "-c", "cat > /dev/null; exit 3"},
+         test::label_run(),
+         2,
+         FailureCode::device_fault},
         // false may be gone before the write (EPIPE) or after it (its status)
         {"exits non-zero", {"false"}, test::label_run(), 0, FailureCode::device_fault},
-        {"not found", {"kadrix-no-such-spooler"}, test::label_run(), 1,
-         FailureCode::device_fault},
+        {"not found", {"kadrix-no-such-spooler"}, test::label_run(), 1, FailureCode::device_fault},
         {"not executable", {"/dev/null"}, test::label_run(), 1, FailureCode::device_fault},
         {"quits without reading", {"true"}, megabyte, 1, FailureCode::device_fault},
         {"never exits", {"sleep", "30"}, test::label_run(), 2, FailureCode::device_timeout},
@@ -170,8 +172,8 @@ bool ends_soon(pid_t pid) {
 TEST(CommandPrinter, ATimeoutStopsEverythingTheCommandStarted) {
     const TempFolder dir;
     const auto pid_file = dir / "child.pid";
-    auto printer = open_printer(command_printer(
-        {"/bin/sh", test::test_script("hang_with_child.sh"), pid_file.string()}));
+    auto printer = open_printer(
+        command_printer({"/bin/sh", test::test_script("hang_with_child.sh"), pid_file.string()}));
     printer->write(test::label_run(), 1);
     pid_t grandchild = 0;
     for (int i = 0; i < 1000 && grandchild == 0; ++i) {
@@ -247,8 +249,7 @@ TEST(DevicePrinter, MissingOrWrongDevicesFail) {
     };
     for (const auto& c : cases) {
         auto printer = open_printer(device_printer(c.device));
-        EXPECT_EQ(failure_of([&] { print_run(*printer, test::label_run()); }, 1), c.code)
-            << c.what;
+        EXPECT_EQ(failure_of([&] { print_run(*printer, test::label_run()); }, 1), c.code) << c.what;
     }
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/real/presenting_drives.h"
-#include "platform/real/presenting_printer.h"
+#include "platform/real/private/presenting_drives.h"
+#include "platform/real/private/presenting_printer.h"
 #include "platform/virtual/virtual_drives.h"
 #include "platform/virtual/virtual_printer.h"
 

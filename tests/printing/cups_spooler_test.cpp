@@ -12,7 +12,8 @@
 #include <set>
 
 #include "labels/common/print_run.h"
-#include "platform/printer/open_printer.h"
+#include "labels/formats/formats.h"
+#include "platform/printer/private/open_printer.h"
 #include "platform/virtual/virtual_printer.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/private_cups.h"
@@ -58,7 +59,7 @@ std::string label_run_bytes() {
     record.field(2) = "MOUNTAIN LAKE \x82\x9a\xe1";
     record.field(3) = "SUMMER \xc9\xcd\xbb";
     labels::LabelSettings settings{"2", "1", "", "", ""};
-    labels::print_run(capture, labels::LabelFormat::slides_35mm, record, "SET 4", settings, 2, 1);
+    labels::print_run(capture, labels::formats::format_350(), record, "SET 4", settings, 2, 1);
     return capture.bytes();
 }
 

@@ -12,12 +12,12 @@
 #include <cmath>
 #include <ctime>
 
-#include "labels/common/data_file.h"
 #include "labels/common/print_run.h"
+#include "labels/formats/formats.h"
 #include "platform/cp437.h"
-#include "platform/printer/job_printer.h"
-#include "platform/printer/pdf_destination.h"
-#include "platform/printer/pdf_renderer.h"
+#include "platform/printer/private/job_printer.h"
+#include "platform/printer/private/pdf_destination.h"
+#include "platform/printer/private/pdf_renderer.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/pdf_reading.h"
 
@@ -37,8 +37,8 @@ constexpr double line_pt = pt / 6;
 constexpr int dpi = 300;
 
 LabelStock stock_of(LabelFormat format, const LabelSettings& s) {
-    return label_stock_of(labels::data_file_extension(format), s.label_size, s.height_choice,
-                          s.line_width);
+    return label_stock_of(labels::formats::table_of(format).program_name, s.label_size,
+                          s.height_choice, s.line_width);
 }
 
 // A record with code page 437 letters, box drawing and inner blanks; field 5
@@ -72,7 +72,8 @@ fs::path print_labels(const fs::path& folder, LabelFormat format, const LabelRec
                       LabelSettings settings, int copies, const PdfOptions& options = {}) {
     JobPrinter printer(std::make_unique<PdfDestination>(folder, options));
     printer.begin_run(stock_of(format, settings));
-    labels::print_run(printer, format, record, "SET \xAB", settings, copies, 1);
+    labels::print_run(printer, labels::formats::table_of(format), record, "SET \xAB", settings,
+                      copies, 1);
     const auto files = pdfs_in(folder);
     EXPECT_EQ(files.size(), 1u);
     return files.empty() ? fs::path{} : files.front();
@@ -121,7 +122,8 @@ TEST(PdfPrinter, EveryLineOfTheLabelsReadsBackInItsCharacterCells) {
         ASSERT_EQ(pages.size(), 1u) << layout.what;
 
         std::vector<std::string> expected;
-        const auto copy = labels::copy_lines(layout.format, record, "SET \xAB", settings);
+        const auto copy = labels::copy_lines(labels::formats::table_of(layout.format), record,
+                                             "SET \xAB", settings);
         for (int n = 0; n < 2; ++n) {
             for (const auto& line : copy) {
                 expected.push_back(trimmed(cp437_to_utf8(line)));
@@ -131,7 +133,8 @@ TEST(PdfPrinter, EveryLineOfTheLabelsReadsBackInItsCharacterCells) {
             expected.pop_back();
         }
         const LabelStock stock = stock_of(layout.format, settings);
-        const double pitch = layout.format == LabelFormat::prints_flats ? pica_pt : condensed_pt;
+        const double pitch =
+            labels::formats::table_of(layout.format).printing.condensed ? condensed_pt : pica_pt;
         EXPECT_EQ(test::text_lines(pages[0], stock.first_column_in * pt, pitch, line_pt), expected)
             << layout.what;
     }
@@ -338,7 +341,8 @@ TEST(PdfPrinter, TheAlignmentPatternIsOnePageThatShowsTheStock) {
         const TempFolder dir;
         JobPrinter printer(std::make_unique<PdfDestination>(dir.path(), no_outline));
         printer.begin_run(stock_of(c.format, c.settings));
-        labels::print_alignment_pattern(printer, c.format, sample_record(30), "", c.settings, 1);
+        labels::print_alignment_pattern(printer, labels::formats::table_of(c.format),
+                                        sample_record(30), "", c.settings, 1);
         const auto files = pdfs_in(dir.path());
         ASSERT_EQ(files.size(), 1u) << c.what;
         EXPECT_TRUE(files[0].filename().string().ends_with("-alignment.pdf")) << files[0];

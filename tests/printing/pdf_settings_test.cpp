@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/printer/open_printer.h"
+#include "platform/printer/private/open_printer.h"
 #include "platform/settings/pc_settings.h"
 #include "tests/pc/pc_test_support.h"
 

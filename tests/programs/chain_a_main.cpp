@@ -2,8 +2,8 @@
 // CHAINB with the fixture's record and PC state.
 #include <cstdio>
 
-#include "platform/programs/exec_programs.h"
-#include "platform/programs/program_locator.h"
+#include "platform/programs/private/exec_programs.h"
+#include "platform/programs/private/program_locator.h"
 #include "tests/programs/chain_fixture.h"
 
 int main() {

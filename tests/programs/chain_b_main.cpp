@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/programs/exec_programs.h"
+#include "platform/programs/private/exec_programs.h"
 
 int main() {
     using namespace kadrix::platform;

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/programs/pc_state.h"
-#include "platform/programs/program_locator.h"
+#include "platform/programs/private/program_locator.h"
 #include "tests/programs/chain_fixture.h"
 
 namespace kadrix::platform {

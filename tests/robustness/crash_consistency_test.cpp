@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "menu/main_menu_program.h"
-#include "platform/files/folder_drives.h"
+#include "platform/files/private/folder_drives.h"
 #include "platform/virtual/virtual_clock.h"
 #include "platform/virtual/virtual_keyboard.h"
 #include "platform/virtual/virtual_printer.h"

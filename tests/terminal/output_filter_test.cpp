@@ -1,6 +1,6 @@
 // OutputFilter: which attribute changes reach the terminal, fed ncurses-like
 // output in chunks as the Terminal forwards it (one chunk per update).
-#include "platform/terminal/output_filter.h"
+#include "platform/terminal/private/output_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "platform/display/display_service.h"
-#include "platform/terminal/terminal.h"
-#include "platform/terminal/terminal_clock.h"
-#include "platform/terminal/terminal_keyboard.h"
-#include "platform/terminal/terminal_speaker.h"
+#include "platform/terminal/private/terminal.h"
+#include "platform/terminal/private/terminal_clock.h"
+#include "platform/terminal/private/terminal_keyboard.h"
+#include "platform/terminal/private/terminal_speaker.h"
 
 namespace {
 

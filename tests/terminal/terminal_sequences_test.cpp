@@ -1,8 +1,8 @@
 // Terminfo texts as written to the terminal, and raw mode.
 #include <gtest/gtest.h>
 
-#include "platform/terminal/terminal_sequences.h"
-#include "platform/terminal/tty_modes.h"
+#include "platform/terminal/private/terminal_sequences.h"
+#include "platform/terminal/private/tty_modes.h"
 
 namespace kadrix::platform {
 namespace {

@@ -1,6 +1,6 @@
 // kadrix-labels: saved label data files drawn as PDF labels without the
-// terminal, through the label programs' own print engine and the PDF
-// printer's renderer, so a collection can reprint a whole set at once.
+// terminal, through the label programs' own print engine and the drawing of
+// the PDF filter, so a collection can reprint a whole set at once.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,14 +11,15 @@
 #include <memory>
 #include <optional>
 
-#include "labels/common/data_file.h"
 #include "labels/common/print_run.h"
-#include "platform/printer/job_printer.h"
 #include "platform/printer/label_stock.h"
-#include "platform/printer/pdf_destination.h"
-#include "platform/printer/pdf_document_printer.h"
-#include "platform/unique_fd.h"
-#include "platform/settings/settings_file.h"
+#include "platform/printer/private/job_printer.h"
+#include "platform/printer/private/pdf_destination.h"
+#include "platform/printer/private/pdf_document_printer.h"
+#include "platform/printer/private/pdf_renderer_drawing.h"
+#include "platform/private/unique_fd.h"
+#include "platform/settings/pc_settings.h"
+#include "platform/settings/private/settings_file.h"
 #include "tools/printing/render_request.h"
 #include "tools/printing/saved_records.h"
 
@@ -45,20 +46,8 @@ std::variant<platform::PdfOptions, std::string> pdf_options(const tools::RenderR
     }
     platform::PdfOptions options = std::get<platform::PcSettings>(loaded).printer.pdf;
     for (const auto& [key, value] : request.printer_keys) {
-        const auto parsed =
-            platform::parse_pc_settings("[printer]\n" + key + " = " + value + "\n", places);
-        if (const auto* error = std::get_if<platform::SettingsError>(&parsed)) {
-            return "--" + key + ": " + error->message;
-        }
-        const platform::PdfOptions& given = std::get<platform::PcSettings>(parsed).printer.pdf;
-        if (key == "outline") {
-            options.outline = given.outline;
-        } else if (key == "offset") {
-            options.offset_right_mm = given.offset_right_mm;
-            options.offset_down_mm = given.offset_down_mm;
-        } else {
-            options.scale_across = given.scale_across;
-            options.scale_down = given.scale_down;
+        if (auto error = platform::read_pdf_setting(key, value, options)) {
+            return "--" + key + ": " + *error;
         }
     }
     return options;
@@ -83,10 +72,10 @@ std::variant<std::vector<fs::path>, std::string> data_files(const tools::RenderR
 
 // One copy run of the record, as the label program prints it.
 void print_record(platform::Printer& printer, tools::SavedRecord& saved, int copies) {
-    printer.begin_run(platform::label_stock_of(
-        labels::data_file_extension(saved.format), saved.settings.label_size,
-        saved.settings.height_choice, saved.settings.line_width));
-    labels::print_run(printer, saved.format, saved.record, saved.accessionSuffix, saved.settings,
+    printer.begin_run(platform::label_stock_of(saved.table->program_name, saved.settings.label_size,
+                                               saved.settings.height_choice,
+                                               saved.settings.line_width));
+    labels::print_run(printer, *saved.table, saved.record, saved.accessionSuffix, saved.settings,
                       copies, 0);
 }
 
@@ -150,12 +139,13 @@ std::optional<std::string> render_document(const tools::RenderRequest& request,
     return std::nullopt;
 }
 
+// Drawn here, as the PDF filter draws each run of the PC's PDF printer.
 std::optional<std::string> render_each(const tools::RenderRequest& request,
                                        std::vector<tools::SavedRecord>& records,
                                        const platform::PdfOptions& options) {
-    auto destination = std::make_unique<platform::PdfDestination>(*request.each_folder, options);
-    destination->font();  // a missing font is told as such, not as a printer code
-    platform::JobPrinter printer(std::move(destination));
+    const platform::PrinterFont font;  // a missing font is told as such, not as a printer code
+    platform::JobPrinter printer(std::make_unique<platform::PdfDestination>(
+        *request.each_folder, options, std::make_unique<platform::PdfRendererDrawing>(font)));
     try {
         print_all(printer, records, request.copies);
         return std::nullopt;

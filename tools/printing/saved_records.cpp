@@ -1,12 +1,10 @@
 #include "tools/printing/saved_records.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
-#include <optional>
 
-#include "labels/common/data_file.h"
 #include "labels/common/record_line.h"
+#include "labels/formats/formats.h"
 #include "platform/failure.h"
 #include "platform/files/dos_name.h"
 #include "platform/files/dos_pattern.h"
@@ -17,24 +15,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array formats{labels::LabelFormat::slides_35mm, labels::LabelFormat::slides_2_1_4,
-                             labels::LabelFormat::prints_flats};
-
-std::optional<labels::LabelFormat> format_of(const fs::path& file) {
+const labels::FormatTable* format_of(const fs::path& file) {
     const std::string extension = file.extension().string();
-    for (const auto format : formats) {
-        if (extension == "." + std::string(labels::data_file_extension(format))) {
-            return format;
+    for (const labels::FormatTable* table : labels::formats::all_formats()) {
+        if (extension == "." + std::string(table->data_file_extension)) {
+            return table;
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-std::string why_unreadable(const labels::LabelFormat format, const platform::Failure& failure) {
-    const std::string count = std::to_string(labels::record_value_count(format));
+std::string why_unreadable(const labels::FormatTable& table, const platform::Failure& failure) {
+    const std::string count = std::to_string(table.record_values.size());
     if (failure.code() == platform::FailureCode::input_past_end) {
         return "holds fewer than the " + count + " values of a ." +
-               std::string(labels::data_file_extension(format)) + " data file";
+               std::string(table.data_file_extension) + " data file";
     }
     return "is no label data file (it holds control bytes)";
 }
@@ -42,8 +37,8 @@ std::string why_unreadable(const labels::LabelFormat format, const platform::Fai
 }  // namespace
 
 std::variant<SavedRecord, std::string> read_saved_record(const fs::path& file) {
-    const auto format = format_of(file);
-    if (!format) {
+    const labels::FormatTable* table = format_of(file);
+    if (table == nullptr) {
         return std::string("is no label data file (the name ends in none of .350, .220, .100)");
     }
     std::ifstream in(file, std::ios::binary);
@@ -61,12 +56,12 @@ std::variant<SavedRecord, std::string> read_saved_record(const fs::path& file) {
     }
     line.resize(static_cast<std::size_t>(in.gcount()));
     SavedRecord saved;
-    saved.format = *format;
+    saved.table = table;
     try {
-        labels::read_record_line(*format, line, saved.record, saved.settings, saved.accessionSuffix,
-                                 0);
+        labels::read_record_line(table->record_values, line, saved.record, saved.settings,
+                                 saved.accessionSuffix, 0);
     } catch (const platform::Failure& failure) {
-        return why_unreadable(*format, failure);
+        return why_unreadable(*table, failure);
     }
     return saved;
 }
@@ -85,7 +80,7 @@ std::variant<std::vector<fs::path>, std::string> matching_data_files(const fs::p
     std::vector<fs::path> files;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const auto name = platform::DosName::parse(it->path().filename().string());
-        if (name && dos_pattern->matches(*name) && format_of(it->path()) &&
+        if (name && dos_pattern->matches(*name) && format_of(it->path()) != nullptr &&
             it->is_regular_file(ec) && it->file_size(ec) > 0) {
             files.push_back(it->path());
         }

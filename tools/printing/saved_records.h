@@ -7,12 +7,13 @@
 #include <variant>
 #include <vector>
 
+#include "labels/common/format_table.h"
 #include "labels/common/label_record.h"
 
 namespace kadrix::tools {
 
 struct SavedRecord {
-    labels::LabelFormat format = labels::LabelFormat::slides_35mm;
+    const labels::FormatTable* table = nullptr;  // the program the extension names
     labels::LabelRecord record;
     labels::LabelSettings settings;
     std::string accessionSuffix;

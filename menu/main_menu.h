@@ -1,0 +1,39 @@
+// The main menu: the KADRIX screen with the data drive and directory in
+// force, four items in a two-by-two grid that start 350, 100 and 220 or
+// leave the system, Home for the drive prompt and End for the directory
+// maintenance.
+#pragma once
+
+#include "labels/common/menu_bar.h"
+#include "menu/kadrix_state.h"
+#include "menu/kadrix_step.h"
+#include "platform/pc.h"
+
+namespace kadrix::menu {
+
+// The main menu and the maintenance's action bar: bright white on black,
+// the bar black on bright white.
+inline constexpr labels::MenuColours kadrix_menu_colours{platform::colours(15, 0),
+                                                         platform::colours(0, 15)};
+
+class MainMenu {
+public:
+    MainMenu(platform::Pc& pc, KadrixState& state) : m_pc(pc), m_state(state) {}
+
+    // Each step draws what it owns, reads the keys it needs and returns the
+    // step to go on at. keys() throws InputEnded.
+    KadrixStep draw();
+    KadrixStep drive_line();
+    KadrixStep keys();
+    KadrixStep leave_system();
+
+private:
+    KadrixStep start_label_program(std::string_view program);
+    void show_bottom_notice();
+
+    platform::Pc& m_pc;
+    KadrixState& m_state;
+    labels::MenuBar m_bar{m_pc, kadrix_menu_colours};
+};
+
+}  // namespace kadrix::menu

@@ -1,0 +1,85 @@
+// Drives backed by host folders: each letter maps to a folder, which is that
+// drive's root. The real backend and the virtual one both use it.
+#pragma once
+
+#include "platform/private/host_side.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files/dos_path.h"
+#include "platform/files/drives.h"
+#include "platform/files/private/fault_hook.h"
+
+namespace kadrix::platform {
+
+// Nothing outside a drive's folder is ever created, opened, removed or
+// listed: a path is resolved to DOS names first (which cannot climb above
+// the root), then walked one folder at a time by descriptor. Symbolic links
+// inside a drive are refused (75) wherever they are met, and not listed;
+// special files (FIFOs, devices, sockets) likewise. Lookup is
+// case-insensitive: the exact upper-case host name first, then a scan of the
+// folder; new entries are created in upper case; a file replaced keeps its
+// host name. Host names are UTF-8 of the CP437 DOS names.
+class FolderDrives : public Drives {
+public:
+    // `folders`: drive letter (either case) to host folder; a folder that is
+    // missing now or later makes its drive not ready, not the constructor
+    // fail. `current` is the current drive; every drive starts at its root.
+    explicit FolderDrives(const std::map<char, std::string>& folders, char current = 'C');
+    FolderDrives(const FolderDrives&) = delete;
+    FolderDrives& operator=(const FolderDrives&) = delete;
+    // Abandons output files still open, as close_all() does.
+    ~FolderDrives() override;
+
+    // Consulted before each step touches the host; nullptr for none.
+    void set_fault_hook(FaultHook* hook) { m_hook = hook; }
+    // The host folder of a letter (either case), "" if it has none.
+    std::string host_folder(char letter) const;
+
+    char current_drive() const override { return m_current; }
+    void set_current_drive(char letter, int location) override;
+    std::string current_directory(char letter) const override;
+    void change_directory(std::string_view path, int location) override;
+    void make_directory(std::string_view path, int location) override;
+    void remove_directory(std::string_view path, int location) override;
+    FileHandle open_output(std::string_view name, int location) override;
+    void write(FileHandle file, std::string_view bytes, int location) override;
+    FileHandle open_input(std::string_view name, int location) override;
+    std::string read_line(FileHandle file, std::size_t max_bytes, int location) override;
+    void close(FileHandle file, int location) override;
+    void close_all() override;
+    std::vector<DirEntry> list(std::string_view pattern, EntrySizes sizes, int location) override;
+    std::uint64_t free_bytes(char letter, int location) override;
+    DriveState state() const override;
+    bool restore(const DriveState& state) override;
+
+private:
+    struct OpenFile;
+    struct FileTarget;
+
+    // Resolves a file name for opening: checks the drive, the injected fault
+    // of `step` and that the file is not open already, and finds its folder
+    // and its host entry, if any.
+    FileTarget file_target(std::string_view name, DriveStep step, int location);
+
+    DosPath resolve(std::string_view text, PathUse use, int location) const;
+    const std::string& folder(char letter, int location) const;
+    void check_fault(DriveStep step, char letter, int location);
+    std::optional<FailureCode> fault(DriveStep step, char letter);
+    OpenFile& open_file(FileHandle file, int location);
+    bool is_open(const std::string& key) const;
+    FileHandle add(std::unique_ptr<OpenFile> file);
+
+    std::map<char, std::string> m_folders;
+    CurrentDirectories m_directories;
+    char m_current = 'C';
+    std::map<int, std::unique_ptr<OpenFile>> m_files;
+    int m_next_handle = 1;
+    FaultHook* m_hook = nullptr;
+};
+
+}  // namespace kadrix::platform

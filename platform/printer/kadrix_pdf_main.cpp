@@ -1,0 +1,15 @@
+// kadrix-pdf: one print run on standard input drawn as a PDF on standard
+// output (platform/printer/private/pdf_filter.h).
+#include <unistd.h>
+
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer/private/pdf_filter_run.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    return kadrix::platform::run_pdf_filter(arguments, STDIN_FILENO, STDOUT_FILENO, std::cout,
+                                            std::cerr);
+}

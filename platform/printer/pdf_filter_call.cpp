@@ -1,0 +1,131 @@
+// The filter's command line as the filter reads it (pdf_filter.cpp writes
+// it, in the PC).
+#include "platform/printer/private/pdf_filter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "platform/settings/pc_settings.h"
+
+namespace kadrix::platform {
+
+namespace {
+
+constexpr std::string_view usage_text =
+    R"(Usage: kadrix-pdf [OPTION]... < PRINT-RUN > RUN.pdf
+
+Draws one print run of the KADRIX label programs (the printer's bytes, on
+standard input) true to size as a PDF, on standard output: as a dot-matrix
+printer prints it, on the label stock given.
+
+  --stock "WIDTH HEIGHT PITCH MARGIN"
+                        the label stock in inches: each label WIDTH by
+                        HEIGHT, one every PITCH, the printer's left margin
+                        MARGIN right of the labels' edge; a PITCH of 0 is
+                        plain paper (default "0 0 0 0.1")
+  --outline on|off      the cut outline around each label (default on)
+  --offset "R D"        move everything R mm right and D mm down
+  --scale "P"           stretch by P percent (or "ACROSS DOWN")
+  --title TEXT          the document's title
+  -h, --help            this text
+
+Exit status: 0 when the PDF is written whole, 2 for a command line it does
+not take, and the printer failure otherwise: 25 (device fault: the font
+DejaVu Sans Mono missing, a run larger than 16 MB, a failed drawing) or 27
+(out of paper: the disk is full).
+)";
+
+std::optional<LabelStock> read_stock(std::string_view text) {
+    double numbers[4] = {};
+    for (double& number : numbers) {
+        text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (ec != std::errc{} || !std::isfinite(number) || number < 0) {
+            return std::nullopt;
+        }
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+        if (!text.empty() && text.front() != ' ') {
+            return std::nullopt;
+        }
+    }
+    if (text.find_first_not_of(' ') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return LabelStock{"", numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+struct Option {
+    std::string_view name;
+    bool takes_value;
+};
+
+constexpr Option options[] = {
+    {"stock", true}, {"outline", true}, {"offset", true},
+    {"scale", true}, {"title", true},   {"help", false},
+};
+
+std::optional<std::string> apply(PdfFilterCall& call, std::string_view name,
+                                 std::string_view value) {
+    if (name == "help") {
+        call.help = true;
+    } else if (name == "title") {
+        call.request.title = std::string(value);
+    } else if (name == "stock") {
+        const auto stock = read_stock(value);
+        if (!stock) {
+            return "the stock is four numbers of inches, \"WIDTH HEIGHT PITCH MARGIN\", not \"" +
+                   std::string(value) + "\"";
+        }
+        call.request.stock = *stock;
+    } else if (auto error = read_pdf_setting(name, value, call.request.options)) {
+        return "--" + std::string(name) + ": " + *error;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<PdfFilterCall, std::string> parse_pdf_filter_arguments(
+    std::span<const std::string_view> arguments) {
+    PdfFilterCall call;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (argument == "-h") {
+            argument = "--help";
+        }
+        if (!argument.starts_with("--")) {
+            return "unexpected argument \"" + std::string(argument) + "\"";
+        }
+        std::string_view name = argument.substr(2);
+        std::optional<std::string_view> value;
+        if (const auto eq = name.find('='); eq != std::string_view::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const auto* option = std::find_if(std::begin(options), std::end(options),
+                                          [&](const Option& o) { return o.name == name; });
+        if (option == std::end(options)) {
+            return "unknown option " + std::string(argument);
+        }
+        if (option->takes_value && !value) {
+            if (i + 1 == arguments.size()) {
+                return std::string(argument) + " needs a value";
+            }
+            value = arguments[++i];
+        } else if (!option->takes_value && value) {
+            return std::string(argument) + " takes no value";
+        }
+        if (auto error = apply(call, name, value.value_or(""))) {
+            return *error;
+        }
+    }
+    return call;
+}
+
+std::string_view pdf_filter_usage() {
+    return usage_text;
+}
+
+}  // namespace kadrix::platform

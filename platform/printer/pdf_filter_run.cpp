@@ -1,0 +1,67 @@
+#include "platform/printer/private/pdf_filter_run.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/printer/private/pdf_filter.h"
+#include "platform/printer/private/pdf_renderer_drawing.h"
+#include "platform/printer/private/print_destination.h"
+#include "platform/printer/private/printer_font.h"
+
+namespace kadrix::platform {
+
+namespace {
+
+// All of the run, at most pdf_run_limit_bytes of it.
+std::string read_run(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            return bytes;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw PrinterFault{FailureCode::device_fault,
+                               std::string("reading the print run: ") + std::strerror(errno)};
+        }
+        if (bytes.size() + static_cast<std::size_t>(n) > pdf_run_limit_bytes) {
+            throw PrinterFault{FailureCode::device_fault, "the print run is too large for a PDF"};
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+int run_pdf_filter(std::span<const std::string_view> arguments, int in_fd, int out_fd,
+                   std::ostream& help, std::ostream& errors) {
+    const auto call = parse_pdf_filter_arguments(arguments);
+    if (const auto* error = std::get_if<std::string>(&call)) {
+        errors << pdf_filter_name << ": " << *error << "\nTry '" << pdf_filter_name
+               << " --help'.\n";
+        return pdf_filter_usage_status;
+    }
+    const auto& [request, wants_help] = std::get<PdfFilterCall>(call);
+    if (wants_help) {
+        help << pdf_filter_usage();
+        return 0;
+    }
+    try {
+        const std::string bytes = read_run(in_fd);
+        const PrinterFont font;
+        PdfRendererDrawing(font).draw(bytes, request, out_fd);
+        return 0;
+    } catch (const PrinterFault& fault) {
+        errors << pdf_filter_name << ": " << fault.what() << "\n";
+        return pdf_filter_status(fault.code());
+    }
+}
+
+}  // namespace kadrix::platform

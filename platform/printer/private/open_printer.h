@@ -1,0 +1,22 @@
+// The real PC's printer, built from the PC settings.
+#pragma once
+
+#include "platform/private/host_side.h"
+
+#include <memory>
+
+#include "platform/printer/printer.h"
+#include "platform/printer/printer_settings.h"
+#include "platform/printer/private/print_destination.h"
+
+namespace kadrix::platform {
+
+// The destination the settings name. Opens nothing yet: a destination is
+// opened at the start of each run, so a printer switched on later works. The
+// PDF destination draws through the installation's PDF filter.
+std::unique_ptr<PrintDestination> make_destination(const PrinterSettings& settings);
+
+// A JobPrinter on that destination.
+std::unique_ptr<Printer> open_printer(const PrinterSettings& settings);
+
+}  // namespace kadrix::platform

@@ -1,0 +1,42 @@
+// A printer whose print runs all become pages of one PDF document, for
+// rendering many records at once (the command-line renderer).
+#pragma once
+
+#include "platform/private/host_side.h"
+
+#include <string>
+
+#include "platform/printer/label_stock.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/private/pdf_renderer.h"
+
+namespace kadrix::platform {
+
+// Each run is drawn when it ends, on the stock of the last begin_run(), as
+// the PDF destination draws it. write() and end_run() never fail; a failure
+// to write the document shows at finish().
+class PdfDocumentPrinter : public Printer {
+public:
+    // Writes to `fd` (not owned); the font must outlive the printer.
+    PdfDocumentPrinter(const PrinterFont& font, const PdfOptions& options, int fd,
+                       const std::string& title)
+        : m_renderer(font, options, fd, title) {}
+
+    void begin_run(const LabelStock& stock) override { m_stock = stock; }
+    void write(std::string_view bytes, int location) override;
+    void end_run(int location) override;
+
+    // Completes the document; a run still open is drawn first. Throws
+    // PrinterFault as PdfRenderer::finish() does.
+    void finish();
+    int runs() const { return m_runs; }
+
+private:
+    PdfRenderer m_renderer;
+    LabelStock m_stock;
+    std::string m_bytes;
+    bool m_open = false;
+    int m_runs = 0;
+};
+
+}  // namespace kadrix::platform

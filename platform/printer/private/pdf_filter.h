@@ -1,0 +1,74 @@
+// The PDF filter kadrix-pdf, a program of its own that draws one print run
+// true to size as a PDF, so that only it (and kadrix-labels) links cairo and
+// fontconfig. It reads the run's bytes on standard input and writes the PDF
+// to standard output:
+//
+//     kadrix-pdf [--stock "WIDTH HEIGHT PITCH MARGIN"] [--outline on|off]
+//                [--offset "RIGHT DOWN"] [--scale "ACROSS DOWN"] [--title TEXT]
+//
+// The stock is in inches (label width, label height, a label every PITCH,
+// the printer's left margin; a pitch of 0 is plain paper); outline, offset
+// and scale are the PDF printer's settings, written as in the PC settings
+// file. Its exit status is 0 for a PDF written whole, else the printer
+// failure of the run. This file is the filter's whole interface: the PC's
+// PDF destination and the filter itself both hold to it.
+#pragma once
+
+#include "platform/private/host_side.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/printer/label_stock.h"
+#include "platform/printer/printer_settings.h"
+
+namespace kadrix::platform {
+
+inline constexpr std::string_view pdf_filter_name = "kadrix-pdf";
+
+// The largest run the PDF printer takes; a larger one is device_fault.
+inline constexpr std::size_t pdf_run_limit_bytes = 16u << 20;
+
+// How one run is drawn. The stock's program is not part of it: the drawing
+// does not depend on it.
+struct PdfRequest {
+    LabelStock stock;
+    PdfOptions options;
+    std::string title = "KADRIX labels";
+    friend bool operator==(const PdfRequest&, const PdfRequest&) = default;
+};
+
+// The arguments (after the program's name) that ask the filter for
+// `request`: they read back as the same request, to the last bit of every
+// number the settings can give (a scale is read as a percentage over 100).
+std::vector<std::string> pdf_filter_arguments(const PdfRequest& request);
+
+struct PdfFilterCall {
+    PdfRequest request;
+    bool help = false;
+};
+
+// The call a command line asks for, or what is wrong with it. Pure.
+std::variant<PdfFilterCall, std::string> parse_pdf_filter_arguments(
+    std::span<const std::string_view> arguments);
+
+// The text of --help.
+std::string_view pdf_filter_usage();
+
+// The exit status of a run that failed with `code`: the code's number for
+// the printer failures (24, 25, 27), else that of device_fault.
+int pdf_filter_status(FailureCode code);
+
+// The exit status of a command line the filter does not take.
+inline constexpr int pdf_filter_usage_status = 2;
+
+// What a non-zero exit status of the filter (-1: killed by a signal) says:
+// the printer failure of its number, and device_fault for any other.
+FailureCode failure_of_pdf_filter_status(int status);
+
+}  // namespace kadrix::platform

@@ -1,0 +1,37 @@
+// One ncurses screen whose output goes to memory rather than to the terminal:
+// the Terminal takes each update's bytes, trims them and writes them to the
+// terminal itself, in one piece. ncurses never touches the terminal's modes
+// and never reads from it.
+#pragma once
+
+#include "platform/private/host_side.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/private/unique_fd.h"
+
+struct screen;
+
+namespace kadrix::platform {
+
+class NcursesScreen {
+public:
+    // A screen of `rows` x `cols` for the terminal type named by TERM; it
+    // becomes ncurses' current screen. Throws TerminalError.
+    NcursesScreen(int rows, int cols);
+    ~NcursesScreen();
+    NcursesScreen(const NcursesScreen&) = delete;
+    NcursesScreen& operator=(const NcursesScreen&) = delete;
+
+    // The bytes ncurses has written since the last call.
+    std::string take_output();
+
+private:
+    UniqueFd m_output;
+    std::FILE* m_out = nullptr;
+    std::FILE* m_in = nullptr;
+    struct screen* m_screen = nullptr;
+};
+
+}  // namespace kadrix::platform

@@ -1,0 +1,268 @@
+// The PDF filter kadrix-pdf and the PC's PDF destination that runs it: the
+// command line reads back as the request it was written for, the filter
+// draws exactly what the renderer draws in-process, and every way a run can
+// fail reaches the label programs as the same printer failure as before the
+// drawing left their process.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/printer/label_stock.h"
+#include "platform/printer/private/job_printer.h"
+#include "platform/printer/private/pdf_destination.h"
+#include "platform/printer/private/pdf_filter.h"
+#include "platform/printer/private/pdf_filter_drawing.h"
+#include "platform/printer/private/pdf_renderer_drawing.h"
+#include "tests/pc/pc_test_support.h"
+#include "tests/printing/pdf_reading.h"
+#include "tests/printing/run_program.h"
+
+namespace kadrix::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::TempFolder;
+
+constexpr double pt = 72;
+
+std::variant<PdfFilterCall, std::string> parse(const std::vector<std::string>& words) {
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    return parse_pdf_filter_arguments(arguments);
+}
+
+LabelStock drawn_stock(const char* program, const char* size, const char* height,
+                       const char* width) {
+    LabelStock stock = label_stock_of(program, size, height, width);
+    stock.program.clear();  // not part of the drawing
+    return stock;
+}
+
+TEST(PdfFilter, ItsCommandLineReadsBackAsTheRequestToTheLastBit) {
+    const PdfRequest requests[] = {
+        {},  // plain paper, true to size
+        {drawn_stock("350", "1", "", ""), {}, "KADRIX 20240102-030405-350-00000017"},
+        {drawn_stock("220", "", "", ""), {false, 1.5, -0.25, 1, 1}, "a \"title\", with ├ UTF-8"},
+        {drawn_stock("100", "", "4", "38"), {true, -100, 100, 0.5, 2}, ""},
+        // scales as the settings read them: a percentage over 100
+        {drawn_stock("100", "", "1", "23"), {true, 0, -1, 100.4 / 100, 100.6 / 100}, "-"},
+        {drawn_stock("350", "2", "", ""),
+         {true, 1e-3, -0.0, 99.5 / 100, 200.0 / 3 / 100},
+         "--title"},
+    };
+    for (const PdfRequest& request : requests) {
+        const auto call = parse(pdf_filter_arguments(request));
+        ASSERT_TRUE(std::holds_alternative<PdfFilterCall>(call)) << std::get<std::string>(call);
+        EXPECT_EQ(std::get<PdfFilterCall>(call).request, request) << request.title;
+        EXPECT_FALSE(std::get<PdfFilterCall>(call).help);
+    }
+}
+
+TEST(PdfFilter, ACommandLineItDoesNotTakeIsExplained) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--stock", "2.5 0.5 0.5"},
+         "the stock is four numbers of inches, \"WIDTH HEIGHT PITCH MARGIN\", not \"2.5 0.5 0.5\""},
+        {{"--stock=2.5 0.5 0.5 -0.1"},
+         "the stock is four numbers of inches, \"WIDTH HEIGHT PITCH MARGIN\", not \"2.5 0.5 0.5 "
+         "-0.1\""},
+        {{"--stock", "2.5 0.5 0.5 0.1in"},
+         "the stock is four numbers of inches, \"WIDTH HEIGHT PITCH MARGIN\", not \"2.5 0.5 0.5 "
+         "0.1in\""},
+        {{"--scale", "300"},
+         "--scale: the scale is a percentage from 50 to 200, or one across and one down (for "
+         "example \"100.5 99.8\"), not \"300\""},
+        {{"--outline=maybe"}, "--outline: the outline is on or off, not \"maybe\""},
+        {{"--title"}, "--title needs a value"},
+        {{"--help=yes"}, "--help=yes takes no value"},
+        {{"--copies", "2"}, "unknown option --copies"},
+        {{"run.prn"}, "unexpected argument \"run.prn\""},
+    };
+    for (const auto& c : cases) {
+        const auto call = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<std::string>(call)) << c.message;
+        EXPECT_EQ(std::get<std::string>(call), c.message);
+    }
+    const auto help = parse({"-h"});
+    ASSERT_TRUE(std::holds_alternative<PdfFilterCall>(help));
+    EXPECT_TRUE(std::get<PdfFilterCall>(help).help);
+}
+
+TEST(PdfFilter, ItsExitStatusIsThePrinterFailureOfTheRun) {
+    const struct {
+        int status;
+        FailureCode failure;
+    } statuses[] = {
+        {24, FailureCode::device_timeout},
+        {25, FailureCode::device_fault},
+        {27, FailureCode::out_of_paper},
+        // anything else is the printer's fault
+        {pdf_filter_usage_status, FailureCode::device_fault},
+        {1, FailureCode::device_fault},
+        {57, FailureCode::device_fault},
+        {-1, FailureCode::device_fault},  // killed by a signal
+    };
+    for (const auto& s : statuses) {
+        EXPECT_EQ(failure_of_pdf_filter_status(s.status), s.failure) << s.status;
+    }
+    for (const FailureCode code :
+         {FailureCode::device_timeout, FailureCode::device_fault, FailureCode::out_of_paper}) {
+        EXPECT_EQ(failure_of_pdf_filter_status(pdf_filter_status(code)), code);
+    }
+    EXPECT_EQ(pdf_filter_status(FailureCode::io_error), 25);
+}
+
+// A run of 350 on its 7/16 inch labels, two labels of text.
+const std::string run_bytes =
+    "\x0f"
+    "00000017 - SET \xAB\r\nRIVER \xC9\xCD\xBB DAWN\r\n\r\n00000017 - SET "
+    "\xAB\r\nRIVER\r\n\r\n\x12";
+
+// The PDF without its dates, the one thing that differs between two
+// drawings of the same run.
+std::string without_dates(std::string pdf) {
+    static const std::regex dates(R"(/(CreationDate|ModDate) \(D:[^)]*\))");
+    return std::regex_replace(pdf, dates, "");
+}
+
+test::ProgramResult run_filter(const std::vector<std::string>& arguments, const fs::path& in,
+                               const std::string& out,
+                               const std::vector<std::string>& environment = {}) {
+    std::string command = "exec \"$0\"";
+    for (std::size_t n = 1; n <= arguments.size(); ++n) {
+        command += " \"${" + std::to_string(n) + "}\"";
+    }
+    command += " < '" + in.string() + "' > '" + out + "'";
+    std::vector<std::string> argv{"/bin/sh", "-c", command, KADRIX_PDF};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return test::run_program(argv, environment);
+}
+
+TEST(PdfFilter, DrawsTheRunOnItsStandardInputAsTheRendererDrawsIt) {
+    const TempFolder dir;
+    test::write_file(dir / "run.prn", run_bytes);
+    const PdfRequest request{drawn_stock("350", "1", "", ""), {true, 0.5, -1, 1, 1.006}, "KADRIX"};
+
+    const auto result =
+        run_filter(pdf_filter_arguments(request), dir / "run.prn", (dir / "filter.pdf").string());
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const PrinterFont font;
+    const int fd = ::open((dir / "here.pdf").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    PdfRendererDrawing(font).draw(run_bytes, request, fd);
+    ::close(fd);
+
+    const std::string drawn = test::read_file(dir / "filter.pdf");
+    ASSERT_TRUE(drawn.starts_with("%PDF-"));
+    EXPECT_EQ(without_dates(drawn), without_dates(test::read_file(dir / "here.pdf")));
+    const auto pages = test::read_pdf(dir / "filter.pdf");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width_pt, 1.875 * pt, 0.01);
+    EXPECT_NEAR(pages[0].height_pt, 1.0 * pt, 0.01);  // two labels a 1/2 inch apart
+}
+
+TEST(PdfFilter, EachFailureExitsWithItsPrinterCode) {
+    const TempFolder dir;
+    test::write_file(dir / "run.prn", run_bytes);
+    test::write_file(dir / "huge.prn", std::string(pdf_run_limit_bytes + 1, 'X'));
+    test::write_file(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    const std::string pdf = (dir / "out.pdf").string();
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        fs::path in;
+        std::string out;
+        std::vector<std::string> environment;
+        int status;
+        const char* told;
+    } cases[] = {
+        {"a full disk", {}, dir / "run.prn", "/dev/full", {}, 27, "No space left on device"},
+        {"no font",
+         {},
+         dir / "run.prn",
+         pdf,
+         {"FONTCONFIG_FILE=" + (dir / "fonts.conf").string()},
+         25,
+         "DejaVu Sans Mono is not installed (Debian package fonts-dejavu-core)"},
+        {"a run too large", {}, dir / "huge.prn", pdf, {}, 25, "too large for a PDF"},
+        {"a bad command line", {"--scale", "10"}, dir / "run.prn", pdf, {}, 2, "the scale is"},
+    };
+    for (const auto& c : cases) {
+        const auto result = run_filter(c.arguments, c.in, c.out, c.environment);
+        EXPECT_EQ(result.status, c.status) << c.what << ": " << result.err;
+        EXPECT_NE(result.err.find(c.told), std::string::npos) << c.what << ": " << result.err;
+    }
+}
+
+// --- the PC's PDF destination, with stand-in filters ---
+
+std::optional<FailureCode> run_failure(Printer& printer) {
+    try {
+        printer.write(run_bytes, 7);
+        printer.end_run(8);
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.location(), 8);
+        return failure.code();
+    }
+    return std::nullopt;
+}
+
+// A filter that reads the run and then does `then`.
+fs::path stand_in_filter(const TempFolder& dir, const std::string& name, const std::string& then) {
+    const fs::path script = dir / name;
+    test::write_file(script, "#!/bin/sh\ncat > /dev/null\n" + then + "\n");
+    ::chmod(script.c_str(), 0755);
+    return script;
+}
+
+TEST(PdfDestination, ItsFilterTellsTheFailureOfTheRunAndLeavesNoFile) {
+    const TempFolder dir;
+    const struct {
+        const char* what;
+        fs::path filter;
+        std::optional<FailureCode> failure;
+    } cases[] = {
+        {"the real filter", installed_pdf_filter(), std::nullopt},
+        {"out of paper", stand_in_filter(dir, "full", "exit 27"), FailureCode::out_of_paper},
+        {"device fault", stand_in_filter(dir, "fault", "exit 25"), FailureCode::device_fault},
+        {"a timeout of its own", stand_in_filter(dir, "late", "exit 24"),
+         FailureCode::device_timeout},
+        {"any other status", stand_in_filter(dir, "other", "exit 3"), FailureCode::device_fault},
+        {"killed", stand_in_filter(dir, "killed", "kill -9 $$"), FailureCode::device_fault},
+        {"not finishing in time", stand_in_filter(dir, "hangs", "exec sleep 30"),
+         FailureCode::device_timeout},
+        {"not installed", fs::path{}, FailureCode::device_fault},
+        {"not a program", dir / "missing", FailureCode::device_fault},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = dir / "pdf";
+        fs::remove_all(folder);
+        JobPrinter printer(std::make_unique<PdfDestination>(
+            folder, PdfOptions{}, std::make_unique<PdfFilterDrawing>(c.filter, 500ms)));
+        printer.begin_run(label_stock_of("350", "1", "", ""));
+        EXPECT_EQ(run_failure(printer), c.failure) << c.what;
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            left.push_back(entry.path().filename());
+        }
+        EXPECT_EQ(left.size(), c.failure ? 0u : 1u) << c.what;
+        EXPECT_TRUE(test::no_child_left()) << c.what;
+    }
+}
+
+TEST(PdfDestination, ThePcFindsTheFilterOfItsInstallation) {
+    const fs::path filter = installed_pdf_filter();
+    ASSERT_FALSE(filter.empty());
+    EXPECT_EQ(filter.filename(), pdf_filter_name);
+    EXPECT_TRUE(fs::equivalent(filter, KADRIX_PDF));
+}
+
+}  // namespace
+}  // namespace kadrix::platform
