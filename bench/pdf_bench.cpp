@@ -27,7 +27,7 @@ using namespace kadrix;
 struct Sample {
     labels::LabelRecord record;
     labels::LabelSettings settings{"4", "2", "", "", ""};
-    platform::LabelStock stock = platform::label_stock_of("350", "2", "", "");
+    platform::LabelStock stock = labels::label_stock_of(labels::formats::format_350(), settings);
 
     explicit Sample(int n) {
         record.field(1) = std::to_string(10000000 + n);

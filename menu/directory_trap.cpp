@@ -1,9 +1,7 @@
 // The directory error trap over its table of failure codes.
 #include "menu/directory_trap.h"
 
-#include <string>
-
-#include "labels/common/numeric_print.h"
+#include "labels/common/failure_table.h"
 #include "menu/kadrix_io.h"
 #include "menu/maintenance_actions.h"
 
@@ -13,60 +11,37 @@ namespace {
 
 using platform::Position;
 
-constexpr int trap_tone_hz = 37;
-constexpr int trap_tone_ticks = 50;
-constexpr Position first_cursor_at{2, 5};
 constexpr Position message_at{18, 20};
 constexpr int failure_pause_s = 3;
-constexpr int file_not_found = 53;
-constexpr int drive_not_ready = 71;
 constexpr labels::ScreenRect drive_problem_box{"DIR02", {{19, 61}, {23, 80}}, {10, 25}};
 constexpr Position drive_problem_text_at{18, 10};
 
-const DirectoryTrapRow& trap_row(int code) {
+const DirectoryTrapRow* trap_row(platform::FailureCode code) {
     for (const auto& row : directory_trap_rows) {
-        if (row.code == code || row.display == TrapDisplay::fallback) {
-            return row;
+        if (row.code == code) {
+            return &row;
         }
     }
-    return directory_trap_rows.back();
+    return nullptr;
 }
 
 }  // namespace
 
 KadrixStep DirectoryTrap::handle(const platform::Failure& failure) {
     platform::Console& console = m_pc.console;
-    const int code = platform::number(failure.code());
-    console.set_colours(14, 0);
-    m_pc.speaker.tone(trap_tone_hz, trap_tone_ticks);
-    console.locate(first_cursor_at.row, first_cursor_at.col);
-    const DirectoryTrapRow& row = trap_row(code);
-    switch (row.display) {
-        case TrapDisplay::cant_continue:
-            console.clear_screen();
-            break;
-        case TrapDisplay::message:
-            console.clear_screen();
-            send_screen(console, "DIR01");
-            break;
-        case TrapDisplay::fallback:
-            break;
+    labels::enter_trap(m_pc);
+    const DirectoryTrapRow* row = trap_row(failure.code());
+    if (row == nullptr) {
+        return fallback(failure);
+    }
+    console.clear_screen();
+    if (row->display == labels::TrapDisplay::over_screen) {
+        send_screen(console, "DIR01");
     }
     console.locate(message_at.row, message_at.col);
-    std::string text(row.text);
-    if (code == file_not_found) {
-        text = m_state.drive_spec + m_state.hand_over.dataDirectory + text;
-    } else if (code == drive_not_ready) {
-        text = m_state.drive_spec + text;
-    } else if (row.display == TrapDisplay::fallback) {
-        text = "ERROR " + labels::numeric_print(code) + " IN LINE" +
-               labels::numeric_print(failure.location());
-    }
-    console.print(text);
-    if (row.line_end) {
-        console.line_end();
-    }
-    switch (row.next) {
+    labels::print_message(console, *labels::failure_message(row->code), m_state.drive_spec,
+                          m_state.hand_over.dataDirectory);
+    switch (row->next) {
         case TrapContinue::failure_box:
             send(console, operation_of(m_state.operation).failure_box);
             m_state.remembered_name.clear();
@@ -74,10 +49,14 @@ KadrixStep DirectoryTrap::handle(const platform::Failure& failure) {
             return KadrixStep::maintenance;
         case TrapContinue::drive_problem:
             return KadrixStep::drive_problem;
-        case TrapContinue::maintenance:
-            m_pc.clock.pause_s(failure_pause_s);
-            return KadrixStep::maintenance;
     }
+    return KadrixStep::maintenance;
+}
+
+KadrixStep DirectoryTrap::fallback(const platform::Failure& failure) {
+    m_pc.console.locate(message_at.row, message_at.col);
+    m_pc.console.print_line(labels::fallback_text(failure));
+    m_pc.clock.pause_s(failure_pause_s);
     return KadrixStep::maintenance;
 }
 

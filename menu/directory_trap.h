@@ -24,6 +24,10 @@ public:
     KadrixStep drive_problem();
 
 private:
+    // A code without a row: its fallback text at row 18, column 20 over the
+    // screen as it is, a pause, then the maintenance without a failure box.
+    KadrixStep fallback(const platform::Failure& failure);
+
     platform::Pc& m_pc;
     KadrixState& m_state;
 };

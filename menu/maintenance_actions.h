@@ -3,11 +3,14 @@
 // trap shows for a failure code.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "labels/common/failure_table.h"
 #include "labels/common/format_table.h"
 #include "labels/common/menu_bar.h"
+#include "platform/failure.h"
 
 namespace kadrix::menu {
 
@@ -59,35 +62,46 @@ constexpr const DirectoryOperation& operation_of(DirectoryAction action) {
     return directory_operations.front();
 }
 
-// What the directory error trap shows for a failure code, and where it goes on.
-enum class TrapDisplay { cant_continue, message, fallback };
-enum class TrapContinue { failure_box, drive_problem, maintenance };
+// How the directory error trap shows a failure code and where it goes on. The
+// message is the failure table's, the name in front of 53 the data
+// directory; a code without a row takes the fallback over the screen as it
+// is, then a pause and the directory maintenance.
+enum class TrapContinue { failure_box, drive_problem };
 
 struct DirectoryTrapRow {
-    int code;
-    TrapDisplay display;
-    std::string_view text;  // for code 53 and 71 the drive (and directory) come first
-    bool line_end;
+    platform::FailureCode code;
+    labels::TrapDisplay display;  // cleared or over_screen (DIR01)
     TrapContinue next;
 };
 
-inline constexpr std::array<DirectoryTrapRow, 14> directory_trap_rows = {{
-    {17, TrapDisplay::cant_continue, " CAN'T CONTINUE ", true, TrapContinue::failure_box},
-    {52, TrapDisplay::message, " BAD FILE NUMBER ", false, TrapContinue::failure_box},
-    {53, TrapDisplay::message, " FILE NOT FOUND ON DISK ", false, TrapContinue::failure_box},
-    {54, TrapDisplay::message, " BAD FILE MODE ", false, TrapContinue::failure_box},
-    {57, TrapDisplay::message, " FILE FORMATION ERROR", false, TrapContinue::failure_box},
-    {58, TrapDisplay::message, "DIRECTORY ALREADY EXISTS", true, TrapContinue::failure_box},
-    {62, TrapDisplay::message, " INPUT PAST END - FILE FORMATION ERROR", false,
-     TrapContinue::failure_box},
-    {64, TrapDisplay::message, " BAD FILE NAME", false, TrapContinue::failure_box},
-    {70, TrapDisplay::message, " DISK WRITE PROTECTED", false, TrapContinue::drive_problem},
-    {72, TrapDisplay::message, " BAD DISK", false, TrapContinue::drive_problem},
-    {75, TrapDisplay::message, " PATH / FILE ACCESS ERROR ", false, TrapContinue::failure_box},
-    {76, TrapDisplay::message, " PATH NOT FOUND ", false, TrapContinue::failure_box},
-    {71, TrapDisplay::message, " DISK DRIVE NOT READY", false, TrapContinue::drive_problem},
-    // Any other code: the fallback, over the screen as it is.
-    {0, TrapDisplay::fallback, "", true, TrapContinue::maintenance},
-}};
+inline constexpr auto directory_trap_rows = [] {
+    using enum platform::FailureCode;
+    using D = labels::TrapDisplay;
+    using C = TrapContinue;
+    // clang-format off
+    return std::array<DirectoryTrapRow, 13>{{
+        {cant_continue,   D::cleared,     C::failure_box},
+        {bad_file_number, D::over_screen, C::failure_box},
+        {file_not_found,  D::over_screen, C::failure_box},
+        {bad_file_mode,   D::over_screen, C::failure_box},
+        {io_error,        D::over_screen, C::failure_box},
+        {already_exists,  D::over_screen, C::failure_box},
+        {input_past_end,  D::over_screen, C::failure_box},
+        {bad_file_name,   D::over_screen, C::failure_box},
+        {write_protected, D::over_screen, C::drive_problem},
+        {media_error,     D::over_screen, C::drive_problem},
+        {access_error,    D::over_screen, C::failure_box},
+        {path_not_found,  D::over_screen, C::failure_box},
+        {not_ready,       D::over_screen, C::drive_problem},
+    }};
+    // clang-format on
+}();
+
+static_assert(std::all_of(directory_trap_rows.begin(), directory_trap_rows.end(),
+                          [](const DirectoryTrapRow& row) {
+                              return labels::has_message(row.code) &&
+                                     row.display != labels::TrapDisplay::printer_notice;
+                          }),
+              "every row of the directory trap shows a message of the failure table");
 
 }  // namespace kadrix::menu

@@ -1,13 +1,13 @@
 // The general error trap's rows that every program shares, and the routines
 // that carry a row out on the PC. Which step installs which trap and what the
-// traps do differently in each program are the format tables' FormatTraps.
+// traps do differently in each program are the format tables' FormatTraps;
+// the messages are the failure table's.
 #include "labels/common/error_traps.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
-#include "labels/common/numeric_print.h"
 #include "screen/command.h"
 
 namespace kadrix::labels {
@@ -15,33 +15,30 @@ namespace kadrix::labels {
 namespace {
 
 using platform::Failure;
+using platform::FailureCode;
 using platform::Pc;
 
 // --- the general error trap -------------------------------------------------
 
-constexpr GeneralTrapRow disk(int code, std::string_view message,
-                              MessageLead lead = MessageLead::none) {
+constexpr GeneralTrapRow disk(FailureCode code) {
     return {.code = code,
-            .display = TrapDisplay::disk_message,
-            .message = message,
-            .lead = lead,
+            .display = TrapDisplay::over_screen,
+            .notice = {},
             .close_files = true,
             .after = TrapAfter::pause,
             .pause_s = 2,
             .next = Continuation::load_listing};
 }
-constexpr GeneralTrapRow disk_then_wait(int code, std::string_view message,
-                                        MessageLead lead = MessageLead::none) {
-    GeneralTrapRow row = disk(code, message, lead);
+constexpr GeneralTrapRow disk_then_wait(FailureCode code) {
+    GeneralTrapRow row = disk(code);
     row.after = TrapAfter::drive_not_ready_wait;
     row.pause_s = 0;
     return row;
 }
-constexpr GeneralTrapRow notice(int code, std::string_view notice_screen) {
+constexpr GeneralTrapRow notice(FailureCode code, std::string_view notice_screen) {
     return {.code = code,
             .display = TrapDisplay::printer_notice,
-            .message = notice_screen,
-            .lead = MessageLead::none,
+            .notice = notice_screen,
             .close_files = false,
             .after = TrapAfter::pause,
             .pause_s = 3,
@@ -49,32 +46,34 @@ constexpr GeneralTrapRow notice(int code, std::string_view notice_screen) {
 }
 // The rows from 52 on, the same in the three programs.
 constexpr std::array disk_rows{
-    disk(52, " BAD FILE NUMBER "),
-    disk(53, " FILE NOT FOUND ON DISK ", MessageLead::drive_spec_and_load_name),
-    disk(54, " BAD FILE MODE "),
-    disk(57, " FILE FORMATION ERROR"),
-    disk(62, " INPUT PAST END - FILE FORMATION ERROR"),
-    disk(64, " BAD FILE NAME"),
-    disk_then_wait(70, " DISK WRITE PROTECTED"),
-    disk_then_wait(72, " BAD DISK"),
-    disk(75, " PATH / FILE ACCESS ERROR "),
-    disk(76, " PATH NOT FOUND "),
-    disk_then_wait(71, " DISK DRIVE NOT READY", MessageLead::drive_spec),
+    disk(FailureCode::bad_file_number),
+    disk(FailureCode::file_not_found),
+    disk(FailureCode::bad_file_mode),
+    disk(FailureCode::io_error),
+    disk(FailureCode::input_past_end),
+    disk(FailureCode::bad_file_name),
+    disk_then_wait(FailureCode::write_protected),
+    disk_then_wait(FailureCode::media_error),
+    disk(FailureCode::access_error),
+    disk(FailureCode::path_not_found),
+    disk_then_wait(FailureCode::not_ready),
 };
+static_assert(std::all_of(disk_rows.begin(), disk_rows.end(),
+                          [](const GeneralTrapRow& row) { return has_message(row.code); }),
+              "every disk row shows a message of the failure table");
+static_assert(has_message(FailureCode::cant_continue));
 
 // The general error trap's printer rows, in the programs that have them: the
 // notice a printer failure shows, as the printer error trap shows it.
 constexpr std::array printer_rows{
-    notice(24, "003"),
-    notice(25, "004"),
-    notice(27, "004"),
+    notice(FailureCode::device_timeout, "003"),
+    notice(FailureCode::device_fault, "004"),
+    notice(FailureCode::out_of_paper, "004"),
 };
 
 // --- texts, places and screens ----------------------------------------------
 
-constexpr platform::Colours trap_colours = platform::colours(14, 0);
 constexpr platform::Colours save_trap_colours = platform::colours(15, 0);  // save_installs_general
-constexpr platform::Position trap_cursor{2, 5};
 constexpr platform::Position disk_message_at{18, 20};
 constexpr platform::Position probe_message_at{18, 10};
 constexpr std::string_view probe_message = "DISK OR DRIVE NOT READY, RITE PROTECT? FORMATTING?";
@@ -108,44 +107,36 @@ void send_notice(Pc& pc, std::string_view notice_screen) {
     screen::send(pc.console, screen::copy_rect(notice_screen, notice_source, notice_at));
 }
 
-const GeneralTrapRow* row_for(std::span<const GeneralTrapRow> rows, int code) {
+const GeneralTrapRow* row_for(std::span<const GeneralTrapRow> rows, FailureCode code) {
     const auto it =
         std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.code == code; });
     return it == rows.end() ? nullptr : &*it;
 }
 
-std::string_view printer_notice_for(const FormatTraps& traps, int code) {
+std::string_view printer_notice_for(const FormatTraps& traps, FailureCode code) {
     const GeneralTrapRow* row = row_for(printer_rows, code);
-    return row != nullptr ? row->message : traps.printer_other_notice;
+    return row != nullptr ? row->notice : traps.printer_other_notice;
 }
 
-std::string lead_text(MessageLead lead, const TrapContext& context) {
-    switch (lead) {
-        case MessageLead::none:
-            return {};
-        case MessageLead::drive_spec:
-            return std::string(context.driveSpec);
-        case MessageLead::drive_spec_and_load_name:
-            return std::string(context.driveSpec) + std::string(context.load_name);
-    }
-    return {};
+void print_message_of(Pc& pc, const GeneralTrapRow& row, const TrapContext& context) {
+    print_message(pc.console, *failure_message(row.code), context.driveSpec, context.load_name);
 }
 
 void show_row(Pc& pc, const FormatTraps& traps, const GeneralTrapRow& row,
               const TrapContext& context) {
     switch (row.display) {
-        case TrapDisplay::cant_continue:
+        case TrapDisplay::cleared:
             pc.console.clear_screen();
-            pc.console.print_line(row.message);
+            print_message_of(pc, row, context);
             return;
         case TrapDisplay::printer_notice:
-            send_notice(pc, row.message);
+            send_notice(pc, row.notice);
             return;
-        case TrapDisplay::disk_message:
+        case TrapDisplay::over_screen:
             pc.console.clear_screen();
             screen::send(pc.console, screen::show_screen(traps.load_screen));
             locate(pc, disk_message_at);
-            pc.console.print(lead_text(row.lead, context) + std::string(row.message));
+            print_message_of(pc, row, context);
             return;
     }
 }
@@ -170,7 +161,7 @@ std::vector<GeneralTrapRow> general_trap_rows(const FormatTraps& traps) {
     return rows;
 }
 
-const GeneralTrapRow* general_trap_row(const FormatTraps& traps, int code) {
+const GeneralTrapRow* general_trap_row(const FormatTraps& traps, FailureCode code) {
     if (traps.cant_continue.code == code) {
         return &traps.cant_continue;
     }
@@ -203,10 +194,8 @@ TrapOutcome handle_failure(Pc& pc, const FormatTraps& traps, ErrorTrap trap, con
 
 TrapOutcome general_error_trap(Pc& pc, const FormatTraps& traps, const Failure& failure,
                                const TrapContext& context) {
-    pc.console.set_colours(trap_colours);
-    pc.speaker.tone(trap_tone_hz, trap_tone_ticks);
-    locate(pc, trap_cursor);
-    const GeneralTrapRow* row = general_trap_row(traps, platform::number(failure.code()));
+    enter_trap(pc);
+    const GeneralTrapRow* row = general_trap_row(traps, failure.code());
     if (row == nullptr) {
         return go_on(error_fallback(pc, failure));
     }
@@ -222,7 +211,7 @@ TrapOutcome general_error_trap(Pc& pc, const FormatTraps& traps, const Failure& 
 }
 
 TrapOutcome printer_error_trap(Pc& pc, const FormatTraps& traps, const Failure& failure) {
-    send_notice(pc, printer_notice_for(traps, platform::number(failure.code())));
+    send_notice(pc, printer_notice_for(traps, failure.code()));
     pc.clock.pause_s(printer_trap_pause_s);
     return go_on(Continuation::record_form);
 }
@@ -269,8 +258,7 @@ Continuation drive_not_ready_wait(Pc& pc, const FormatTraps& traps) {
 
 Continuation error_fallback(Pc& pc, const Failure& failure) {
     pc.console.clear_screen();
-    pc.console.print_line("ERROR " + numeric_print(platform::number(failure.code())) + " IN LINE" +
-                          numeric_print(failure.location()));
+    pc.console.print_line(fallback_text(failure));
     locate(pc, fallback_return_at);
     pc.console.print(fallback_return);
     pc.clock.pause_s(fallback_pause_s);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "labels/common/failure_table.h"
 #include "labels/common/label_state.h"
 #include "labels/common/trap_table.h"
 #include "platform/failure.h"
@@ -57,12 +58,12 @@ TrapOutcome handle_failure(platform::Pc& pc, const FormatTraps& traps, ErrorTrap
 // A code with no row takes the fallback.
 std::vector<GeneralTrapRow> general_trap_rows(const FormatTraps& traps);
 // The first row for `code`, nullptr for the fallback.
-const GeneralTrapRow* general_trap_row(const FormatTraps& traps, int code);
+const GeneralTrapRow* general_trap_row(const FormatTraps& traps, platform::FailureCode code);
 
 // --- the traps one by one ---------------------------------------------------
 
-// Colours (14, 0), 37 Hz for 50 ticks, cursor to (2, 5), then the first row
-// for the code, or the fallback.
+// The trap's start (enter_trap), then the first row for the code, or the
+// fallback.
 TrapOutcome general_error_trap(platform::Pc& pc, const FormatTraps& traps,
                                const platform::Failure& failure, const TrapContext& context);
 // Notice `003` (24), `004` (25, 27) or the program's notice for any other
@@ -77,11 +78,8 @@ TrapOutcome probe_trap(platform::Pc& pc);
 // The two lines of the wait, keys other than the space bar ignored, both
 // lines blanked on the space bar; goes on at the load listing.
 Continuation drive_not_ready_wait(platform::Pc& pc, const FormatTraps& traps);
-// Clear, "ERROR" with code and location, " RETURNING TO START OF PROGRAM" at
-// (10, 15), 3 s; goes on at the start menu.
+// Clear, the fallback text with a line end, " RETURNING TO START OF PROGRAM"
+// at (10, 15), 3 s; goes on at the start menu.
 Continuation error_fallback(platform::Pc& pc, const platform::Failure& failure);
-
-inline constexpr int trap_tone_hz = 37;
-inline constexpr int trap_tone_ticks = 50;
 
 }  // namespace kadrix::labels

@@ -57,6 +57,25 @@ int field_width_of(const FormatTable& table, const LabelSettings& settings, int 
     return width;
 }
 
+double label_width_in(const FormatTable& table, const LabelSettings& settings) {
+    const LabelStockTable& stock = table.printing.stock;
+    if (stock.width_in > 0 || table.width_markers.empty()) {
+        return stock.width_in;
+    }
+    const std::string_view text = width_marker_of(table, settings).text;
+    double width = 0;
+    std::from_chars(text.data(), text.data() + text.size(), width);
+    return width;
+}
+
+double label_height_in(const FormatTable& table, const LabelSettings& settings) {
+    const LabelStockTable& stock = table.printing.stock;
+    if (stock.heights_in.empty()) {
+        return 0;
+    }
+    return stock.heights_in[row_index(settings.*stock.height_by, stock.heights_in.size())];
+}
+
 std::string_view format_screen_of(const FormatTable& table, const LabelSettings& settings) {
     return table.format_screens[static_cast<std::size_t>(size_index(table, settings))];
 }

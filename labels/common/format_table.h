@@ -1,14 +1,15 @@
 // The description of one label program as data: its menus, screens, field
-// widths, form texts and places, extent markers, data files, printed labels,
-// error traps and the small differences in behaviour between 350, 220 and
-// 100. The engine reads nothing else to tell the programs apart; the three
-// tables live in labels/formats/.
+// widths, form texts and places, extent markers, data files, printed labels
+// and their label stock, error traps and the small differences in behaviour
+// between 350, 220 and 100. The engine reads nothing else to tell the
+// programs apart; the three tables live in labels/formats/.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "labels/common/label_record.h"
@@ -68,7 +69,7 @@ struct LayoutRow {
 // 100: the width text and the width bar of one line width.
 struct WidthMarker {
     std::string_view line_width;  // "23" ... "48"
-    std::string_view text;        // "2.5" ...
+    std::string_view text;        // "2.5" ...: the label width in inches, which the stock takes
     platform::Position text_at;
     int bar_col = 0;  // column of the vertical bar in rows 4 to 14; 0 for none
 };
@@ -109,6 +110,20 @@ constexpr LabelLine f(int n) {
 }
 }  // namespace label_lines
 
+// The labels a program prints on, one under the other on a continuous strip
+// (platform::LabelStock says how a renderer lays them out), in inches. A
+// setting outside a list takes its last row, the largest label.
+struct LabelStockTable {
+    double width_in = 0;  // 0: the width text of the line width's marker (100)
+    // The label height by the setting `height_by` ("1" the first row, ...).
+    std::string LabelSettings::*height_by = &LabelSettings::label_size;
+    std::span<const double> heights_in;
+    // A label every this many printed lines; 0: every copy is one label, as
+    // many lines long as the copy prints.
+    int label_lines = 0;
+    double first_column_in = 0.1;  // the printer's left margin, right of the labels' edge
+};
+
 // How a program prints. A copy prints its label lines as far as the record
 // reaches on the form (the layout row's last field), with the blank lines
 // that end that label.
@@ -122,6 +137,7 @@ struct LabelPrinting {
     std::string_view pattern_text;        // what an "X" line shows
     bool line_end_after_pattern = false;  // CR LF after the pattern's byte 18
     bool sets_print_marker = false;       // a completed run sets print_marker "LL"
+    LabelStockTable stock;
 };
 
 enum class StartMenu { label_size_menu, print_option_menu, entry_menu };
@@ -205,6 +221,11 @@ int field_width_of(const FormatTable& table, const LabelSettings& settings, int 
 // 100: the width marker of the line width; a width outside the list takes
 // the widest. Precondition: the table has width markers.
 const WidthMarker& width_marker_of(const FormatTable& table, const LabelSettings& settings);
+
+// The label's width and height in inches on the table's stock; 0 where the
+// table gives none (plain paper).
+double label_width_in(const FormatTable& table, const LabelSettings& settings);
+double label_height_in(const FormatTable& table, const LabelSettings& settings);
 
 std::string_view format_screen_of(const FormatTable& table, const LabelSettings& settings);
 std::string_view form_screen_of(const FormatTable& table, const LabelSettings& settings);

@@ -3,7 +3,7 @@
 // line's kind.
 #include "labels/common/print_run.h"
 
-#include "platform/printer/label_stock.h"
+#include "platform/printer/printed_run.h"
 
 #include <algorithm>
 #include <array>
@@ -67,22 +67,35 @@ void send_lines(platform::Printer& printer, const std::vector<std::string>& line
     }
 }
 
+// The lines a copy prints with the settings.
+LabelLines printed_copy_lines(const FormatTable& table, const LabelSettings& settings) {
+    const LabelLines lines = by_size(table.printing.copy_lines, table, settings);
+    return lines.first(printed_line_count(lines, layout_of(table, settings).last_field));
+}
+
 }  // namespace
 
 std::vector<std::string> copy_lines(const FormatTable& table, const LabelRecord& record,
                                     const std::string& accessionSuffix,
                                     const LabelSettings& settings) {
-    const LabelLines lines = by_size(table.printing.copy_lines, table, settings);
-    const std::size_t count = printed_line_count(lines, layout_of(table, settings).last_field);
-    return texts_of(lines.first(count), record, accessionSuffix, {});
+    return texts_of(printed_copy_lines(table, settings), record, accessionSuffix, {});
+}
+
+platform::LabelStock label_stock_of(const FormatTable& table, const LabelSettings& settings) {
+    const LabelStockTable& stock = table.printing.stock;
+    const int lines = stock.label_lines > 0
+                          ? stock.label_lines
+                          : static_cast<int>(printed_copy_lines(table, settings).size());
+    return {std::string(table.program_name), label_width_in(table, settings),
+            label_height_in(table, settings), lines * platform::line_pitch_in,
+            stock.first_column_in};
 }
 
 // Tells the printer which label stock the run is for; a character printer
 // ignores it, the PDF printer sizes its page by it.
 void announce_stock(platform::Printer& printer, const FormatTable& table,
                     const LabelSettings& settings) {
-    printer.begin_run(platform::label_stock_of(table.program_name, settings.label_size,
-                                               settings.height_choice, settings.line_width));
+    printer.begin_run(label_stock_of(table, settings));
 }
 
 void print_run(platform::Printer& printer, const FormatTable& table, const LabelRecord& record,

@@ -7,6 +7,7 @@
 
 #include "labels/common/format_table.h"
 #include "labels/common/label_record.h"
+#include "platform/printer/label_stock.h"
 #include "platform/printer/printer.h"
 
 namespace kadrix::labels {
@@ -25,7 +26,12 @@ std::vector<std::string> copy_lines(const FormatTable& table, const LabelRecord&
                                     const std::string& accessionSuffix,
                                     const LabelSettings& settings);
 
-// The print run: begin_run() with the program's label stock, byte 15 (in a
+// The label stock a run prints on by the settings, as the table's stock
+// gives it and named after the program: a label every `label_lines` printer
+// lines, or every copy where the table says so.
+platform::LabelStock label_stock_of(const FormatTable& table, const LabelSettings& settings);
+
+// The print run: begin_run() with label_stock_of(), byte 15 (in a
 // condensed table), `copies` copies of copy_lines() one after the other, each
 // line ended by CR LF, byte 18 (condensed), then end_run(). `copies` is the
 // copies key's value, 1 to 9; below 1 prints no copy. Where the table says

@@ -7,8 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include "labels/common/failure_table.h"
 #include "labels/common/label_state.h"
 #include "platform/colour.h"
+#include "platform/failure.h"
 
 namespace kadrix::labels {
 
@@ -43,22 +45,15 @@ struct StepTrap {
 
 // --- the general error trap's rows -----------------------------------------
 
-enum class TrapDisplay {
-    cant_continue,   // clear, " CAN'T CONTINUE " with a line end
-    printer_notice,  // the printer notice `message` over the current screen
-    disk_message,    // clear, the load screen, the message at row 18, column 20
-};
-
-// What stands in front of a disk message.
-enum class MessageLead { none, drive_spec, drive_spec_and_load_name };
-
 enum class TrapAfter { pause, drive_not_ready_wait };
 
+// How the general error trap shows a code and where it goes on. A row shown
+// cleared or over the load screen shows the code's message from the failure
+// table (failure_table.h).
 struct GeneralTrapRow {
-    int code = 0;
-    TrapDisplay display = TrapDisplay::disk_message;
-    std::string_view message;  // the text, or the printer notice's screen name
-    MessageLead lead = MessageLead::none;
+    platform::FailureCode code = platform::FailureCode::cant_continue;
+    TrapDisplay display = TrapDisplay::over_screen;
+    std::string_view notice;  // the printer notice's screen name, with TrapDisplay::printer_notice
     bool close_files = false;
     TrapAfter after = TrapAfter::pause;
     int pause_s = 0;                                 // with TrapAfter::pause
@@ -68,10 +63,9 @@ struct GeneralTrapRow {
 // The row for 17 (can't continue): its pause and where the program goes on
 // differ between the programs.
 constexpr GeneralTrapRow cant_continue_row(int pause_s, Continuation next) {
-    return {.code = 17,
-            .display = TrapDisplay::cant_continue,
-            .message = " CAN'T CONTINUE ",
-            .lead = MessageLead::none,
+    return {.code = platform::FailureCode::cant_continue,
+            .display = TrapDisplay::cleared,
+            .notice = {},
             .close_files = true,
             .after = TrapAfter::pause,
             .pause_s = pause_s,

@@ -44,7 +44,8 @@ constexpr MenuItem height_items[] = {
 constexpr LayoutRow layouts[] = {
     {2, {4, 17}, 50}, {3, {5, 17}, 50}, {6, {8, 17}, 50}, {9, {11, 17}, 50}, {12, {14, 17}, 0}};
 
-// The width bar stands two columns right of a full-width field.
+// The width bar stands two columns right of a full-width field. The text is
+// the label's width in inches: the form shows it and the stock takes it.
 constexpr WidthMarker width_markers[] = {
     {"23", "2.5", {17, 41}, 44}, {"28", "3", {17, 47}, 49}, {"33", "3.5", {17, 51}, 54},
     {"38", "4", {17, 57}, 59},   {"48", "5", {17, 67}, 0},
@@ -55,6 +56,10 @@ constexpr WidthMarker width_markers[] = {
 constexpr LabelLine label[] = {
     acc, f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12),
 };
+
+// The label height by height choice "1" to "5". The label is as wide as its
+// width marker says and as long as a copy prints: a label every copy.
+constexpr double label_heights_in[] = {5.0 / 16, 7.0 / 16, 15.0 / 16, 1 + 7.0 / 16, 1 + 15.0 / 16};
 
 // The record line of a .100 data file.
 // clang-format off
@@ -137,6 +142,14 @@ constexpr FormatTable table{
             .pattern_text = "",
             .line_end_after_pattern = false,
             .sets_print_marker = true,
+            .stock =
+                {
+                    .width_in = 0,
+                    .height_by = &LabelSettings::height_choice,
+                    .heights_in = label_heights_in,
+                    .label_lines = 0,
+                    .first_column_in = 0.1,
+                },
         },
     .traps =
         {

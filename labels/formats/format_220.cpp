@@ -37,6 +37,9 @@ constexpr LabelLine labels_a_to_d[] = {
 // The alignment pattern: two rows of 40 X, then byte 18 and a line end.
 constexpr LabelLine two_x_lines[] = {xs, xs};
 
+// One label height; a label every three lines (1/2 inch), 2 1/2 inch wide.
+constexpr double label_heights_in[] = {7.0 / 16};
+
 // The record line of a .220 data file.
 // clang-format off
 constexpr RecordValue record_values[] = {
@@ -108,6 +111,14 @@ constexpr FormatTable table{
             .pattern_text = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             .line_end_after_pattern = true,
             .sets_print_marker = false,
+            .stock =
+                {
+                    .width_in = 2.5,
+                    .height_by = &LabelSettings::label_size,
+                    .heights_in = label_heights_in,
+                    .label_lines = 3,
+                    .first_column_in = 1.0 / 20,
+                },
         },
     .traps =
         {

@@ -56,6 +56,10 @@ constexpr LabelLine three_line_labels[] = {
 constexpr LabelLine two_x_lines_and_gap[] = {xs, xs, gap};
 constexpr LabelLine three_x_lines[] = {xs, xs, xs};
 
+// The label height by label size "1" and "2"; a label every three lines
+// (1/2 inch), 1 7/8 inch wide.
+constexpr double label_heights_in[] = {7.0 / 16, 0.5};
+
 // The record line of a .350 data file.
 // clang-format off
 constexpr RecordValue record_values[] = {
@@ -129,6 +133,14 @@ constexpr FormatTable table{
             .pattern_text = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             .line_end_after_pattern = false,
             .sets_print_marker = false,
+            .stock =
+                {
+                    .width_in = 1 + 7.0 / 8,
+                    .height_by = &LabelSettings::label_size,
+                    .heights_in = label_heights_in,
+                    .label_lines = 3,
+                    .first_column_in = 1.0 / 16,
+                },
         },
     .traps =
         {

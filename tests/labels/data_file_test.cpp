@@ -12,9 +12,8 @@
 #include "labels/common/record_line.h"
 #include "labels/formats/formats.h"
 #include "platform/virtual/virtual_drives.h"
-#include "platform/virtual/virtual_pc.h"
 #include "tests/drives/drive_test_support.h"
-#include "tests/support/recording_display.h"
+#include "tests/support/scenario.h"
 
 namespace kadrix::labels {
 namespace {
@@ -312,10 +311,9 @@ TEST_F(DataFileTest, TheProbeFailsOnADriveThatCannotBeWritten) {
 
 // --- the load listing ------------------------------------------------------
 
-class LoadListingTest : public ::testing::Test {
+class LoadListingTest : public ::testing::Test, public kadrix::testing::Scenario {
 protected:
     LoadListingTest() {
-        vpc.console.attach_display(&display);
         fs::create_directory(data_dir());
         vpc.drives.change_directory("B:\\SLIDES", 1);
         vpc.console.set_colours(14, 0);
@@ -325,13 +323,9 @@ protected:
         }
         vpc.console.set_colours(14, 0);
     }
-    fs::path data_dir() { return fs::path(vpc.drives.host_folder('B')) / "SLIDES"; }
+    fs::path data_dir() { return host('B', "SLIDES"); }
     void make(const std::string& name) { write_host_file(data_dir() / name, "x"); }
     std::string row(int r) { return vpc.console.grid().row_text(r); }
-
-    platform::VirtualPc vpc{"BC"};
-    platform::Pc pc = vpc.pc();
-    testing::RecordingDisplay display{KADRIX_LIBRARY_ROOT};
 };
 
 TEST_F(LoadListingTest, ListsOnlyTheProgramsFilesFromColumn5) {
@@ -339,7 +333,7 @@ TEST_F(LoadListingTest, ListsOnlyTheProgramsFilesFromColumn5) {
         make(name);
     }
     fs::create_directory(data_dir() / "SUB.350");
-    show_load_listing(pc, s350, "B:", 30);
+    show_load_listing(pc(), s350, "B:", 30);
     // Columns 73 to 80 are the screen command's to restore; the names stay left of them.
     const std::string names = "    SUB.350\\      00000002.350  00000017.350  INTAL.350";
     EXPECT_EQ(row(3), names + std::string(80 - names.size(), ' '));
@@ -357,7 +351,7 @@ TEST_F(LoadListingTest, ALongListLeavesItsLastLinesInView) {
         std::snprintf(name, sizeof name, "%08d.220", n);
         make(name);
     }
-    show_load_listing(pc, s220, "B:", 30);
+    show_load_listing(pc(), s220, "B:", 30);
     // Five names of 12 characters to a line within 68 columns: 40 lines, the
     // last 16 in view.
     EXPECT_EQ(row(3).substr(4, 12), "00000121.220");
@@ -368,7 +362,7 @@ TEST_F(LoadListingTest, ALongListLeavesItsLastLinesInView) {
 
 TEST_F(LoadListingTest, AFailureLeavesTheWindowForTheTrapToLift) {
     vpc.drives.set_not_ready('B');
-    EXPECT_EQ(failure_of([&] { show_load_listing(pc, s350, "B:", 31); }), FailureCode::not_ready);
+    EXPECT_EQ(failure_of([&] { show_load_listing(pc(), s350, "B:", 31); }), FailureCode::not_ready);
     EXPECT_TRUE(vpc.console.window_active());
 }
 

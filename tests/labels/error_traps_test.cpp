@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "labels/formats/formats.h"
-#include "platform/virtual/virtual_pc.h"
-#include "tests/support/recording_display.h"
+#include "tests/support/scenario.h"
 
 namespace kadrix::labels {
 namespace {
 
+using kadrix::testing::Script;
+using kadrix::testing::typed;
 using platform::colours;
 using platform::Colours;
 using platform::Failure;
@@ -48,9 +49,8 @@ std::string name_of(const FormatTable& format) {
 
 // A virtual PC with a form on its screen and an output file open, as a
 // failure finds it.
-struct Rig {
+struct Rig : kadrix::testing::Scenario {
     Rig() {
-        vpc.console.attach_display(&display);
         vpc.console.set_colours(before_colours);
         vpc.console.locate(5, 5);
         vpc.console.print("FORM TEXT");
@@ -59,12 +59,10 @@ struct Rig {
 
     TrapOutcome trap(const FormatTable& format, ErrorTrap kind, FailureCode code,
                      int location = 100) {
-        return handle_failure(pc, format.traps, kind, Failure(code, location), {"A:", "00000000"});
+        return handle_failure(pc(), format.traps, kind, Failure(code, location),
+                              {"A:", "00000000"});
     }
-    std::string text(int row, int col, int len) {
-        return vpc.console.grid().text_at({row, col}, len);
-    }
-    Colours colour_at(int row, int col) { return vpc.console.grid().at(row, col).colours; }
+    Colours colour_at(int row, int col) { return colours_at(row, col); }
     // An output file still open refuses a second open with 55.
     bool files_closed() {
         try {
@@ -75,13 +73,7 @@ struct Rig {
             return false;
         }
     }
-    void type(std::initializer_list<Key> ks) {
-        for (Key k : ks) vpc.keyboard.push(k);
-    }
 
-    platform::VirtualPc vpc{"BC"};
-    platform::Pc pc = vpc.pc();
-    testing::RecordingDisplay display{KADRIX_LIBRARY_ROOT};
     platform::FileHandle open_file;
 };
 
@@ -117,12 +109,13 @@ TEST(TrapTable, EachStepInstallsItsTrapPerProgram) {
 }
 
 TEST(TrapTable, OnlyTheSlideProgramsHavePrinterRowsInTheGeneralTrap) {
-    for (int code : {24, 25, 27}) {
+    for (FailureCode code :
+         {FailureCode::device_timeout, FailureCode::device_fault, FailureCode::out_of_paper}) {
         EXPECT_EQ(general_trap_row(p100.traps, code), nullptr);
         ASSERT_NE(general_trap_row(s350.traps, code), nullptr);
         EXPECT_EQ(general_trap_row(s220.traps, code)->display, TrapDisplay::printer_notice);
     }
-    EXPECT_EQ(general_trap_row(s350.traps, 61), nullptr);
+    EXPECT_EQ(general_trap_row(s350.traps, FailureCode::disk_full), nullptr);
     EXPECT_EQ(general_trap_rows(p100.traps).size() + 3, general_trap_rows(s350.traps).size());
 }
 
@@ -196,8 +189,8 @@ TEST(Traps, DriveRowsShowTheirMessageThenWaitForTheSpaceBar) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(name_of(format)) + " " + c.message);
             Rig rig;
-            rig.type({Key::character('x'), keys::enter, keys::esc, keys::f(1), keys::space,
-                      Key::character('z')});
+            rig.type(typed("x") + Script{keys::enter, keys::esc, keys::f(1), keys::space} +
+                     typed("z"));
             EXPECT_EQ(rig.trap(format, ErrorTrap::general, c.code), at(Continuation::load_listing));
             EXPECT_EQ(rig.vpc.keyboard.remaining(), 1u);  // the wait ended at the space bar
             EXPECT_EQ(rig.text(18, 20, static_cast<int>(c.message.size())), c.message);
@@ -214,7 +207,7 @@ TEST(Traps, DriveRowsShowTheirMessageThenWaitForTheSpaceBar) {
 
 TEST(Traps, TheWaitShowsItsLinesAndHasNoTimeLimit) {
     Rig rig;
-    rig.type({Key::character('a'), keys::enter});
+    rig.type(typed("a") + Script{keys::enter});
     EXPECT_THROW(rig.trap(s220, ErrorTrap::general, FailureCode::not_ready), platform::InputEnded);
     EXPECT_EQ(rig.text(10, 20, 21), "DISK DRIVE NOT READY ");
     EXPECT_EQ(rig.text(12, 20, 26), "ENTER SPACE BAR WHEN READY");

@@ -6,33 +6,29 @@
 
 #include <vector>
 
-#include "platform/virtual/virtual_pc.h"
+#include "tests/support/scenario.h"
 
 namespace kadrix::labels {
 namespace {
 
+using kadrix::testing::line;
+using kadrix::testing::Scenario;
+using kadrix::testing::Script;
+using kadrix::testing::typed;
 using platform::Key;
 using platform::Sound;
-using platform::VirtualPc;
 namespace keys = platform::keys;
 
 const Sound refusal = platform::tone_of(37, 10);
 
 struct Case {
     const char* name;
-    std::vector<Key> keys;
+    Script keys;
     ExitKey exit;
-    std::string text;     // the result, for Enter
-    std::string field;    // what the field's cells show afterwards
+    std::string text;   // the result, for Enter
+    std::string field;  // what the field's cells show afterwards
     int refusals;
 };
-
-std::vector<Key> typed(std::string_view s, std::vector<Key> tail = {keys::enter}) {
-    std::vector<Key> out;
-    for (char c : s) out.push_back(Key::character(static_cast<std::uint8_t>(c)));
-    out.insert(out.end(), tail.begin(), tail.end());
-    return out;
-}
 
 struct Outcome {
     EditResult result;
@@ -40,52 +36,52 @@ struct Outcome {
     int refusals = 0;
 };
 
-Outcome run(const EditorSettings& settings, const std::vector<Key>& script, int width = 8,
-        std::string_view shown = "OLDVALUE") {
-    VirtualPc vpc;
-    vpc.console.locate(3, 20);
-    vpc.console.print(shown);
-    for (Key k : script) vpc.keyboard.push(k);
-    platform::Pc pc = vpc.pc();
-    FieldEditor editor(pc);
+Outcome run(const EditorSettings& settings, const Script& script, int width = 8,
+            std::string_view shown = "OLDVALUE") {
+    Scenario s{"C"};
+    s.vpc.console.locate(3, 20);
+    s.vpc.console.print(shown);
+    s.type(script);
+    FieldEditor editor(s.pc());
     Outcome r;
     r.result = editor.edit(3, 20, width, settings);
-    r.field = vpc.console.grid().text_at({3, 20}, width);
-    for (const auto& s : vpc.speaker.sounds()) r.refusals += (s == refusal);
-    EXPECT_EQ(vpc.speaker.sounds().size(), static_cast<std::size_t>(r.refusals));
+    r.field = s.text(3, 20, width);
+    r.refusals = s.sounds(refusal);
+    EXPECT_EQ(s.vpc.speaker.sounds().size(), static_cast<std::size_t>(r.refusals));
     return r;
 }
 
 // Rules shared by every kind of program.
 const Case common_cases[] = {
-    {"Enter before any character keeps the old text", {keys::enter}, ExitKey::enter, "",
+    {"Enter before any character keeps the old text", Script{keys::enter}, ExitKey::enter, "",
      "OLDVALUE", 0},
-    {"the first character wipes the field", typed("A"), ExitKey::enter, "A", "A.......", 0},
-    {"eight characters fit, a ninth is refused", typed("123456789"), ExitKey::enter, "12345678",
+    {"the first character wipes the field", line("A"), ExitKey::enter, "A", "A.......", 0},
+    {"eight characters fit, a ninth is refused", line("123456789"), ExitKey::enter, "12345678",
      "12345678", 1},
     {"Backspace and Enter still work when full",
-     typed("12345678", {keys::backspace, keys::enter}), ExitKey::enter, "1234567", "1234567.", 0},
-    {"Backspace with nothing typed", {keys::backspace, keys::enter}, ExitKey::enter, "",
+     typed("12345678") + Script{keys::backspace, keys::enter}, ExitKey::enter, "1234567",
+     "1234567.", 0},
+    {"Backspace with nothing typed", Script{keys::backspace, keys::enter}, ExitKey::enter, "",
      "OLDVALUE", 1},
-    {"Backspace after A B leaves A and a full stop", typed("AB", {keys::backspace, keys::enter}),
-     ExitKey::enter, "A", "A.......", 0},
-    {"a first full stop is refused", typed(".X"), ExitKey::enter, "X", "X.......", 1},
-    {"a later full stop is taken", typed("X."), ExitKey::enter, "X.", "X.......", 0},
-    {"leading and inner blanks stay, trailing ones go", typed(" A  B  "), ExitKey::enter,
-     " A  B", " A  B  .", 0},
-    {"A blank blank gives A", typed("A  "), ExitKey::enter, "A", "A  .....", 0},
-    {"Tab and Ctrl letters are refused", typed("\t\x01Q"), ExitKey::enter, "Q", "Q.......", 2},
+    {"Backspace after A B leaves A and a full stop",
+     typed("AB") + Script{keys::backspace, keys::enter}, ExitKey::enter, "A", "A.......", 0},
+    {"a first full stop is refused", line(".X"), ExitKey::enter, "X", "X.......", 1},
+    {"a later full stop is taken", line("X."), ExitKey::enter, "X.", "X.......", 0},
+    {"leading and inner blanks stay, trailing ones go", line(" A  B  "), ExitKey::enter, " A  B",
+     " A  B  .", 0},
+    {"A blank blank gives A", line("A  "), ExitKey::enter, "A", "A  .....", 0},
+    {"Tab and Ctrl letters are refused", line("\t\x01Q"), ExitKey::enter, "Q", "Q.......", 2},
     {"arrows and function keys are refused",
-     {keys::up, keys::left, keys::f(1), keys::page_down, Key::character('Z'), keys::enter},
-     ExitKey::enter, "Z", "Z.......", 4},
-    {"characters from 128 up are taken", typed("\x82\xFF"), ExitKey::enter, "\x82\xFF",
+     Script{keys::up, keys::left, keys::f(1), keys::page_down} + line("Z"), ExitKey::enter, "Z",
+     "Z.......", 4},
+    {"characters from 128 up are taken", line("\x82\xFF"), ExitKey::enter, "\x82\xFF",
      "\u00E9\u00A0......", 0},
     {"a character the PC cannot hold is refused, first or later",
-     {keys::foreign_character, Key::character('Z'), keys::foreign_character, keys::enter},
+     Script{keys::foreign_character} + typed("Z") + Script{keys::foreign_character, keys::enter},
      ExitKey::enter, "Z", "Z.......", 2},
-    {"Esc ends the edit without a result", typed("AB", {keys::esc}), ExitKey::esc, "", "AB......",
-     0},
-    {"End ends the edit without a result", typed("AB", {keys::end}), ExitKey::end, "",
+    {"Esc ends the edit without a result", typed("AB") + Script{keys::esc}, ExitKey::esc, "",
+     "AB......", 0},
+    {"End ends the edit without a result", typed("AB") + Script{keys::end}, ExitKey::end, "",
      "AB......", 0},
 };
 
@@ -117,7 +113,7 @@ TEST(FieldEditor, ControlCodesAreRefusedEverywhere) {
             Outcome first = run(*settings, {key, keys::enter});
             EXPECT_EQ(first.field, "OLDVALUE") << code;
             EXPECT_EQ(first.refusals, 1) << code;
-            Outcome later = run(*settings, {Key::character('A'), key, keys::enter});
+            Outcome later = run(*settings, typed("A") + Script{key, keys::enter});
             EXPECT_EQ(later.result.text, "A") << code;
             EXPECT_EQ(later.refusals, 1) << code;
         }
@@ -125,10 +121,10 @@ TEST(FieldEditor, ControlCodesAreRefusedEverywhere) {
 }
 
 TEST(FieldEditor, LabelProgramsRefuseQuotesAndCommasTheMainMenuTakesThem) {
-    Outcome label = run(editor_settings::label_form, typed("A,\"B"));
+    Outcome label = run(editor_settings::label_form, line("A,\"B"));
     EXPECT_EQ(label.result.text, "AB");
     EXPECT_EQ(label.refusals, 2);
-    Outcome menu = run(editor_settings::main_menu, typed("A,\"B"));
+    Outcome menu = run(editor_settings::main_menu, line("A,\"B"));
     EXPECT_EQ(menu.result.text, "A,\"B");
     EXPECT_EQ(menu.refusals, 0);
 }
@@ -142,8 +138,8 @@ TEST(FieldEditor, CommandKeysPerKindOfProgram) {
                                 {keys::ins, ExitKey::ins},   {keys::del, ExitKey::del},
                                 {keys::end, ExitKey::end},   {keys::esc, ExitKey::esc}};
     for (const auto& c : commands) {
-        const bool in_menu = c.exit == ExitKey::alt_h || c.exit == ExitKey::end ||
-                             c.exit == ExitKey::esc;
+        const bool in_menu =
+            c.exit == ExitKey::alt_h || c.exit == ExitKey::end || c.exit == ExitKey::esc;
         const bool in_prompt = c.exit == ExitKey::end || c.exit == ExitKey::esc;
         Outcome form = run(editor_settings::label_form, {c.key});
         EXPECT_EQ(form.result.exit, c.exit);
@@ -158,13 +154,12 @@ TEST(FieldEditor, CommandKeysPerKindOfProgram) {
 
 TEST(FieldEditor, HomeAndAltHBlankTheFieldAtColumn20InTheLabelPrograms) {
     for (Key key : {keys::home, keys::alt_h}) {
-        VirtualPc vpc;
-        vpc.console.locate(5, 20);
-        vpc.console.print("MOUNTAIN LAKE");
-        vpc.keyboard.push(key);
-        platform::Pc pc = vpc.pc();
-        FieldEditor(pc).edit(5, 20, 30, editor_settings::label_form);
-        EXPECT_EQ(vpc.console.grid().text_at({5, 20}, 31), std::string(30, '.') + " ");
+        Scenario s{"C"};
+        s.vpc.console.locate(5, 20);
+        s.vpc.console.print("MOUNTAIN LAKE");
+        s.type({key});
+        FieldEditor(s.pc()).edit(5, 20, 30, editor_settings::label_form);
+        EXPECT_EQ(s.text(5, 20, 31), std::string(30, '.') + " ");
     }
     // The main menu program's Alt+H leaves the field as it is.
     Outcome menu = run(editor_settings::main_menu, {keys::alt_h});
@@ -172,25 +167,23 @@ TEST(FieldEditor, HomeAndAltHBlankTheFieldAtColumn20InTheLabelPrograms) {
 }
 
 TEST(FieldEditor, TheEditIsInBrightWhiteOnBlackWithTheCursorOnTheNextCell) {
-    VirtualPc vpc;
-    vpc.keyboard.type("AB");
-    platform::Pc pc = vpc.pc();
-    FieldEditor editor(pc);
+    Scenario s{"C"};
+    s.type(typed("AB"));
+    FieldEditor editor(s.pc());
     EXPECT_THROW(editor.edit(16, 44, 8, editor_settings::label_prompt), platform::InputEnded);
-    EXPECT_EQ(vpc.console.cursor(), (platform::Position{16, 46}));
-    EXPECT_TRUE(vpc.console.cursor_visible());
-    EXPECT_EQ(vpc.console.grid().at(16, 44).colours, platform::colours(15, 0));
-    EXPECT_EQ(vpc.console.grid().at(16, 51).colours, platform::colours(15, 0));
+    EXPECT_EQ(s.vpc.console.cursor(), (platform::Position{16, 46}));
+    EXPECT_TRUE(s.vpc.console.cursor_visible());
+    EXPECT_EQ(s.colours_at(16, 44), platform::colours(15, 0));
+    EXPECT_EQ(s.colours_at(16, 51), platform::colours(15, 0));
 }
 
 TEST(FieldEditor, EnterPrintsTheResultAndEndsTheLine) {
-    VirtualPc vpc;
-    vpc.keyboard.type("AB \r");
-    platform::Pc pc = vpc.pc();
-    EditResult r = FieldEditor(pc).edit(21, 28, 25, editor_settings::main_menu);
+    Scenario s{"C"};
+    s.type(line("AB "));
+    EditResult r = FieldEditor(s.pc()).edit(21, 28, 25, editor_settings::main_menu);
     EXPECT_EQ(r.text, "AB");
-    EXPECT_EQ(vpc.console.cursor(), (platform::Position{22, 1}));
-    EXPECT_FALSE(vpc.console.cursor_visible());
+    EXPECT_EQ(s.vpc.console.cursor(), (platform::Position{22, 1}));
+    EXPECT_FALSE(s.vpc.console.cursor_visible());
 }
 
 }  // namespace

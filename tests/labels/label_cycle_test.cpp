@@ -141,8 +141,9 @@ TEST(LabelCycle, ATypedRecordPrintsItsCopiesThenSavesItsDataFile) {
         Session s(table_of(c.program));
         bool printed_before_saving = false;
         bool saved_before_the_question = false;
-        s.keyboard.on_read = [&] {
-            if (s.display.log().empty() || s.last_command() != another_record_box)
+        s.on_wait = [&](const Wait& w) {
+            if (w.kind != WaitKind::key_read || s.display.log().empty() ||
+                s.last_command() != another_record_box)
                 return;
             printed_before_saving =
                 s.vpc.printer.runs().size() == 1 && s.vpc.printer.runs()[0].completed;
@@ -263,8 +264,9 @@ TEST(LabelCycle, ASavedRecordLoadsBackWholeIntoAFreshRunAndPrintsTheSame) {
         s.put_file(name, saved);
         std::string stand_by;
         platform::Colours stand_by_colours{};
-        s.clock.on_pause = [&](int) {
-            if (s.program().step() == LabelStep::suffix_check && stand_by.empty()) {
+        s.on_wait = [&](const Wait& w) {
+            if (w.kind == WaitKind::pause && s.program().step() == LabelStep::suffix_check &&
+                stand_by.empty()) {
                 stand_by = s.text(24, 30, 16);
                 stand_by_colours = s.colours_at(24, 30);
             }

@@ -35,10 +35,8 @@ TEST(LabelEndurance, TenThousandRoundTripsKeepTheStackAndTheMemoryFlat) {
         {"350 a record confirmed with N", "350", to_form("350"),
          line("00000017") + Script{keys::ins} + typed("n")},
         {"220 Esc to the start menu and back", "220", to_form("220"), {keys::esc, keys::enter}},
-        {"100 Esc, the sizes and Y",
-         "100",
-         to_form("100"),
-         {keys::esc, keys::enter, keys::enter, keys::enter, typed("y")[0]}},
+        {"100 Esc, the sizes and Y", "100", to_form("100"),
+         Script{keys::esc, keys::enter, keys::enter, keys::enter} + typed("y")},
         {"100 Del", "100", to_form("100"), {keys::del}},
     };
     for (const auto& c : cases) {
@@ -47,7 +45,9 @@ TEST(LabelEndurance, TenThousandRoundTripsKeepTheStackAndTheMemoryFlat) {
         std::size_t reads = 0;
         std::uintptr_t low = UINTPTR_MAX, high = 0;
         long peak_after_warm_up = 0, rss_after_warm_up = 0;
-        s.keyboard.on_read = [&] {
+        s.on_wait = [&](const Wait& w) {
+            if (w.kind != WaitKind::key_read)
+                return;
             const char marker = 0;
             if (++reads == warm_up_reads) {
                 peak_after_warm_up = peak_rss_kb();

@@ -413,12 +413,10 @@ void watch(Session& s, const FaultRow& row, TrapMoment& m) {
         m.wait_line2 = s.text(12, 20, 26);
         m.wait_colours = s.colours_at(10, 20);
     };
-    s.clock.on_pause = [capture](int seconds) {
-        if (seconds >= 2)
-            capture();
-    };
-    s.keyboard.on_read = [&s, capture] {
-        if (s.sounds(trap_tone) > 0)
+    s.on_wait = [&s, capture](const Wait& w) {
+        const bool trap_pause = w.kind == WaitKind::pause && w.seconds >= 2;
+        const bool after_trap_tone = w.kind == WaitKind::key_read && s.sounds(trap_tone) > 0;
+        if (trap_pause || after_trap_tone)
             capture();
     };
 }
@@ -511,8 +509,8 @@ TEST(FaultMatrix, FailuresInARowAreEachHandledAfresh) {
         SCOPED_TRACE(p->name);
         Session s(table_of(p->name));
         std::vector<std::string> messages;
-        s.clock.on_pause = [&](int seconds) {
-            if (seconds == 2)
+        s.on_wait = [&](const Wait& w) {
+            if (w.kind == WaitKind::pause && w.seconds == 2)
                 messages.push_back(s.text(18, 20, 34));
         };
         s.run(loading(*p, "00000000") + line("00000001"));
@@ -525,9 +523,9 @@ TEST(FaultMatrix, FailuresInARowAreEachHandledAfresh) {
         stuck.put_file("00000017" + p->ext(), p->previous_file);
         const Script to_name_end = loading(*p, "00000017");
         std::size_t reads = 0;
-        stuck.keyboard.on_read = [&] {
+        stuck.on_wait = [&](const Wait& w) {
             // Not ready from the read of the file on, through the space bar.
-            if (++reads == to_name_end.size())
+            if (w.kind == WaitKind::key_read && ++reads == to_name_end.size())
                 stuck.vpc.drives.set_not_ready('B');
         };
         stuck.run(to_name_end + Script{keys::enter} + typed(" "));
@@ -558,8 +556,9 @@ TEST(FaultMatrix, AFailedSaveGoesOnAtEachProgramsRecordForm) {
         s.state().previous_accession = "123";
         s.vpc.drives.fail_next(DriveStep::write, FailureCode::disk_full);
         Colours after_trap{};
-        s.clock.on_pause = [&](int seconds) {
-            if (seconds == 1)  // the redraw's pause; the accession prompt has none
+        s.on_wait = [&](const Wait& w) {
+            // The redraw's pause; the accession prompt has none.
+            if (w.kind == WaitKind::pause && w.seconds == 1)
                 after_trap = s.vpc.console.current_colours();
         };
         s.run({}, LabelStep::save);

@@ -91,7 +91,7 @@ TEST(LabelForm, TheAccessionPromptComesOncePerRun) {
     const std::pair<const char*, Script> cases[] = {
         {"350", {keys::enter, keys::enter, keys::enter}},
         {"220", {keys::enter}},
-        {"100", {keys::enter, keys::enter, keys::enter, typed("y")[0]}},
+        {"100", Script{keys::enter, keys::enter, keys::enter} + typed("y")},
     };
     for (const auto& [program, back] : cases) {
         Session s(table_of(program));
@@ -367,8 +367,8 @@ TEST(LabelForm, NShowsTheReentryNoticeWithTheAccessionNumber) {
         Session s(table_of(program));
         std::string on_notice;
         platform::Colours notice_colours{};
-        s.clock.on_pause = [&, at = at](int seconds) {
-            if (seconds != 3)
+        s.on_wait = [&, at = at](const Wait& w) {
+            if (w.kind != WaitKind::pause || w.seconds != 3)
                 return;
             on_notice = s.text(at.row, at.col, 8);
             notice_colours = s.colours_at(at.row, at.col);

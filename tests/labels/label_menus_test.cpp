@@ -48,7 +48,7 @@ TEST(LabelMenus, TheBarMovesToTheListedNeighbourOnly) {
         {"350", "size", none, {keys::up, keys::down}, 1},
         {"350", "size", none, {keys::down, keys::down, keys::down}, 1},
         {"350", "size", none, {keys::down, keys::left, keys::right}, 2},
-        {"350", "size", none, {typed("x")[0], keys::home, keys::esc}, 1},
+        {"350", "size", none, typed("x") + Script{keys::home, keys::esc}, 1},
         // Print option menus: two rows of three, no wrap-around.
         {"350", "print", to_print_350, {keys::left, keys::up}, 1},
         {"350", "print", to_print_350, {keys::right, keys::right}, 3},
@@ -257,8 +257,9 @@ TEST(LabelMenus, DownOnTheNewItemOpensTheWidthMenu) {
 
 TEST(LabelMenus, TheSizeConfirmationTakesOnlyYAndN) {
     Session s(table_of("100"));
-    s.run({keys::enter, keys::enter, keys::right, keys::right, keys::enter, keys::right,
-           keys::enter, keys::esc, keys::enter, typed("x")[0], typed("n")[0]});
+    s.run(Script{keys::enter, keys::enter, keys::right, keys::right, keys::enter, keys::right,
+                 keys::enter, keys::esc, keys::enter} +
+          typed("xn"));
     EXPECT_TRUE(s.sent("~X:S=MISC,(9,1),(16,40),(3,20)/"));
     // At start-up, for the entry menu, and for the entry menu again after N.
     EXPECT_EQ(s.count("~X:S=10FORMAT/"), 3);
@@ -297,13 +298,11 @@ TEST(LabelMenus, AFailedOperationAbandonsItsStepForTheTrapInForce) {
         // The third key read, in the step after two Enters, stands for an
         // operation of that step that fails; the key after it moves the bar.
         int reads = 0;
-        s.keyboard.on_read = [&] {
-            if (++reads == 3)
-                throw platform::Failure(platform::FailureCode::disk_full, 420);
-        };
         std::string fallback;
-        s.clock.on_pause = [&](int seconds) {
-            if (seconds == 3)
+        s.on_wait = [&](const Wait& w) {
+            if (w.kind == WaitKind::key_read && ++reads == 3)
+                throw platform::Failure(platform::FailureCode::disk_full, 420);
+            if (w.kind == WaitKind::pause && w.seconds == 3)
                 fallback = s.text(1, 1, 23);
         };
         const Script more =

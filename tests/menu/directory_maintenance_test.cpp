@@ -6,7 +6,6 @@
 #include <cctype>
 
 #include "tests/menu/menu_fixture.h"
-#include "tests/support/snapshot_keyboard.h"
 
 namespace kadrix::menu {
 namespace {
@@ -19,10 +18,8 @@ protected:
         start_record = HandOverRecord{"B", "Y", "", directory};
         type({keys::end});
     }
-    void type_text(std::string_view s) { vpc.keyboard.type(s); }
     void choose(int rights) {
-        for (int i = 0; i < rights; ++i) type({keys::right});
-        type({keys::enter});
+        type(Script(static_cast<std::size_t>(rights), keys::right) + Script{keys::enter});
     }
     std::optional<ProgramEnd> go() { return run(start_record); }
 
@@ -40,17 +37,17 @@ TEST_F(MaintenanceTest, TheActionsWrapAround) {
     open_from_menu();
     type({keys::left});
     go();
-    EXPECT_EQ(colour_at(21, 58), colours(0, 15));
+    EXPECT_EQ(colours_at(21, 58), colours(0, 15));
     EXPECT_EQ(text(21, 58, 16), "RETURN MAIN MENU");
-    EXPECT_EQ(colour_at(21, 4), colours(15, 0));
+    EXPECT_EQ(colours_at(21, 4), colours(15, 0));
 }
 
 TEST_F(MaintenanceTest, RightOnReturnHighlightsMake) {
     open_from_menu();
     type({keys::left, keys::right});
     go();
-    EXPECT_EQ(colour_at(21, 4), colours(0, 15));
-    EXPECT_EQ(colour_at(21, 58), colours(15, 0));
+    EXPECT_EQ(colours_at(21, 4), colours(0, 15));
+    EXPECT_EQ(colours_at(21, 58), colours(15, 0));
 }
 
 TEST_F(MaintenanceTest, TheListingShowsTheCurrentDirectoryInsideItsWindow) {
@@ -67,9 +64,9 @@ TEST_F(MaintenanceTest, TheListingShowsTheCurrentDirectoryInsideItsWindow) {
 TEST_F(MaintenanceTest, MakeAndChangeToANewDirectory) {
     open_from_menu();
     choose(make);
-    type_text("NEW\r");
+    type(line("NEW"));
     choose(change);
-    type_text("new\r");
+    type(line("new"));
     go();
     EXPECT_TRUE(fs::is_directory(host('B', "NEW")));  // names count from the root
     EXPECT_TRUE(display.sent("~X:S=DIR02,(7,1),(12,80),(19,1)/"));
@@ -83,7 +80,7 @@ TEST_F(MaintenanceTest, TheDriveIsShownInRedOnBrightWhiteInThePrompt) {
     choose(make);
     go();
     EXPECT_EQ(text(21, 24, 2), "B:");
-    EXPECT_EQ(colour_at(21, 24), colours(4, 15));
+    EXPECT_EQ(colours_at(21, 24), colours(4, 15));
     EXPECT_EQ(vpc.console.cursor(), (platform::Position{21, 28}));
 }
 
@@ -105,7 +102,7 @@ TEST_F(MaintenanceTest, MakeWithAnEmptyEntryAfterTheConfigUsesTheConfiguredDirec
     run();
     EXPECT_TRUE(display.sent("~X:S=DIR02,(19,21),(23,40),(10,25)/"));
     EXPECT_EQ(paused_text(18, 20, 24), "DIRECTORY ALREADY EXISTS");
-    EXPECT_EQ(paused.screens.back().at(18, 20).colours, colours(14, 0));
+    EXPECT_EQ(screens(WaitKind::pause).back().at(18, 20).colours, colours(14, 0));
     EXPECT_EQ(vpc.speaker.sounds().back(), platform::tone_of(37, 50));
     EXPECT_EQ(vpc.clock.pauses_s(), std::vector<int>{3});
     EXPECT_EQ(display.log().back(), "~X:S=LOAD100,(3,73),(18,80),(3,73)/");  // then the screen
@@ -114,7 +111,7 @@ TEST_F(MaintenanceTest, MakeWithAnEmptyEntryAfterTheConfigUsesTheConfiguredDirec
 TEST_F(MaintenanceTest, AnEmptyEntryAtAnyOtherTimeNamesTheRootAndFails) {
     open_from_menu();
     choose(change);
-    type_text("SLIDES\r");  // empties the remembered name afterwards
+    type(line("SLIDES"));  // empties the remembered name afterwards
     choose(erase);
     type({keys::enter});
     go();
@@ -126,7 +123,7 @@ TEST_F(MaintenanceTest, ChangeToAMissingDirectoryKeepsEverything) {
     open_from_menu();
     type({keys::end});  // the menu's End key was taken: this one is ignored
     choose(change);
-    type_text("NOWHERE\r");
+    type(line("NOWHERE"));
     go();
     EXPECT_EQ(paused_text(18, 20, 16), " PATH NOT FOUND ");
     EXPECT_TRUE(display.sent("~X:S=DIR02,(19,1),(23,20),(10,25)/"));
@@ -146,37 +143,34 @@ TEST_F(MaintenanceTest, EscEmptiesTheDataDirectoryButNotTheCurrentOne) {
 TEST_F(MaintenanceTest, EndInTheEntryAbandonsTheAction) {
     open_from_menu();
     choose(make);
-    type_text("NEW");
+    type(typed("NEW"));
     type({keys::end});
     go();
     EXPECT_FALSE(fs::exists(host('B', "NEW")));
     EXPECT_EQ(record().dataDirectory, "SLIDES");
-    EXPECT_EQ(colour_at(21, 4), colours(0, 15));
+    EXPECT_EQ(colours_at(21, 4), colours(0, 15));
 }
 
 TEST_F(MaintenanceTest, HostileNamesNeverLeaveTheDrive) {
     for (const char* name :
          {"..\\..\\X", "\\..\\ETC", "A/B", "*.*", "CON", "..\\..\\..\\..\\TMP"}) {
-        platform::VirtualPc fresh{"BC"};
-        platform::Pc fresh_pc = fresh.pc();
-        fs::create_directories(fs::path(fresh.drives.host_folder('B')) / "SLIDES");
-        fresh.keyboard.push(keys::end);
-        fresh.keyboard.push(keys::enter);  // make
-        fresh.keyboard.type(std::string(name) + "\r");
-        MainMenuProgram p(fresh_pc, HandOverRecord{"B", "Y", "", "SLIDES"}, "C:\\");
+        kadrix::testing::Scenario fresh;
+        fs::create_directories(fresh.host('B', "SLIDES"));
+        fresh.type(Script{keys::end, keys::enter} + line(name));  // make
+        MainMenuProgram p(fresh.pc(), HandOverRecord{"B", "Y", "", "SLIDES"}, "C:\\");
         EXPECT_THROW(p.run(), platform::InputEnded) << name;
-        const fs::path outside = fs::path(fresh.drives.host_folder('B')).parent_path();
+        const fs::path outside = fs::path(fresh.vpc.drives.host_folder('B')).parent_path();
         std::size_t entries = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(outside)) ++entries;
         EXPECT_EQ(entries, 2u) << name;  // the drive folders B and C only
-        EXPECT_EQ(fresh.console.grid().at(18, 20).colours, colours(14, 0)) << name;
+        EXPECT_EQ(fresh.colours_at(18, 20), colours(14, 0)) << name;
     }
 }
 
 TEST_F(MaintenanceTest, AnUnknownCodeShowsTheFallbackWithoutClearing) {
     open_from_menu();
     choose(make);
-    type_text("NEW\r");
+    type(line("NEW"));
     vpc.drives.fail_next(platform::DriveStep::make_directory, platform::FailureCode::disk_full);
     go();
     EXPECT_EQ(paused_text(18, 20, 23), "ERROR  61  IN LINE 401 ");
@@ -191,49 +185,41 @@ TEST_F(MaintenanceTest, WriteProtectedOrNotReadyEndsAtTheDriveProblemPrompt) {
         {platform::FailureCode::not_ready, "B: DISK DRIVE NOT READY"},
     };
     for (const auto& [code, message] : cases) {
-        platform::VirtualPc fresh{"BC"};
-        platform::Pc fresh_pc = fresh.pc();
-        testing::RecordingDisplay log{KADRIX_LIBRARY_ROOT};
-        fresh.console.attach_display(&log);
-        for (Key k : {keys::end, keys::enter}) fresh.keyboard.push(k);
-        fresh.keyboard.type("NEW\r");
-        fresh.keyboard.push(Key::character('x'));  // any key ends the program
-        fresh.drives.fail_next(platform::DriveStep::make_directory, code);
-        MainMenuProgram p(fresh_pc, HandOverRecord{"B", "Y", "", ""}, "C:\\");
+        kadrix::testing::Scenario fresh;
+        fresh.type(Script{keys::end, keys::enter} + line("NEW") +
+                   typed("x"));  // any key ends the program
+        fresh.vpc.drives.fail_next(platform::DriveStep::make_directory, code);
+        MainMenuProgram p(fresh.pc(), HandOverRecord{"B", "Y", "", ""}, "C:\\");
         EXPECT_EQ(p.run(), ProgramEnd::shell) << message;
-        EXPECT_TRUE(log.sent("~X:S=DIR02,(19,61),(23,80),(10,25)/")) << message;
-        EXPECT_EQ(fresh.console.grid().text_at({18, 10}, 42),
-                  "CORRECT DRIVE PROBLEM - RETURN TO PROCEED.");
-        EXPECT_FALSE(log.sent("~X:S=DIR02,(19,21),(23,40),(10,25)/")) << message;
+        EXPECT_TRUE(fresh.sent("~X:S=DIR02,(19,61),(23,80),(10,25)/")) << message;
+        EXPECT_EQ(fresh.text(18, 10, 42), "CORRECT DRIVE PROBLEM - RETURN TO PROCEED.");
+        EXPECT_FALSE(fresh.sent("~X:S=DIR02,(19,21),(23,40),(10,25)/")) << message;
     }
 }
 
-using kadrix::testing::SnapshotKeyboard;
-
 TEST_F(MaintenanceTest, TheHelpPanelPutsTheScreenBackExactly) {
     fs::create_directories(host('B', "SLIDES"));
-    SnapshotKeyboard snap(vpc.keyboard, vpc.console);
-    platform::Pc spy{vpc.console, snap,        vpc.speaker, vpc.clock,
-                     vpc.drives,  vpc.printer, vpc.programs};
-    for (Key k : {keys::end, keys::right, keys::enter}) vpc.keyboard.push(k);  // erase
-    for (Key k : {keys::alt_h, keys::enter, Key::character('q'), keys::esc}) vpc.keyboard.push(k);
-    MainMenuProgram p(spy, HandOverRecord{"B", "Y", "", "SLIDES"}, "C:\\");
+    keep_screens(WaitKind::key_read);
+    type({keys::end, keys::right, keys::enter});  // erase
+    type(Script{keys::alt_h, keys::enter} + typed("q") + Script{keys::esc});
+    MainMenuProgram p(pc(), HandOverRecord{"B", "Y", "", "SLIDES"}, "C:\\");
     EXPECT_THROW(p.run(), platform::InputEnded);
     // Waits: menu, maintenance, maintenance, entry, help x3, entry again.
-    ASSERT_EQ(snap.waits.size(), 8u);
+    const auto& waits = screens(WaitKind::key_read);
+    ASSERT_EQ(waits.size(), 8u);
     EXPECT_TRUE(display.sent("~X:S=005,(1,52),(19,80),(1,45)/"));
-    EXPECT_EQ(snap.waits[7], snap.waits[3]);
-    EXPECT_NE(snap.waits[4], snap.waits[3]);
+    EXPECT_EQ(waits[7], waits[3]);
+    EXPECT_NE(waits[4], waits[3]);
     EXPECT_EQ(p.remembered_name(), "");
 }
 
 TEST_F(MaintenanceTest, LeavingWithYSavesTheDriveAndDirectory) {
-    type({keys::space, Key::character('b')});
+    type(Script{keys::space} + typed("b"));
     choose(make);
-    type_text("SLIDES\r");
+    type(line("SLIDES"));
     choose(change);
-    type_text("SLIDES\r");
-    type({keys::left, keys::enter, Key::character('y')});
+    type(line("SLIDES"));
+    type(Script{keys::left, keys::enter} + typed("y"));
     run();
     EXPECT_EQ(read_host('C', "CONFIG.DRV"), "b,,,SLIDES\r\n");
     // Saved, so kept: the menu shows the directory the drive is in.
@@ -248,15 +234,9 @@ TEST_F(MaintenanceTest, LeavingWithYSavesTheDriveAndDirectory) {
 // One fresh KADRIX per row of a table.
 struct FreshKadrix : MaintenanceTest {
     void TestBody() override {}
-    using MainMenuTest::host;
     using MainMenuTest::record;
     using MainMenuTest::run;
-    using MainMenuTest::text;
-    using MainMenuTest::type;
-    using MainMenuTest::vpc;
-    using MainMenuTest::write_host;
     using MaintenanceTest::choose;
-    using MaintenanceTest::type_text;
 };
 
 TEST(MaintenanceAfterALetter, OnlyTheSameOrASavedDirectoryIsKept) {
@@ -277,10 +257,10 @@ TEST(MaintenanceAfterALetter, OnlyTheSameOrASavedDirectoryIsKept) {
         t.write_host('C', "CONFIG.DRV", "B,,,SLIDES\r\n");
         fs::create_directory(t.host('B', "SLIDES"));
         fs::create_directory(t.host('B', "OTHER"));
-        t.type({keys::space, keys::home, Key::character('B')});
+        t.type(Script{keys::space, keys::home} + typed("B"));
         t.choose(change);
-        t.type_text(std::string(c.changed_to) + "\r");
-        t.type({keys::left, keys::enter, Key::character(static_cast<std::uint8_t>(c.answer))});
+        t.type(line(c.changed_to));
+        t.type(Script{keys::left, keys::enter} + typed(std::string(1, c.answer)));
         t.run();
         EXPECT_EQ(t.record().dataDirectory, c.kept);
         EXPECT_EQ(t.text(21, 39, 6), (std::string(c.kept) + "      ").substr(0, 6));
@@ -294,9 +274,9 @@ TEST_F(MaintenanceTest, ASaveThatCannotWriteSaysSoAndKeepsTheValuesInForce) {
     fs::create_directory(host('B', "OTHER"));
     type({keys::space, keys::end});
     choose(change);
-    type_text("OTHER\r");
+    type(line("OTHER"));
     type({keys::left, keys::enter});
-    type({Key::character('y')});
+    type(typed("y"));
     // The probe at the start writes first, then the save.
     vpc.drives.fail_at(platform::DriveStep::open_output, 2, platform::FailureCode::disk_full);
     run();

@@ -3,48 +3,22 @@
 // loop, so no trip leaves a frame or an allocation behind.
 #include <gtest/gtest.h>
 
-#include "tests/support/endurance.h"
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/endurance.h"
 
 namespace kadrix::menu {
 namespace {
 
 using namespace kadrix::testing::endurance;
-
-// Gives one trip's keys over and over, then ends the input; `on_read` sees
-// every read before it happens.
-class TripKeyboard : public platform::Keyboard {
-public:
-    TripKeyboard(std::vector<Key> trip, int times) : m_trip(std::move(trip)), m_left(times) {}
-    Key read_key() override {
-        on_read(m_reads++);
-        if (m_next == m_trip.size()) {
-            m_next = 0;
-            --m_left;
-        }
-        if (m_left == 0) {
-            throw platform::InputEnded();
-        }
-        return m_trip[m_next++];
-    }
-    std::function<void(std::size_t)> on_read = [](std::size_t) {};
-
-private:
-    std::vector<Key> m_trip;
-    int m_left;
-    std::size_t m_next = 0;
-    std::size_t m_reads = 0;
-};
 
 // The drives' folders in memory where the host has a tmpfs, so that ten
 // thousand probe files and directories measure the program, not the disk's
@@ -71,37 +45,22 @@ private:
 
 struct Trip {
     const char* name;
-    std::vector<Key> keys;  // from the menu with item 1 lit, back to it
+    Script keys;  // from the menu with item 1 lit, back to it
 };
 void PrintTo(const Trip& trip, std::ostream* out) {
     *out << trip.name;
 }
 
-std::vector<Key> typed_line(std::string_view s) {
-    std::vector<Key> out;
-    for (char c : s) out.push_back(Key::character(static_cast<std::uint8_t>(c)));
-    out.push_back(keys::enter);
-    return out;
-}
-
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<Key> leave() {
-    return {keys::left, keys::enter, Key::character('n')};
-}
+const Script leave = Script{keys::left, keys::enter} + typed("n");
 
 const Trip trips_table[] = {
     {"MenuDrawnAgain", {keys::down, keys::up}},
-    {"MaintenanceAndBack", std::vector<Key>{keys::end} + leave()},
-    {"DrivePromptProbeAndMaintenance", std::vector<Key>{keys::home, Key::character('b')} + leave()},
-    {"MakeAndEraseADirectory", std::vector<Key>{keys::end, keys::enter} + typed_line("TRIP") +
-                                   std::vector<Key>{keys::right, keys::enter} + typed_line("TRIP") +
-                                   leave()},
-    {"FailedChangeWithItsTrap", std::vector<Key>{keys::end, keys::right, keys::right, keys::enter} +
-                                    typed_line("NOWHERE") + leave()},
+    {"MaintenanceAndBack", Script{keys::end} + leave},
+    {"DrivePromptProbeAndMaintenance", Script{keys::home} + typed("b") + leave},
+    {"MakeAndEraseADirectory", Script{keys::end, keys::enter} + line("TRIP") +
+                                   Script{keys::right, keys::enter} + line("TRIP") + leave},
+    {"FailedChangeWithItsTrap",
+     Script{keys::end, keys::right, keys::right, keys::enter} + line("NOWHERE") + leave},
 };
 
 class KadrixEndurance : public ::testing::TestWithParam<Trip> {};
@@ -109,16 +68,16 @@ class KadrixEndurance : public ::testing::TestWithParam<Trip> {};
 TEST_P(KadrixEndurance, TenThousandMenuRoundTripsKeepTheStackAndTheMemoryFlat) {
     const Trip& c = GetParam();
     MemoryTemporaryFolders in_memory;
-    platform::VirtualPc vpc{"BC"};
-    testing::RecordingDisplay display{KADRIX_LIBRARY_ROOT};
-    vpc.console.attach_display(&display);
-    TripKeyboard keyboard(c.keys, warm_up_trips + trips);
-    platform::Pc pc{vpc.console, keyboard,    vpc.speaker, vpc.clock,
-                    vpc.drives,  vpc.printer, vpc.programs};
+    kadrix::testing::Scenario s;
+    s.type(repeat(c.keys, warm_up_trips + trips));
     const std::size_t warm_up_reads = warm_up_trips * c.keys.size();
     std::uintptr_t low = UINTPTR_MAX, high = 0;
     long peak_after_warm_up = 0, rss_after_warm_up = 0;
-    keyboard.on_read = [&](std::size_t reads) {
+    std::size_t reads_before = 0;
+    s.on_wait = [&](const kadrix::testing::Wait& w) {
+        if (w.kind != WaitKind::key_read)
+            return;
+        const std::size_t reads = reads_before++;
         const char marker = 0;
         if (reads == warm_up_reads) {
             peak_after_warm_up = peak_rss_kb();
@@ -130,14 +89,14 @@ TEST_P(KadrixEndurance, TenThousandMenuRoundTripsKeepTheStackAndTheMemoryFlat) {
             high = std::max(high, at);
         }
         if (reads % 1000 == 0) {  // the test's own logs are no part of the program
-            display.clear_log();
-            vpc.speaker.clear();
-            vpc.clock = platform::VirtualClock{};
+            s.display.clear_log();
+            s.vpc.speaker.clear();
+            s.vpc.clock = platform::VirtualClock{};
         }
     };
-    MainMenuProgram program(pc, HandOverRecord{"B", "Y", "", ""}, "C:\\");
+    MainMenuProgram program(s.pc(), HandOverRecord{"B", "Y", "", ""}, "C:\\");
     EXPECT_THROW(program.run(), platform::InputEnded);
-    EXPECT_EQ(vpc.console.grid().text_at({16, 7}, 25), "  2 X 2 SLIDES (35mm)    ");
+    EXPECT_EQ(s.text(16, 7, 25), "  2 X 2 SLIDES (35mm)    ");
     EXPECT_LT(high - low, stack_spread_limit) << "the stack grew";
     if (measure_memory) {
         EXPECT_LT(peak_rss_kb() - peak_after_warm_up, memory_growth_limit_kb);

@@ -11,7 +11,6 @@
 
 #include "tests/drives/drive_test_support.h"
 #include "tests/menu/menu_fixture.h"
-#include "tests/support/snapshot_keyboard.h"
 
 namespace kadrix::menu {
 namespace {
@@ -35,35 +34,21 @@ struct Operation {
     DriveStep step;
     int nth;  // which step of that kind fails (the probe saves before CONFIG.DRV does)
     HandOverRecord record;
-    std::vector<Key> keys;
+    Script keys;
     Outcome outcome;
     int action = -1;  // make 0, erase 1, change 2, for the directory trap
 };
-
-std::vector<Key> keys_of(std::initializer_list<std::vector<Key>> parts) {
-    std::vector<Key> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-std::vector<Key> typed(std::string_view s) {
-    std::vector<Key> out;
-    for (char c : s) out.push_back(Key::character(static_cast<std::uint8_t>(c)));
-    return out;
-}
 
 const HandOverRecord cold{};
 const HandOverRecord back_with_slides{"B", "Y", "", "SLIDES"};
 const HandOverRecord back_at_root{"B", "Y", "", ""};
 // From the menu: the maintenance, an action, its name and a key that ends
 // the drive-problem prompt (ignored anywhere else).
-std::vector<Key> directory_action(int rights, std::string_view name) {
-    return keys_of({{keys::end},
-                    std::vector<Key>(static_cast<std::size_t>(rights), keys::right),
-                    {keys::enter},
-                    typed(name),
-                    {keys::enter, Key::character('x')}});
+Script directory_action(int rights, std::string_view name) {
+    return Script{keys::end} + Script(static_cast<std::size_t>(rights), keys::right) +
+           Script{keys::enter} + line(name) + typed("x");
 }
-const std::vector<Key> save_with_y = {keys::end, keys::left, keys::enter, Key::character('y')};
+const Script save_with_y = Script{keys::end, keys::left, keys::enter} + typed("y");
 
 const Operation operations[] = {
     {"CONFIG.DRV opened at a cold start",
@@ -108,12 +93,8 @@ const Operation operations[] = {
      back_with_slides,
      {keys::enter},
      Outcome::probe_box},
-    {"change to the data directory",
-     DriveStep::change_directory,
-     1,
-     back_with_slides,
-     {keys::left, keys::enter, Key::character('n')},
-     Outcome::maintenance_first},
+    {"change to the data directory", DriveStep::change_directory, 1, back_with_slides,
+     leave_maintenance, Outcome::maintenance_first},
     {"make directory", DriveStep::make_directory, 1, back_at_root, directory_action(0, "NEW"),
      Outcome::directory_trap, 0},
     {"erase directory", DriveStep::remove_directory, 1, back_at_root, directory_action(1, "OLD"),
@@ -121,18 +102,10 @@ const Operation operations[] = {
     // The start made the root current first: the maintenance's change is the second.
     {"change directory", DriveStep::change_directory, 2, back_at_root, directory_action(2, "OLD"),
      Outcome::directory_trap, 2},
-    {"listing",
-     DriveStep::list,
-     1,
-     back_at_root,
-     {keys::end, keys::left, keys::enter, Key::character('n')},
+    {"listing", DriveStep::list, 1, back_at_root, Script{keys::end} + leave_maintenance,
      Outcome::empty_listing},
-    {"free space of the listing",
-     DriveStep::free_space,
-     1,
-     back_at_root,
-     {keys::end, keys::left, keys::enter, Key::character('n')},
-     Outcome::empty_listing},
+    {"free space of the listing", DriveStep::free_space, 1, back_at_root,
+     Script{keys::end} + leave_maintenance, Outcome::empty_listing},
 };
 
 const FailureCode faults[] = {FailureCode::not_ready, FailureCode::write_protected,
@@ -173,14 +146,14 @@ std::map<std::string, std::string> disk_contents(const fs::path& base) {
     return out;
 }
 
-using kadrix::testing::SnapshotKeyboard;
-
 // One cell: KADRIX on a fresh virtual PC holding a data file, a directory to
-// erase or change to, the probe file and CONFIG.DRV.
-class Cell {
+// erase or change to, the probe file and CONFIG.DRV, the screen kept at every
+// wait.
+class Cell : public kadrix::testing::Scenario {
 public:
     Cell() {
-        vpc.console.attach_display(&display);
+        keep_screens(WaitKind::key_read);
+        keep_screens(WaitKind::pause);
         fs::create_directories(host('B', "SLIDES"));
         fs::create_directories(host('B', "OLD"));
         platform::testing::write_host_file(host('B', "SLIDES/00000017.350"),
@@ -191,29 +164,13 @@ public:
     }
 
     std::optional<ProgramEnd> run(const Operation& op, FailureCode code) {
-        for (Key k : op.keys) vpc.keyboard.push(k);
+        type(op.keys);
         vpc.drives.fail_at(op.step, op.nth, code);
-        program.emplace(pc, op.record, "C:\\");
-        try {
-            return program->run();
-        } catch (const platform::InputEnded&) {
-            return std::nullopt;
-        }
+        program.emplace(pc(), op.record, "C:\\");
+        return kadrix::testing::until_keys_run_out([&] { return program->run(); });
     }
 
-    fs::path host(char drive, const std::string& name) {
-        return fs::path(vpc.drives.host_folder(drive)) / name;
-    }
     fs::path base() { return fs::path(vpc.drives.host_folder('B')).parent_path(); }
-    std::string text(int row, int col, int len) {
-        return vpc.console.grid().text_at({row, col}, len);
-    }
-    std::string waited_text(int row, int col, int len) {
-        return waits.waits.back().text_at({row, col}, len);
-    }
-    std::string paused_text(int row, int col, int len) {
-        return paused.screens.empty() ? "" : paused.screens.back().text_at({row, col}, len);
-    }
     // No file is left open: each can be opened for output again.
     bool all_closed() {
         for (const char* name : {"C:\\CONFIG.DRV", "B:\\INTAL", "B:\\SLIDES\\00000017.350"}) {
@@ -228,11 +185,6 @@ public:
         return true;
     }
 
-    platform::VirtualPc vpc{"BC"};
-    SnapshotClock paused{vpc.clock, vpc.console};
-    SnapshotKeyboard waits{vpc.keyboard, vpc.console};
-    platform::Pc pc{vpc.console, waits, vpc.speaker, paused, vpc.drives, vpc.printer, vpc.programs};
-    testing::RecordingDisplay display{KADRIX_LIBRARY_ROOT};
     std::optional<MainMenuProgram> program;
     std::map<std::string, std::string> before;
 };
@@ -261,7 +213,7 @@ void expect_outcome(Cell& c, const Operation& op, FailureCode code, std::optiona
             break;
         case Outcome::probe_box:
             EXPECT_TRUE(c.display.sent("~X:S=004,(9,1),(21,51),(11,15)/"));
-            EXPECT_EQ(c.waits.waits.at(0).text_at({14, 32}, 9), "B:\\SLIDES");
+            EXPECT_EQ(c.screens(WaitKind::key_read).at(0).text_at({14, 32}, 9), "B:\\SLIDES");
             EXPECT_EQ(c.display.log().back(), drive_prompt);
             EXPECT_EQ(record.dataDrive, "");
             break;
@@ -291,8 +243,9 @@ void expect_outcome(Cell& c, const Operation& op, FailureCode code, std::optiona
             break;
         }
         case Outcome::empty_listing:
-            EXPECT_EQ(c.waits.waits.at(1).text_at({3, 1}, 72), std::string(72, ' '));
-            EXPECT_EQ(c.waits.waits.at(1).text_at({21, 4}, 14), "MAKE DIRECTORY");
+            EXPECT_EQ(c.screens(WaitKind::key_read).at(1).text_at({3, 1}, 72),
+                      std::string(72, ' '));
+            EXPECT_EQ(c.screens(WaitKind::key_read).at(1).text_at({21, 4}, 14), "MAKE DIRECTORY");
             EXPECT_EQ(c.text(21, 36, 2), "B:");  // the keys went on to the menu
             break;
     }

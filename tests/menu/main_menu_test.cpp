@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "tests/menu/menu_fixture.h"
 
@@ -21,7 +19,7 @@ const char* item4 = " EXIT KADRIX             ";
 // --- start-up and the notice ----------------------------------------------
 
 TEST_F(MainMenuTest, AColdStartWithoutConfigShowsTheNoticeThenTheDrivePrompt) {
-    type({Key::character('x'), keys::enter, keys::space});
+    type(typed("x") + Script{keys::enter, keys::space});
     EXPECT_EQ(run(), std::nullopt);
     EXPECT_TRUE(display.sent("~X:L=DRIX/"));
     EXPECT_TRUE(display.sent("~X:S=SHARE/"));
@@ -32,7 +30,7 @@ TEST_F(MainMenuTest, AColdStartWithoutConfigShowsTheNoticeThenTheDrivePrompt) {
 }
 
 TEST_F(MainMenuTest, KeysOtherThanSpaceAndHLeaveTheNotice) {
-    type({Key::character('x'), keys::enter, keys::esc, keys::f(1), keys::up});
+    type(typed("x") + Script{keys::enter, keys::esc, keys::f(1), keys::up});
     run();
     EXPECT_EQ(display.log().back(), "~X:S=SHARE/");
 }
@@ -47,9 +45,9 @@ TEST_F(MainMenuTest, AColdStartWithConfigProbesTheDriveAndShowsTheMenu) {
     EXPECT_EQ(vpc.drives.current_directory('B'), "SLIDES");
     EXPECT_EQ(text(21, 36, 2), "B:");
     EXPECT_EQ(text(21, 39, 6), "SLIDES");
-    EXPECT_EQ(colour_at(21, 39), colours(0, 15));
+    EXPECT_EQ(colours_at(21, 39), colours(0, 15));
     EXPECT_EQ(text(16, 7, 25), item1);
-    EXPECT_EQ(colour_at(16, 7), colours(0, 15));
+    EXPECT_EQ(colours_at(16, 7), colours(0, 15));
     EXPECT_EQ(display.count("~X:S=KADRIX/"), 1);  // drawn once, by the notice's space
     EXPECT_EQ(program->remembered_name(), "SLIDES");
 }
@@ -66,7 +64,7 @@ TEST_F(MainMenuTest, AReturnSkipsTheNoticeAndTheConfig) {
 }
 
 TEST_F(MainMenuTest, HAtTheNoticeStartsHelpWithTheRecord) {
-    type({Key::character('h')});
+    type(typed("h"));
     EXPECT_EQ(run(), ProgramEnd::switched);
     ASSERT_EQ(vpc.programs.switches().size(), 1u);
     EXPECT_EQ(vpc.programs.switches()[0].name, "HELP");
@@ -77,7 +75,7 @@ TEST_F(MainMenuTest, HAtTheNoticeStartsHelpWithTheRecord) {
 TEST_F(MainMenuTest, WithoutHelpStartUpGoesOnWithTheKadrixLibrary) {
     vpc.programs.mark_missing("HELP");
     write_host('C', "CONFIG.DRV", "C\r\n");
-    type({Key::character('H')});
+    type(typed("H"));
     run();
     EXPECT_EQ(display.service().library_in_force(), "KADRIX");
     EXPECT_EQ(text(21, 36, 2), "C:");
@@ -123,7 +121,7 @@ TEST_F(MainMenuTest, ADirectoryOutsideTheDriveCannotBeMadeCurrent) {
 
 struct MoveCase {
     const char* name;
-    std::vector<Key> keys;
+    Script keys;
     int highlighted;
 };
 
@@ -138,25 +136,23 @@ TEST_F(MainMenuTest, MenuBarMoves) {
         {"up on 4 goes to 2", {keys::down, keys::right, keys::up}, 2},
         {"left on 4 goes to 3", {keys::down, keys::right, keys::left}, 3},
         {"up on 3 draws the menu again on 1", {keys::down, keys::up}, 1},
-        {"letters digits and function keys", {Key::character('a'), Key::character('7'),
-                                              keys::f(5), keys::ins, keys::del}, 1},
+        {"letters digits and function keys", typed("a7") + Script{keys::f(5), keys::ins, keys::del},
+         1},
     };
     for (const auto& c : cases) {
-        platform::VirtualPc fresh{"C"};
-        platform::Pc fresh_pc = fresh.pc();
-        fresh.keyboard.push(keys::space);
-        for (Key k : c.keys) fresh.keyboard.push(k);
-        std::ofstream(fs::path(fresh.drives.host_folder('C')) / "CONFIG.DRV") << "C\r\n";
-        MainMenuProgram p(fresh_pc, {}, "C:\\");
+        kadrix::testing::Scenario fresh{"C"};
+        fresh.type(Script{keys::space} + c.keys);
+        fresh.write_host('C', "CONFIG.DRV", "C\r\n");
+        MainMenuProgram p(fresh.pc(), {}, "C:\\");
         EXPECT_THROW(p.run(), platform::InputEnded);
         const char* texts[] = {item1, item2, item3, item4};
         for (int item = 1; item <= 4; ++item) {
             const int row = item <= 2 ? 16 : 19;
             const int col = item % 2 == 1 ? 7 : 49;
-            const bool lit = fresh.console.grid().at(row, col).colours == colours(0, 15);
+            const bool lit = fresh.colours_at(row, col) == colours(0, 15);
             EXPECT_EQ(lit, item == c.highlighted) << c.name << " item " << item;
             if (lit) {
-                EXPECT_EQ(fresh.console.grid().text_at({row, col}, 25), texts[item - 1]);
+                EXPECT_EQ(fresh.text(row, col, 25), texts[item - 1]);
             }
         }
     }
@@ -167,24 +163,22 @@ TEST_F(MainMenuTest, UpOnItem3DrawsTheWholeMenuAgain) {
     type({keys::space, keys::down, keys::up});
     run();
     EXPECT_EQ(display.count("~X:S=KADRIX/"), 2);
-    EXPECT_EQ(colour_at(16, 7), colours(0, 15));
-    EXPECT_NE(colour_at(19, 7), colours(0, 15));
+    EXPECT_EQ(colours_at(16, 7), colours(0, 15));
+    EXPECT_NE(colours_at(19, 7), colours(0, 15));
 }
 
 TEST_F(MainMenuTest, EnterStartsTheLabelProgramsWithTheRecordUnchanged) {
-    const std::pair<std::vector<Key>, std::string> cases[] = {
+    const std::pair<Script, std::string> cases[] = {
         {{}, "350"}, {{keys::right}, "100"}, {{keys::down}, "220"}};
     for (const auto& [moves, name] : cases) {
-        platform::VirtualPc fresh{"B"};
-        platform::Pc fresh_pc = fresh.pc();
-        for (Key k : moves) fresh.keyboard.push(k);
-        fresh.keyboard.push(keys::enter);
+        kadrix::testing::Scenario fresh{"B"};
+        fresh.type(moves + Script{keys::enter});
         const HandOverRecord given{"B", "Y", "SLIDE SET 4", ""};
-        MainMenuProgram p(fresh_pc, given, "C:\\");
+        MainMenuProgram p(fresh.pc(), given, "C:\\");
         EXPECT_EQ(p.run(), ProgramEnd::switched);
-        ASSERT_EQ(fresh.programs.switches().size(), 1u);
-        EXPECT_EQ(fresh.programs.switches()[0].name, name);
-        EXPECT_EQ(fresh.programs.switches()[0].record, given);
+        ASSERT_EQ(fresh.switches().size(), 1u);
+        EXPECT_EQ(fresh.switches()[0].name, name);
+        EXPECT_EQ(fresh.switches()[0].record, given);
     }
 }
 
@@ -194,7 +188,7 @@ TEST_F(MainMenuTest, AMissingLabelProgramIsNamedAndTheMenuStaysUsable) {
     run(HandOverRecord{"B", "Y", "", ""});
     EXPECT_NE(text(25, 1, 80).find("PROGRAM 100 CANNOT BE STARTED"), std::string::npos);
     EXPECT_EQ(display.count("~X:S=KADRIX/"), 2);
-    EXPECT_EQ(colour_at(16, 49), colours(0, 15));  // the bar moved on the fresh menu
+    EXPECT_EQ(colours_at(16, 49), colours(0, 15));  // the bar moved on the fresh menu
     EXPECT_TRUE(vpc.programs.switches().empty());
 }
 
@@ -211,8 +205,7 @@ TEST_F(MainMenuTest, LeavingTheSystemMakesTheRootCurrentWaitsAndClears) {
 // --- the drive prompt ---------------------------------------------------------
 
 TEST_F(MainMenuTest, TheDrivePromptTakesATypedLetterAsTyped) {
-    type({keys::space, Key::character('O'), Key::character('Z'), Key::character('0'), keys::up,
-          Key::character('b')});
+    type(Script{keys::space} + typed("OZ0") + Script{keys::up} + typed("b"));
     type(leave_maintenance);
     run();
     int prompt_tones = 0;
@@ -226,11 +219,11 @@ TEST_F(MainMenuTest, TheDrivePromptTakesATypedLetterAsTyped) {
 TEST_F(MainMenuTest, AFailedProbeShowsTheDriveAndWaitsForEnter) {
     fs::create_directory(host('B', "SLIDES"));
     vpc.drives.set_write_protected('B');
-    type({Key::character('x'), keys::space});
+    type(typed("x") + Script{keys::space});
     run(HandOverRecord{"B", "Y", "", "SLIDES"});
     EXPECT_EQ(display.log().back(), "~X:S=004,(9,1),(21,51),(11,15)/");
     EXPECT_EQ(text(14, 32, 9), "B:\\SLIDES");
-    EXPECT_EQ(colour_at(14, 32), colours(0, 15));
+    EXPECT_EQ(colours_at(14, 32), colours(0, 15));
 }
 
 TEST_F(MainMenuTest, EnterAfterAFailedProbeAsksForTheDriveAgain) {
@@ -243,7 +236,7 @@ TEST_F(MainMenuTest, EnterAfterAFailedProbeAsksForTheDriveAgain) {
 }
 
 TEST_F(MainMenuTest, AnUnknownDriveFailsTheProbe) {
-    type({keys::space, Key::character('e')});
+    type(Script{keys::space} + typed("e"));
     run();
     EXPECT_EQ(text(14, 32, 3), "e:\\");
     EXPECT_EQ(display.log().back(), "~X:S=004,(9,1),(21,51),(11,15)/");
@@ -266,7 +259,7 @@ TEST_F(MainMenuTest, EnterAtTheDrivePromptReadsTheConfig) {
 }
 
 TEST_F(MainMenuTest, HomeOnTheMenuOpensTheDrivePrompt) {
-    type({keys::home, Key::character('c')});
+    type(Script{keys::home} + typed("c"));
     type(leave_maintenance);
     run(HandOverRecord{"B", "Y", "", ""});
     EXPECT_EQ(record().dataDrive, "c");
@@ -279,7 +272,7 @@ TEST_F(MainMenuTest, SavingWritesTheSpareItemsBackAsRead) {
     write_host('C', "CONFIG.DRV", "C, spare one ,\"two\",OLD\r\n");
     type({keys::space});
     run();
-    type({Key::character('x'), Key::character('y')});
+    type(typed("xy"));
     program->save_dialog();
     EXPECT_EQ(read_host('C', "CONFIG.DRV"), "C,spare one ,two,\r\n");
     EXPECT_TRUE(display.sent("~X:S=MISC,(1,41),(9,80),(14,20)/"));
@@ -301,7 +294,7 @@ TEST_F(MainMenuTest, SavedSpareItemsReadBackAsTheyWereRead) {
         write_host('C', "CONFIG.DRV", c.file);
         type({keys::space});
         run();
-        type({Key::character('y')});
+        type(typed("y"));
         program->save_dialog();
         EXPECT_EQ(read_host('C', "CONFIG.DRV"), c.saved) << c.file;
     }
@@ -311,7 +304,7 @@ TEST_F(MainMenuTest, NoWritesNothing) {
     write_host('C', "CONFIG.DRV", "C,,,OLD\r\n");
     type({keys::space});
     run();
-    type({Key::character('n')});
+    type(typed("n"));
     program->save_dialog();
     EXPECT_EQ(read_host('C', "CONFIG.DRV"), "C,,,OLD\r\n");
 }
@@ -322,7 +315,7 @@ TEST_F(MainMenuTest, TheConfigStaysInTheStartDirectoryWhenTheDataDirectoryIsCurr
     type({keys::space});
     run();
     ASSERT_EQ(vpc.drives.current_directory('C'), "SLIDES");
-    type({Key::character('Y')});
+    type(typed("Y"));
     program->save_dialog();
     EXPECT_EQ(read_host('C', "CONFIG.DRV"), "C,,,SLIDES\r\n");
     EXPECT_FALSE(fs::exists(host('C', "SLIDES/CONFIG.DRV")));
@@ -333,7 +326,7 @@ TEST_F(MainMenuTest, AFailedSaveKeepsTheOldFileAndReadsItBack) {
     type({keys::space});
     run();
     vpc.drives.fail_next(platform::DriveStep::close_output, platform::FailureCode::disk_full);
-    type({Key::character('y')});
+    type(typed("y"));
     program->save_dialog();
     EXPECT_EQ(read_host('C', "CONFIG.DRV"), "C,a,b,\r\n");
     EXPECT_EQ(record().dataDrive, "C");

@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/virtual/virtual_pc.h"
+#include "tests/support/scenario.h"
 
 namespace kadrix::labels {
 namespace {
 
+using kadrix::testing::Script;
+using kadrix::testing::typed;
 using platform::colours;
 using platform::Key;
 namespace keys = platform::keys;
@@ -29,11 +31,9 @@ constexpr std::array<MenuBarItem<int>, 4> row = {{
     {"FOUR", {5, 31}, 4, no_move, no_move, 3, 1},
 }};
 
-class MenuBarTest : public ::testing::Test {
+class MenuBarTest : public ::testing::Test, public kadrix::testing::Scenario {
 protected:
-    void type(const std::vector<Key>& ks) {
-        for (Key k : ks) vpc.keyboard.push(k);
-    }
+    MenuBarTest() : Scenario("C") {}
     bool lit(int item) const {
         const auto& it = row[static_cast<std::size_t>(item - 1)];
         return vpc.console.grid().at(it.at.row, it.at.col).colours == look.bar;
@@ -43,15 +43,13 @@ protected:
         return vpc.console.grid().text_at(it.at, static_cast<int>(it.text.size()));
     }
 
-    platform::VirtualPc vpc{"C"};
-    platform::Pc pc = vpc.pc();
-    MenuBar bar{pc, look};
+    MenuBar bar{pc(), look};
 };
 
 TEST_F(MenuBarTest, TheTableGivesTheMoves) {
     struct Case {
         const char* name;
-        std::vector<Key> keys;
+        Script keys;
         int chosen;
     };
     const Case cases[] = {
@@ -62,19 +60,18 @@ TEST_F(MenuBarTest, TheTableGivesTheMoves) {
         {"round the row", {keys::right, keys::right, keys::right, keys::right, keys::enter}, 1},
         {"acts_as_enter chooses where the bar is", {keys::down}, 1},
         {"no_move is ignored", {keys::right, keys::down, keys::up, keys::enter}, 2},
-        {"keys without a move", {Key::character('a'), keys::home, keys::f(5), keys::enter}, 1},
+        {"keys without a move", typed("a") + Script{keys::home, keys::f(5), keys::enter}, 1},
     };
     for (const auto& c : cases) {
-        platform::VirtualPc fresh{"C"};
-        platform::Pc fresh_pc = fresh.pc();
-        for (Key k : c.keys) fresh.keyboard.push(k);
-        MenuBar fresh_bar{fresh_pc, look};
+        kadrix::testing::Scenario fresh{"C"};
+        fresh.type(c.keys);
+        MenuBar fresh_bar{fresh.pc(), look};
         EXPECT_EQ(fresh_bar.run(row).action, c.chosen) << c.name;
         for (const auto& it : row) {
-            const bool on = fresh.console.grid().at(it.at.row, it.at.col).colours == look.bar;
+            const bool on = fresh.colours_at(it.at.row, it.at.col) == look.bar;
             EXPECT_EQ(on, it.action == c.chosen) << c.name << ", item " << it.action;
         }
-        EXPECT_EQ(fresh.console.current_colours(), look.item) << c.name;
+        EXPECT_EQ(fresh.vpc.console.current_colours(), look.item) << c.name;
     }
 }
 
@@ -106,7 +103,7 @@ TEST_F(MenuBarTest, ExtraKeysSeeEveryKeyFirstAndEndTheRunWhereTheBarIs) {
         seen.emplace_back(key, item);
         return key == keys::home || (key == keys::left && item == 2);
     };
-    type({keys::right, Key::character('x'), keys::home});
+    type(Script{keys::right} + typed("x") + Script{keys::home});
     EXPECT_EQ(bar.run(row, extra).action, 2);
     EXPECT_TRUE(lit(2));
     const std::vector<std::pair<Key, int>> expected = {

@@ -1,7 +1,14 @@
-// The label stock of each program and setting, as the PDF pages take it.
+// The label stock of each program and setting, as its format table gives it
+// and the PDF pages take it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "labels/common/print_run.h"
+#include "labels/formats/formats.h"
 #include "platform/printer/label_stock.h"
+#include "platform/printer/printed_run.h"
+#include "tests/printing/program_stock.h"
 
 namespace kadrix::platform {
 namespace {
@@ -32,7 +39,7 @@ TEST(LabelStock, EachProgramPrintsOnItsOwnStock) {
     };
     for (const auto& c : cases) {
         const LabelStock stock =
-            label_stock_of(c.program, c.label_size, c.height_choice, c.line_width);
+            test::program_stock(c.program, c.label_size, c.height_choice, c.line_width);
         const std::string what =
             std::string(c.program) + " " + c.label_size + c.height_choice + " " + c.line_width;
         EXPECT_EQ(stock.program, c.program) << what;
@@ -49,19 +56,45 @@ TEST(LabelStock, TheLongestLineOfEachProgramFitsItsLabel) {
         LabelStock stock;
         double line_in;
     } cases[] = {
-        {label_stock_of("350", "1", "", ""), 30 / 17.1},
-        {label_stock_of("220", "", "", ""), 41 / 17.1},
-        {label_stock_of("100", "", "1", "23"), 2.3},
-        {label_stock_of("100", "", "1", "48"), 4.8},
+        {test::program_stock("350", "1", "", ""), 30 / 17.1},
+        {test::program_stock("220", "", "", ""), 41 / 17.1},
+        {test::program_stock("100", "", "1", "23"), 2.3},
+        {test::program_stock("100", "", "1", "48"), 4.8},
     };
     for (const auto& c : cases) {
         EXPECT_LE(c.stock.first_column_in + c.line_in, c.stock.width_in) << c.stock.program;
     }
 }
 
+// Only the label programs have a format table, and so a stock; a printer
+// told of none prints on plain paper.
 TEST(LabelStock, AnyOtherProgramPrintsOnPlainPaper) {
-    EXPECT_FALSE(label_stock_of("KADRIX", "1", "1", "23").has_labels());
+    EXPECT_EQ(labels::formats::format_named("KADRIX"), nullptr);
     EXPECT_FALSE(LabelStock{}.has_labels());
+}
+
+// A copy covers whole labels, so the next copy starts at the top of a label.
+TEST(LabelStock, EveryCopyEndsAtTheEndOfALabel) {
+    const struct {
+        const char* program;
+        labels::LabelSettings settings;  // print option, label size, height choice, line width
+    } cases[] = {
+        {"350", {"1", "1", "", "", ""}},  {"350", {"2", "1", "", "", ""}},
+        {"350", {"3", "2", "", "", ""}},  {"350", {"4", "2", "", "", ""}},
+        {"220", {"1", "", "", "", ""}},   {"220", {"4", "", "", "", ""}},
+        {"100", {"", "", "1", "23", ""}}, {"100", {"", "", "3", "38", ""}},
+        {"100", {"", "", "5", "48", ""}},
+    };
+    for (const auto& c : cases) {
+        const labels::FormatTable& table = *labels::formats::format_named(c.program);
+        const LabelStock stock = labels::label_stock_of(table, c.settings);
+        const auto lines = labels::copy_lines(table, labels::LabelRecord{}, "", c.settings);
+        const double count = static_cast<double>(lines.size()) * line_pitch_in / stock.pitch_in;
+        const std::string what = std::string(c.program) + " " + c.settings.print_option +
+                                 c.settings.label_size + c.settings.height_choice;
+        EXPECT_GE(count, 1) << what;
+        EXPECT_NEAR(count, std::round(count), 1e-9) << what;
+    }
 }
 
 }  // namespace

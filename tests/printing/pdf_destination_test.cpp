@@ -20,6 +20,7 @@
 #include "platform/printer/private/pdf_renderer.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/pdf_reading.h"
+#include "tests/printing/program_stock.h"
 
 namespace kadrix::platform {
 namespace {
@@ -37,8 +38,7 @@ constexpr double line_pt = pt / 6;
 constexpr int dpi = 300;
 
 LabelStock stock_of(LabelFormat format, const LabelSettings& s) {
-    return label_stock_of(labels::formats::table_of(format).program_name, s.label_size,
-                          s.height_choice, s.line_width);
+    return labels::label_stock_of(labels::formats::table_of(format), s);
 }
 
 // A record with code page 437 letters, box drawing and inner blanks; field 5
@@ -392,12 +392,12 @@ TEST(PdfPrinter, EachRunIsOneFileNamedByTimeProgramAndAccessionNumber) {
         printer.end_run(1);
     };
     run("PLAIN PAPER\r\n");
-    printer.begin_run(label_stock_of("350", "1", "", ""));
+    printer.begin_run(test::program_stock("350", "1", "", ""));
     run("\x0f"
         "00000017 - SET\r\nA\r\n\r\n\x12");
     run("\x0f"
         "00000017 - SET\r\nA\r\n\r\n\x12");
-    printer.begin_run(label_stock_of("100", "", "1", "23"));
+    printer.begin_run(test::program_stock("100", "", "1", "23"));
     run("12/45*\x82"
         "8 - \r\nB\r\n");
     EXPECT_EQ(names_in(folder), (std::vector<std::string>{
@@ -451,7 +451,7 @@ TEST(PdfPrinter, AFullDiskIsOutOfPaper) {
     ASSERT_GE(full, 0);
     try {
         PdfRenderer renderer(font, PdfOptions{}, full, "full");
-        renderer.add_run(interpret_run("00000017 - \r\n"), label_stock_of("350", "1", "", ""));
+        renderer.add_run(interpret_run("00000017 - \r\n"), test::program_stock("350", "1", "", ""));
         renderer.finish();
         ADD_FAILURE() << "no failure";
     } catch (const PrinterFault& fault) {
@@ -469,7 +469,7 @@ TEST(PdfPrinter, ARunLongerThanAPdfPageGoesOnSeveralPages) {
         bytes += "L" + std::to_string(label) + "\r" + std::string(12, '\n');
     }
     const auto pages =
-        test::read_pdf(print_bytes(dir.path(), bytes, label_stock_of("100", "", "5", "48")));
+        test::read_pdf(print_bytes(dir.path(), bytes, test::program_stock("100", "", "5", "48")));
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NEAR(pages[0].height_pt, 200 * pt, 0.01);
     EXPECT_NEAR(pages[1].height_pt, 2 * pt, 0.01);

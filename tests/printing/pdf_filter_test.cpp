@@ -19,6 +19,7 @@
 #include "platform/printer/private/pdf_renderer_drawing.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/pdf_reading.h"
+#include "tests/printing/program_stock.h"
 #include "tests/printing/run_program.h"
 
 namespace kadrix::platform {
@@ -37,7 +38,7 @@ std::variant<PdfFilterCall, std::string> parse(const std::vector<std::string>& w
 
 LabelStock drawn_stock(const char* program, const char* size, const char* height,
                        const char* width) {
-    LabelStock stock = label_stock_of(program, size, height, width);
+    LabelStock stock = test::program_stock(program, size, height, width);
     stock.program.clear();  // not part of the drawing
     return stock;
 }
@@ -246,7 +247,7 @@ TEST(PdfDestination, ItsFilterTellsTheFailureOfTheRunAndLeavesNoFile) {
         fs::remove_all(folder);
         JobPrinter printer(std::make_unique<PdfDestination>(
             folder, PdfOptions{}, std::make_unique<PdfFilterDrawing>(c.filter, 500ms)));
-        printer.begin_run(label_stock_of("350", "1", "", ""));
+        printer.begin_run(test::program_stock("350", "1", "", ""));
         EXPECT_EQ(run_failure(printer), c.failure) << c.what;
         std::vector<fs::path> left;
         for (const auto& entry : fs::directory_iterator(folder)) {

@@ -8,6 +8,7 @@
 #include "platform/printer/private/open_printer.h"
 #include "platform/settings/pc_settings.h"
 #include "tests/pc/pc_test_support.h"
+#include "tests/printing/program_stock.h"
 
 namespace kadrix::platform {
 namespace {
@@ -107,7 +108,7 @@ TEST(PdfSettings, TheDocumentedPdfExampleOpensAPdfPrinter) {
     const test::TempFolder dir;
     settings.path = dir / "pdf";
     auto printer = open_printer(settings);
-    printer->begin_run(label_stock_of("220", "", "", ""));
+    printer->begin_run(test::program_stock("220", "", "", ""));
     printer->write(
         "\x0f"
         "00000017 - \r\n\r\n\r\n\x12",

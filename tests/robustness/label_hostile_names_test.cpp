@@ -12,43 +12,32 @@
 
 #include "labels/common/label_program.h"
 #include "labels/formats/formats.h"
-#include "platform/virtual/virtual_pc.h"
 #include "tests/drives/drive_test_support.h"
-#include "tests/support/recording_display.h"
+#include "tests/support/scenario.h"
 
 namespace kadrix::labels {
 namespace {
 
 namespace fs = std::filesystem;
+using kadrix::testing::line;
+using kadrix::testing::Script;
+using kadrix::testing::typed;
 using platform::HandOverRecord;
 using platform::Key;
 namespace keys = platform::keys;
-using Keys = std::vector<Key>;
-
-Keys operator+(Keys a, const Keys& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Keys typed(std::string_view s) {
-    Keys out;
-    for (char c : s) out.push_back(Key::character(static_cast<std::uint8_t>(c)));
-    return out;
-}
-Keys line(std::string_view s) {
-    return typed(s) + Keys{keys::enter};
-}
 
 // 350 from its start: the 7/16 size, the suffix kept, label A only, the
 // accession prompt, then a record saved under `accession` and answers for
 // whatever the save leads to.
-Keys save_as(const std::string& accession) {
-    return Keys{keys::enter, keys::enter, keys::enter, keys::enter} + line(accession) +
-           line("MOUNTAIN LAKE") + typed("y1") + Keys{keys::enter} + typed("n") + Keys{keys::enter};
+Script save_as(const std::string& accession) {
+    return Script{keys::enter, keys::enter, keys::enter, keys::enter} + line(accession) +
+           line("MOUNTAIN LAKE") + typed("y1") + Script{keys::enter} + typed("n") +
+           Script{keys::enter};
 }
 // 350 from its start to the load screen, then `name` to load.
-Keys load(const std::string& name) {
-    return Keys{keys::enter, keys::enter, keys::right, keys::right, keys::down, keys::enter} +
-           line(name) + Keys{keys::enter};
+Script load(const std::string& name) {
+    return Script{keys::enter, keys::enter, keys::right, keys::right, keys::down, keys::enter} +
+           line(name) + Script{keys::enter};
 }
 
 const HandOverRecord on_b{"B", "Y", "SET 4", ""};
@@ -56,7 +45,7 @@ const HandOverRecord on_b{"B", "Y", "SET 4", ""};
 struct Case {
     const char* place;
     HandOverRecord record;
-    Keys keys;
+    Script keys;
 };
 
 // Every entry below `base` with its bytes ("<dir>" for folders).
@@ -79,11 +68,9 @@ struct Outcome {
 // 350 on a fresh virtual PC whose drive B holds a record, with a secret
 // beside the drive folders; the trees before and after, and what was drawn.
 Outcome run_350(const Case& c) {
-    platform::VirtualPc vpc{"BC"};
-    kadrix::testing::RecordingDisplay display{KADRIX_LIBRARY_ROOT};
-    vpc.console.attach_display(&display);
-    display.service().set_library_in_force("KADRIX");
-    const fs::path b = vpc.drives.host_folder('B');
+    kadrix::testing::Scenario s;
+    s.display.service().set_library_in_force("KADRIX");
+    const fs::path b = s.vpc.drives.host_folder('B');
     const fs::path base = b.parent_path();
     platform::testing::write_host_file(b / "00000017.350",
                                        "00000017,MOUNTAIN LAKE,,,,,,,,,,,1,1,SET 4\r\n");
@@ -92,16 +79,12 @@ Outcome run_350(const Case& c) {
                                        "00000001,SECRET,,,,,,,,,,,1,1,\r\n");
     Outcome run;
     run.before = tree(base);
-    for (Key k : c.keys) vpc.keyboard.push(k);
-    platform::Pc pc = vpc.pc();
-    LabelProgram program(pc, c.record, formats::format_350());
-    try {
-        program.run();
-    } catch (const platform::InputEnded&) {
-    }
+    s.type(c.keys);
+    LabelProgram program(s.pc(), c.record, formats::format_350());
+    kadrix::testing::until_keys_run_out([&] { return program.run(); });
     run.after = tree(base);
-    run.commands = display.log();
-    run.first_row = vpc.console.grid().row_text(1);
+    run.commands = s.display.log();
+    run.first_row = s.vpc.console.grid().row_text(1);
     return run;
 }
 

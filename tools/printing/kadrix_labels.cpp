@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "labels/common/print_run.h"
-#include "platform/printer/label_stock.h"
 #include "platform/printer/private/job_printer.h"
 #include "platform/printer/private/pdf_destination.h"
 #include "platform/printer/private/pdf_document_printer.h"
@@ -70,11 +69,9 @@ std::variant<std::vector<fs::path>, std::string> data_files(const tools::RenderR
     return files;
 }
 
-// One copy run of the record, as the label program prints it.
+// One copy run of the record, as the label program prints it, on the label
+// stock of the record's format table.
 void print_record(platform::Printer& printer, tools::SavedRecord& saved, int copies) {
-    printer.begin_run(platform::label_stock_of(saved.table->program_name, saved.settings.label_size,
-                                               saved.settings.height_choice,
-                                               saved.settings.line_width));
     labels::print_run(printer, *saved.table, saved.record, saved.accessionSuffix, saved.settings,
                       copies, 0);
 }

@@ -1,23 +1,17 @@
 // Fuzz entry point for the PC settings parser: any bytes give settings or a
 // line-numbered error, never a crash, and what the parser accepts is usable.
-// Built separately with a fuzzing compiler, not part of this build.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <variant>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/settings/pc_settings.h"
 
 namespace {
 
+using kadrix::fuzz::check;
 using namespace kadrix::platform;
-
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
 
 void check_usable(const PcSettings& s) {
     for (const auto& folder : s.drives) {

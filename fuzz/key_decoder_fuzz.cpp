@@ -4,20 +4,15 @@
 // whether the caller ticks at each deadline or only feeds the late byte.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/key_decoder.h"
 
 namespace {
 
+using kadrix::fuzz::check;
 using kadrix::platform::Key;
 using kadrix::platform::KeyDecoder;
-
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
 
 void drain_and_check(KeyDecoder& d, int most) {
     for (int n = 0; d.has_key(); ++n) {

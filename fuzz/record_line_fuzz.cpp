@@ -3,26 +3,21 @@
 // back identically. The first byte picks the program.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "labels/common/record_line.h"
 #include "labels/formats/formats.h"
 #include "platform/failure.h"
 
 namespace {
 
+using kadrix::fuzz::check;
 using kadrix::labels::LabelRecord;
 using kadrix::labels::LabelSettings;
 using kadrix::labels::RecordValues;
 using kadrix::platform::Failure;
 using kadrix::platform::FailureCode;
-
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
 
 struct Values {
     LabelRecord record;
