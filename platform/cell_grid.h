@@ -56,7 +56,8 @@ public:
 
 private:
     static constexpr std::size_t index(Position p) {
-        return static_cast<std::size_t>((p.row - 1) * screen_cols + (p.col - 1));
+        return static_cast<std::size_t>(p.row - 1) * static_cast<std::size_t>(screen_cols) +
+               static_cast<std::size_t>(p.col - 1);
     }
     std::array<Cell, static_cast<std::size_t>(screen_rows * screen_cols)> m_cells{};
 };

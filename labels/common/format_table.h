@@ -145,7 +145,9 @@ enum class StartMenu { label_size_menu, print_option_menu, entry_menu };
 // Which setting picks the layout row.
 enum class LayoutChoice { print_option, height_choice };
 
-struct FormatTable {
+// Members stay in the order the tables read, not the order that packs best:
+// there are three tables, and each is read far more often than it is copied.
+struct FormatTable {  // NOLINT(clang-analyzer-optin.performance.Padding)
     LabelFormat format = LabelFormat::slides_35mm;
     std::string_view program_name;  // "350": the name it is started by
     int highest_field = max_fields;

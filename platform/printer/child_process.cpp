@@ -74,6 +74,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& words, int stdin_fd, 
         throw std::system_error(ENOENT, std::generic_category(), "empty command");
     }
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (const auto& word : words) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -186,7 +187,7 @@ int run(const tools::RenderRequest& request) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const auto request = tools::parse_render_request(arguments);
     if (const auto* error = std::get_if<std::string>(&request)) {
@@ -199,4 +200,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     return run(r);
+} catch (const std::exception& e) {
+    std::cerr << "kadrix-labels: " << e.what() << "\n";
+    return exit_nothing_written;
 }
