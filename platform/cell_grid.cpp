@@ -37,7 +37,9 @@ std::string CellGrid::text_at(Position p, int length) const {
     return cp437_to_utf8(bytes_at(p, length));
 }
 
-std::string CellGrid::row_text(int row) const { return text_at(Position{row, 1}, screen_cols); }
+std::string CellGrid::row_text(int row) const {
+    return text_at(Position{row, 1}, screen_cols);
+}
 
 std::string CellGrid::screen_text() const {
     std::string out;

@@ -59,7 +59,7 @@ private:
         return static_cast<std::size_t>(p.row - 1) * static_cast<std::size_t>(screen_cols) +
                static_cast<std::size_t>(p.col - 1);
     }
-    std::array<Cell, static_cast<std::size_t>(screen_rows * screen_cols)> m_cells{};
+    std::array<Cell, static_cast<std::size_t>(screen_rows* screen_cols)> m_cells{};
 };
 
 }  // namespace kadrix::platform

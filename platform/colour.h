@@ -36,6 +36,8 @@ constexpr Colours colours(int fg, int bg) {
     return Colours{static_cast<Colour>(fg & 15), static_cast<Colour>(bg & 15)};
 }
 
-constexpr int number(Colour c) { return static_cast<int>(c); }
+constexpr int number(Colour c) {
+    return static_cast<int>(c);
+}
 
 }  // namespace kadrix::platform

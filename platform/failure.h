@@ -31,7 +31,9 @@ enum class FailureCode : int {
     path_not_found = 76,
 };
 
-constexpr int number(FailureCode code) { return static_cast<int>(code); }
+constexpr int number(FailureCode code) {
+    return static_cast<int>(code);
+}
 
 class Failure : public std::exception {
 public:

@@ -97,7 +97,7 @@ private:
 
     std::deque<Key> m_keys;
     State m_state = State::ground;
-    std::string m_pending;  // parameter bytes of a sequence, or the UTF-8 bytes so far
+    std::string m_pending;    // parameter bytes of a sequence, or the UTF-8 bytes so far
     bool m_overflow = false;  // the sequence outgrew m_pending; it is dropped when it ends
     std::int64_t m_last_byte_ms = 0;
 };

@@ -36,7 +36,9 @@ inline constexpr Key del = Key::extended(83);
 inline constexpr Key page_up = Key::extended(73);
 inline constexpr Key page_down = Key::extended(81);
 inline constexpr Key alt_h = Key::extended(35);
-constexpr Key f(int n) { return Key::extended(static_cast<std::uint8_t>(58 + n)); }  // F1..F10
+constexpr Key f(int n) {
+    return Key::extended(static_cast<std::uint8_t>(58 + n));
+}  // F1..F10
 // A character was typed that the PC cannot hold: one that code page 437
 // lacks (the euro sign, an emoji), or one whose CP437 byte is a control code.
 // No PC key has this scan code, so programs take it as any key they do not

@@ -17,10 +17,10 @@ enum class ExitKey { enter, home, alt_h, ins, del, end, esc };
 // which command keys blank the field first. The three tables below are the
 // settings the system uses.
 struct EditorSettings {
-    std::string_view refused;     // characters refused with the refusal tone
-    std::uint8_t command_keys;    // bit set of ExitKey (enter excluded)
-    std::uint8_t blanking_keys;   // command keys that print the full stops first
-    int blank_col = 20;           // where blanking prints them: the form's field column
+    std::string_view refused;    // characters refused with the refusal tone
+    std::uint8_t command_keys;   // bit set of ExitKey (enter excluded)
+    std::uint8_t blanking_keys;  // command keys that print the full stops first
+    int blank_col = 20;          // where blanking prints them: the form's field column
 
     bool is_command(ExitKey k) const { return (command_keys & bit(k)) != 0; }
     bool blanks(ExitKey k) const { return (blanking_keys & bit(k)) != 0; }
@@ -32,14 +32,14 @@ struct EditorSettings {
 namespace editor_settings {
 using B = EditorSettings;
 // Record form fields of the label programs.
-inline constexpr EditorSettings label_form{
-    "\",", B::bit(ExitKey::home) | B::bit(ExitKey::alt_h) | B::bit(ExitKey::ins) |
-               B::bit(ExitKey::del) | B::bit(ExitKey::end) | B::bit(ExitKey::esc),
-    B::bit(ExitKey::home) | B::bit(ExitKey::alt_h)};
+inline constexpr EditorSettings label_form{"\",",
+                                           B::bit(ExitKey::home) | B::bit(ExitKey::alt_h) |
+                                               B::bit(ExitKey::ins) | B::bit(ExitKey::del) |
+                                               B::bit(ExitKey::end) | B::bit(ExitKey::esc),
+                                           B::bit(ExitKey::home) | B::bit(ExitKey::alt_h)};
 // The label programs' prompts outside the form (suffix prompt and check,
 // accession prompt, load name): only Esc and End are command keys there.
-inline constexpr EditorSettings label_prompt{
-    "\",", B::bit(ExitKey::end) | B::bit(ExitKey::esc), 0};
+inline constexpr EditorSettings label_prompt{"\",", B::bit(ExitKey::end) | B::bit(ExitKey::esc), 0};
 // The main menu program: every character from 32 up is taken.
 inline constexpr EditorSettings main_menu{
     "", B::bit(ExitKey::alt_h) | B::bit(ExitKey::end) | B::bit(ExitKey::esc), 0};

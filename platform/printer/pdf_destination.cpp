@@ -64,7 +64,8 @@ std::string base_name(std::chrono::system_clock::time_point when, const LabelSto
 // look.
 fs::path publish(const fs::path& temporary, const fs::path& folder, const std::string& base) {
     for (int n = 1; n <= max_name_tries; ++n) {
-        fs::path name = folder / (base + (n > 1 ? "-" + std::to_string(n) : std::string{}) + ".pdf");
+        fs::path name =
+            folder / (base + (n > 1 ? "-" + std::to_string(n) : std::string{}) + ".pdf");
         if (::link(temporary.c_str(), name.c_str()) == 0) {
             ::unlink(temporary.c_str());
             return name;

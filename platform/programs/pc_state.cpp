@@ -27,8 +27,10 @@ std::string hex(std::string_view bytes) {
 }
 
 int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -68,7 +70,9 @@ std::string checksum_text(std::string_view text) {
     return out;
 }
 
-bool is_drive_letter(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_drive_letter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -174,8 +178,8 @@ std::string encode_switch_value(const SwitchValue& value) {
     const HandOverRecord& r = value.record;
     const PcState& pc = value.pc;
     std::string body(magic);
-    for (const std::string* text : {&r.dataDrive, &r.noticeShown, &r.accessionSuffix,
-                                    &r.dataDirectory}) {
+    for (const std::string* text :
+         {&r.dataDrive, &r.noticeShown, &r.accessionSuffix, &r.dataDirectory}) {
         body += ';' + hex(*text);
     }
     body += ';';

@@ -22,8 +22,12 @@ using Keys = std::vector<Key>;
 
 constexpr std::int64_t timeout = KeyDecoder::esc_timeout_ms;
 
-Key ch(unsigned char c) { return Key::character(c); }
-Key ext(int scan) { return Key::extended(static_cast<std::uint8_t>(scan)); }
+Key ch(unsigned char c) {
+    return Key::character(c);
+}
+Key ext(int scan) {
+    return Key::extended(static_cast<std::uint8_t>(scan));
+}
 
 Keys drain(KeyDecoder& d) {
     Keys out;
@@ -64,37 +68,78 @@ struct SequenceCase {
 const std::vector<SequenceCase>& sequences() {
     static const std::vector<SequenceCase> cases = {
         // xterm, normal cursor mode
-        {"\033[A", keys::up}, {"\033[B", keys::down}, {"\033[C", keys::right},
-        {"\033[D", keys::left}, {"\033[H", keys::home}, {"\033[F", keys::end},
+        {"\033[A", keys::up},
+        {"\033[B", keys::down},
+        {"\033[C", keys::right},
+        {"\033[D", keys::left},
+        {"\033[H", keys::home},
+        {"\033[F", keys::end},
         // application cursor mode (xterm, tmux, screen) and SS3 function keys
-        {"\033OA", keys::up}, {"\033OB", keys::down}, {"\033OC", keys::right},
-        {"\033OD", keys::left}, {"\033OH", keys::home}, {"\033OF", keys::end},
-        {"\033OP", keys::f(1)}, {"\033OQ", keys::f(2)}, {"\033OR", keys::f(3)},
+        {"\033OA", keys::up},
+        {"\033OB", keys::down},
+        {"\033OC", keys::right},
+        {"\033OD", keys::left},
+        {"\033OH", keys::home},
+        {"\033OF", keys::end},
+        {"\033OP", keys::f(1)},
+        {"\033OQ", keys::f(2)},
+        {"\033OR", keys::f(3)},
         {"\033OS", keys::f(4)},
         // numbered keys: xterm, Linux console, tmux, screen (1 and 4), rxvt (7 and 8)
-        {"\033[1~", keys::home}, {"\033[2~", keys::ins}, {"\033[3~", keys::del},
-        {"\033[4~", keys::end}, {"\033[5~", keys::page_up}, {"\033[6~", keys::page_down},
-        {"\033[7~", keys::home}, {"\033[8~", keys::end},
-        {"\033[11~", keys::f(1)}, {"\033[12~", keys::f(2)}, {"\033[13~", keys::f(3)},
-        {"\033[14~", keys::f(4)}, {"\033[15~", keys::f(5)}, {"\033[17~", keys::f(6)},
-        {"\033[18~", keys::f(7)}, {"\033[19~", keys::f(8)}, {"\033[20~", keys::f(9)},
-        {"\033[21~", keys::f(10)}, {"\033[23~", ext(133)}, {"\033[24~", ext(134)},
+        {"\033[1~", keys::home},
+        {"\033[2~", keys::ins},
+        {"\033[3~", keys::del},
+        {"\033[4~", keys::end},
+        {"\033[5~", keys::page_up},
+        {"\033[6~", keys::page_down},
+        {"\033[7~", keys::home},
+        {"\033[8~", keys::end},
+        {"\033[11~", keys::f(1)},
+        {"\033[12~", keys::f(2)},
+        {"\033[13~", keys::f(3)},
+        {"\033[14~", keys::f(4)},
+        {"\033[15~", keys::f(5)},
+        {"\033[17~", keys::f(6)},
+        {"\033[18~", keys::f(7)},
+        {"\033[19~", keys::f(8)},
+        {"\033[20~", keys::f(9)},
+        {"\033[21~", keys::f(10)},
+        {"\033[23~", ext(133)},
+        {"\033[24~", ext(134)},
         // Linux console F1 to F5
-        {"\033[[A", keys::f(1)}, {"\033[[B", keys::f(2)}, {"\033[[C", keys::f(3)},
-        {"\033[[D", keys::f(4)}, {"\033[[E", keys::f(5)},
+        {"\033[[A", keys::f(1)},
+        {"\033[[B", keys::f(2)},
+        {"\033[[C", keys::f(3)},
+        {"\033[[D", keys::f(4)},
+        {"\033[[E", keys::f(5)},
         // Shift+Tab
         {"\033[Z", ext(15)},
         // modifiers (Shift, Alt, Ctrl) give the base key
-        {"\033[1;5A", keys::up}, {"\033[1;2D", keys::left}, {"\033[1;3H", keys::home},
-        {"\033[1;5F", keys::end}, {"\033[3;5~", keys::del}, {"\033[5;2~", keys::page_up},
-        {"\033[1;2P", keys::f(1)}, {"\033[1;5S", keys::f(4)}, {"\033[15;3~", keys::f(5)},
-        {"\033[24;6~", ext(134)}, {"\033O2P", keys::f(1)}, {"\033O5A", keys::up},
+        {"\033[1;5A", keys::up},
+        {"\033[1;2D", keys::left},
+        {"\033[1;3H", keys::home},
+        {"\033[1;5F", keys::end},
+        {"\033[3;5~", keys::del},
+        {"\033[5;2~", keys::page_up},
+        {"\033[1;2P", keys::f(1)},
+        {"\033[1;5S", keys::f(4)},
+        {"\033[15;3~", keys::f(5)},
+        {"\033[24;6~", ext(134)},
+        {"\033O2P", keys::f(1)},
+        {"\033O5A", keys::up},
         // rxvt's modified keys
-        {"\033[a", keys::up}, {"\033Od", keys::left}, {"\033[2$", keys::ins},
-        {"\033[3^", keys::del}, {"\033[8@", keys::end},
+        {"\033[a", keys::up},
+        {"\033Od", keys::left},
+        {"\033[2$", keys::ins},
+        {"\033[3^", keys::del},
+        {"\033[8@", keys::end},
         // keypad in application mode
-        {"\033OM", keys::enter}, {"\033Ok", ch('+')}, {"\033Om", ch('-')}, {"\033Oo", ch('/')},
-        {"\033Op", ch('0')}, {"\033Oy", ch('9')},
+        {"\033OM", keys::enter},
+        {"\033Ok", ch('+')},
+        {"\033Om", ch('-')},
+        {"\033Oo", ch('/')},
+        {"\033Op", ch('0')},
+        {"\033Oy", ch('9')},
     };
     return cases;
 }
@@ -126,12 +171,19 @@ TEST(KeyDecoder, PlainBytes) {
         std::string bytes;
         Key key;
     } cases[] = {
-        {"a", ch('a')}, {"Z", ch('Z')}, {" ", keys::space}, {"~", ch('~')}, {"0", ch('0')},
-        {"\r", keys::enter}, {"\t", keys::tab},
-        {"\b", keys::backspace}, {"\x7f", keys::backspace},  // both Backspace conventions
-        {"\n", ch(10)},                     // Ctrl+J; raw-mode Enter is CR
-        {std::string(1, '\0'), ext(3)},     // Ctrl+@ / Ctrl+Space
-        {"\x1c", ch(28)}, {"\x1f", ch(31)},
+        {"a", ch('a')},
+        {"Z", ch('Z')},
+        {" ", keys::space},
+        {"~", ch('~')},
+        {"0", ch('0')},
+        {"\r", keys::enter},
+        {"\t", keys::tab},
+        {"\b", keys::backspace},
+        {"\x7f", keys::backspace},       // both Backspace conventions
+        {"\n", ch(10)},                  // Ctrl+J; raw-mode Enter is CR
+        {std::string(1, '\0'), ext(3)},  // Ctrl+@ / Ctrl+Space
+        {"\x1c", ch(28)},
+        {"\x1f", ch(31)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(decode(c.bytes), Keys{c.key}) << escape(c.bytes);
@@ -215,16 +267,11 @@ TEST(KeyDecoder, WhatAnUnfinishedInputGivesAtTheTimeout) {
         std::string bytes;
         Keys keys;
     } cases[] = {
-        {"\033", {keys::esc}},
-        {"\033O", {ext(24)}},  // Alt+O
-        {"\033[", {}},         // Alt+[ has no PC code
-        {"\033[1;", {}},
-        {"\033[[", {}},
-        {"\033O1;", {}},
+        {"\033", {keys::esc}}, {"\033O", {ext(24)}},  // Alt+O
+        {"\033[", {}},                                // Alt+[ has no PC code
+        {"\033[1;", {}},       {"\033[[", {}},       {"\033O1;", {}},
         {"\033[M!", {}},  // a mouse report cut short
-        {"\xc3", {}},
-        {"\xf0\x9f\x98", {}},
-        {"a\033", {ch('a'), keys::esc}},
+        {"\xc3", {}},          {"\xf0\x9f\x98", {}}, {"a\033", {ch('a'), keys::esc}},
     };
     for (const auto& c : cases) {
         KeyDecoder d;
@@ -265,18 +312,35 @@ TEST(KeyDecoder, EscEscIsAnEscKeyAndANewEsc) {
 TEST(KeyDecoder, SequencesWithoutAPcKeyAreConsumedWhole) {
     const std::string cases[] = {
         // reports and marks a terminal may send
-        "\033[200~", "\033[201~",            // bracketed paste
-        "\033[I", "\033[O",                  // focus in and out
-        "\033[<0;10;5M", "\033[<0;10;5m",    // mouse, SGR form
-        "\033[M !!", "\033[M\xff\x80\x1b",   // mouse, oldest form: three raw bytes
-        "\033[32;10;5M",                     // mouse, urxvt form
-        "\033[12;40R",                       // cursor position
-        "\033[?1;2c", "\033[?1;2$y",         // device attributes, mode report
+        "\033[200~",
+        "\033[201~",  // bracketed paste
+        "\033[I",
+        "\033[O",  // focus in and out
+        "\033[<0;10;5M",
+        "\033[<0;10;5m",  // mouse, SGR form
+        "\033[M !!",
+        "\033[M\xff\x80\x1b",  // mouse, oldest form: three raw bytes
+        "\033[32;10;5M",       // mouse, urxvt form
+        "\033[12;40R",         // cursor position
+        "\033[?1;2c",
+        "\033[?1;2$y",  // device attributes, mode report
         // keys the PC has no code for
-        "\033[25~", "\033[99~", "\033[~", "\033[0~", "\033[E", "\033[G", "\033OE", "\033Oz",
-        "\033[[Z", "\033[[1",
+        "\033[25~",
+        "\033[99~",
+        "\033[~",
+        "\033[0~",
+        "\033[E",
+        "\033[G",
+        "\033OE",
+        "\033Oz",
+        "\033[[Z",
+        "\033[[1",
         // Alt combinations the PC has no code for
-        "\033!", "\033\r", "\033\t", "\033\x7f", "\033 ",
+        "\033!",
+        "\033\r",
+        "\033\t",
+        "\033\x7f",
+        "\033 ",
         "\033\xc3\xa9",  // Alt+e acute: the stray continuation byte goes too
         // longer than any real sequence
         "\033[" + std::string(200, '1') + "~",
@@ -302,7 +366,9 @@ TEST(KeyDecoder, AByteThatBreaksASequenceIsDecodedOnItsOwn) {
         {"\033[2\xc3\xa9", {ch(130)}},
         {"\xc3\033[A", {keys::up}},
         {"\xc3x", {ch('x')}},
-        {"\xe2\x82" "A", {ch('A')}},
+        {"\xe2\x82"
+         "A",
+         {ch('A')}},
         {"\xc3\x28", {ch('(')}},
     };
     for (const auto& c : cases) {
@@ -315,7 +381,7 @@ TEST(KeyDecoder, Utf8CharactersArriveAsTheirCp437Byte) {
         std::string text;
         std::uint8_t byte;
     } cases[] = {
-        {"é", 130}, {"½", 171}, {"Ç", 128}, {"ü", 129}, {"£", 156}, {"ß", 225},
+        {"é", 130}, {"½", 171}, {"Ç", 128}, {"ü", 129}, {"£", 156},      {"ß", 225},
         {"α", 224}, {"π", 227}, {"═", 205}, {"▌", 221}, {"\u00a0", 255},
     };
     for (const auto& c : cases) {
@@ -369,8 +435,17 @@ TEST(KeyDecoder, ACharacterThePcCannotHoldIsAKeyOfItsOwn) {
 TEST(KeyDecoder, MalformedUtf8IsDroppedAlone) {
     const std::string cases[] = {
         // stray continuation bytes, overlong forms, surrogates, beyond U+10FFFF
-        "\x80", "\xbf", "\xc0\xaf", "\xc1\xbf", "\xe0\x80\xaf", "\xed\xa0\x80",
-        "\xf0\x80\x80\x80", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xfe", "\xff",
+        "\x80",
+        "\xbf",
+        "\xc0\xaf",
+        "\xc1\xbf",
+        "\xe0\x80\xaf",
+        "\xed\xa0\x80",
+        "\xf0\x80\x80\x80",
+        "\xf4\x90\x80\x80",
+        "\xf5\x80\x80\x80",
+        "\xfe",
+        "\xff",
     };
     for (const auto& bytes : cases) {
         EXPECT_EQ(decode(bytes + "x"), Keys{ch('x')}) << escape(bytes);
@@ -412,9 +487,9 @@ TEST(KeyDecoder, PendingBytesCarryAnInputInProgressToAFreshDecoder) {
 }
 
 TEST(KeyDecoder, KeysComeOutInTheOrderTyped) {
-    EXPECT_EQ(decode("ab\033[Ac\033h\r\033OPé"),
-              (Keys{ch('a'), ch('b'), keys::up, ch('c'), keys::alt_h, keys::enter, keys::f(1),
-                    ch(130)}));
+    EXPECT_EQ(
+        decode("ab\033[Ac\033h\r\033OPé"),
+        (Keys{ch('a'), ch('b'), keys::up, ch('c'), keys::alt_h, keys::enter, keys::f(1), ch(130)}));
 }
 
 TEST(KeyDecoder, DeadlineIsSetOnlyWhileAByteWaitsForMore) {

@@ -6,12 +6,15 @@
 namespace kadrix::platform {
 namespace {
 
-const std::string three_lines = "\x0F" "L1\r\nL2\r\n\r\n" "\x12";
+const std::string three_lines =
+    "\x0F"
+    "L1\r\nL2\r\n\r\n"
+    "\x12";
 
 // Writes `bytes` cut into pieces of `piece` bytes (0: one write), then ends
 // the run. Returns the failure, if one came.
-std::optional<Failure> print(VirtualPrinter& printer, std::string_view bytes,
-                             std::size_t piece = 0, int location = 7) {
+std::optional<Failure> print(VirtualPrinter& printer, std::string_view bytes, std::size_t piece = 0,
+                             int location = 7) {
     try {
         if (piece == 0) {
             piece = bytes.size();
@@ -43,11 +46,19 @@ TEST(VirtualPrinter, AFaultAtALineKeepsTheLinesBeforeIt) {
         std::size_t piece;  // how the run is cut into writes
         std::string captured;
     } cases[] = {
-        {1, 0, ""},                              // the first byte (15) already fails
-        {2, 0, "\x0F" "L1\r\n"},
-        {2, 1, "\x0F" "L1\r\n"},                 // CR and LF in separate writes
-        {3, 4, "\x0F" "L1\r\nL2\r\n"},
-        {4, 0, "\x0F" "L1\r\nL2\r\n\r\n"},       // only the closing 18 is missing
+        {1, 0, ""},  // the first byte (15) already fails
+        {2, 0,
+         "\x0F"
+         "L1\r\n"},
+        {2, 1,
+         "\x0F"
+         "L1\r\n"},  // CR and LF in separate writes
+        {3, 4,
+         "\x0F"
+         "L1\r\nL2\r\n"},
+        {4, 0,
+         "\x0F"
+         "L1\r\nL2\r\n\r\n"},  // only the closing 18 is missing
     };
     for (const auto& c : cases) {
         VirtualPrinter printer;
@@ -87,7 +98,9 @@ TEST(VirtualPrinter, FaultsPickTheirRunAndTheNextWriteStartsAfresh) {
     EXPECT_TRUE(print(printer, three_lines));
     EXPECT_FALSE(print(printer, three_lines));
     ASSERT_EQ(printer.runs().size(), 3u);
-    EXPECT_EQ(printer.runs()[1].bytes, "\x0F" "L1\r\n");
+    EXPECT_EQ(printer.runs()[1].bytes,
+              "\x0F"
+              "L1\r\n");
     EXPECT_EQ(printer.runs()[2].bytes, three_lines);
     EXPECT_TRUE(printer.runs()[2].completed);
 }

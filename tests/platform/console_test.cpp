@@ -7,7 +7,9 @@
 namespace kadrix::platform {
 namespace {
 
-std::string row(const Console& c, int r) { return c.grid().row_text(r); }
+std::string row(const Console& c, int r) {
+    return c.grid().row_text(r);
+}
 std::string trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;

@@ -20,11 +20,11 @@ TEST(Cp437, GlyphsTheSystemDrawsWith) {
         char32_t glyph;
     };
     const Case cases[] = {
-        {0, U' '},         {16, U'\u25BA'},  // field pointer, right-pointing triangle
-        {221, U'\u258C'},  // width bar, left half block
-        {223, U'\u2580'},  // extent bar, upper half block
-        {196, U'\u2500'},  {205, U'\u2550'}, {201, U'\u2554'}, {218, U'\u250C'},
-        {'A', U'A'},       {127, U'\u2302'}, {128, U'\u00C7'}, {255, U'\u00A0'},
+        {0, U' '},        {16, U'\u25BA'},  // field pointer, right-pointing triangle
+        {221, U'\u258C'},                   // width bar, left half block
+        {223, U'\u2580'},                   // extent bar, upper half block
+        {196, U'\u2500'}, {205, U'\u2550'}, {201, U'\u2554'}, {218, U'\u250C'},
+        {'A', U'A'},      {127, U'\u2302'}, {128, U'\u00C7'}, {255, U'\u00A0'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cp437_to_unicode(c.byte), c.glyph) << int(c.byte);
@@ -42,7 +42,7 @@ TEST(Cp437, Utf8ConversionBothWays) {
     EXPECT_EQ(*back, all);
 
     EXPECT_EQ(utf8_to_cp437("\u2554\u2550\u2557 OK"), std::string("\xC9\xCD\xBB OK"));
-    EXPECT_FALSE(utf8_to_cp437("\u20AC").has_value());  // the euro sign is not in CP437
+    EXPECT_FALSE(utf8_to_cp437("\u20AC").has_value());    // the euro sign is not in CP437
     EXPECT_FALSE(utf8_to_cp437("\xE2\x95").has_value());  // truncated sequence
     EXPECT_FALSE(utf8_to_cp437("\xFF").has_value());      // not UTF-8
     EXPECT_FALSE(utf8_to_cp437("\xC3\x28").has_value());  // bad continuation byte

@@ -19,7 +19,8 @@ namespace kadrix::testing {
 class SystemFolders {
 public:
     SystemFolders() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kadrix-system-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "kadrix-system-XXXXXX").string();
         m_base = ::mkdtemp(tmpl.data());
         std::filesystem::create_directories(start());
         ::setenv("XDG_CONFIG_HOME", (m_base / "config").c_str(), 1);
@@ -37,7 +38,9 @@ public:
     SystemFolders& operator=(const SystemFolders&) = delete;
 
     std::filesystem::path start() const { return m_base / "start"; }
-    std::filesystem::path printer_file() const { return m_base / "data" / "kadrix" / "printer.prn"; }
+    std::filesystem::path printer_file() const {
+        return m_base / "data" / "kadrix" / "printer.prn";
+    }
     std::filesystem::path settings_file() const { return m_base / "config" / "kadrix" / "pc.conf"; }
 
 private:
