@@ -1,3 +1,17 @@
+# A program switch is an exec, so every switch pays for the start of a
+# process: mapping and relocating its shared libraries comes before anything
+# is drawn. The programs therefore carry the C++ runtime (libstdc++ and
+# libgcc) inside, unless KADRIX_STATIC_CXX_RUNTIME is off, and need only the
+# C library and ncursesw at run time; no library is loaded that nothing uses,
+# and no function is linked that nothing calls. The sanitizers need the
+# shared runtime.
+function(_kadrix_quick_start target)
+  target_link_options(${target} PRIVATE LINKER:-O1 LINKER:--as-needed LINKER:--gc-sections)
+  if(KADRIX_STATIC_CXX_RUNTIME AND NOT KADRIX_SANITIZE AND NOT KADRIX_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
 # kadrix_add_program(NAME <name> SOURCES ... LIBS ... [ON_PATH])
 # A program of the system. ON_PATH programs (KADRIX) go to the bin directory;
 # the others (350, 220, 100, HELP) to the program directory
@@ -10,6 +24,7 @@ function(kadrix_add_program)
   add_executable(${target} ${P_SOURCES})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${P_NAME}")
   target_link_libraries(${target} PRIVATE ${P_LIBS})
+  _kadrix_quick_start(${target})
   if(TARGET kadrix_libraries)
     add_dependencies(${target} kadrix_libraries)
   endif()

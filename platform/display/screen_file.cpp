@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
 #include "platform/cp437.h"
@@ -56,6 +56,10 @@ constexpr std::array<Utf8Lead, 4> utf8_leads = {{
 // (bad lead or continuation byte, truncated, overlong, surrogate, too large).
 std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
     const auto lead = static_cast<std::uint8_t>(s[i]);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
     const auto kind = std::find_if(utf8_leads.begin(), utf8_leads.end(), [lead](const Utf8Lead& k) {
         return (lead & k.mask) == k.marker;
     });
@@ -180,6 +184,7 @@ private:
                             std::to_string(m_key_line[static_cast<std::uint8_t>(key)]));
         }
         m_key_line[static_cast<std::uint8_t>(key)] = line_number();
+        m_key_entry[static_cast<std::uint8_t>(key)] = m_file.legend.size();
         m_file.legend.push_back(LegendEntry{key, colours(*fg, *bg)});
         return true;
     }
@@ -198,7 +203,9 @@ private:
     }
 
     bool text_row(int row, std::string_view line) {
-        const std::string where = "text row " + std::to_string(row) + ", column ";
+        const auto where = [row](int col) {
+            return "text row " + std::to_string(row) + ", column " + std::to_string(col);
+        };
         std::size_t i = 0;
         for (int col = 1; i < line.size(); ++col) {
             if (col > screen_cols) {
@@ -207,13 +214,12 @@ private:
             }
             const auto cp = decode_utf8(line, i);
             if (!cp) {
-                return fail(line_number(), where + std::to_string(col) + ": not valid UTF-8");
+                return fail(line_number(), where(col) + ": not valid UTF-8");
             }
             const bool control = *cp < 0x20 || *cp == 0x7F;
             const auto byte = control ? std::nullopt : unicode_to_cp437(*cp);
             if (!byte) {
-                return fail(line_number(), where + std::to_string(col) + ": " +
-                                               code_point_name(*cp) +
+                return fail(line_number(), where(col) + ": " + code_point_name(*cp) +
                                                " is not a character code page 437 shows");
             }
             m_file.image.at(row, col).ch = *byte;
@@ -261,10 +267,10 @@ private:
         return true;
     }
 
+    // The entry of `key`: the legend line that gave it tells which.
     const LegendEntry* find_key(char key) const {
-        const auto it = std::find_if(m_file.legend.begin(), m_file.legend.end(),
-                                     [key](const LegendEntry& e) { return e.key == key; });
-        return it == m_file.legend.end() ? nullptr : &*it;
+        const int line = m_key_line[static_cast<std::uint8_t>(key)];
+        return line == 0 ? nullptr : &m_file.legend[m_key_entry[static_cast<std::uint8_t>(key)]];
     }
 
     bool trailer() {
@@ -278,7 +284,8 @@ private:
 
     std::vector<std::string_view> m_lines;
     std::size_t m_next = 0;
-    std::array<int, 256> m_key_line{};  // line that gave each key, 0 if none
+    std::array<int, 256> m_key_line{};           // line that gave each key, 0 if none
+    std::array<std::size_t, 256> m_key_entry{};  // its place in the legend
     ScreenFile m_file{};
     ScreenFileError m_error{};
 };
@@ -399,9 +406,22 @@ ScreenFileResult read_screen_file(const std::filesystem::path& path) {
     if (size > max_file_bytes) {
         return failed("larger than a screen file can be");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
+    // C stdio rather than a file stream: a program reads its first screen
+    // as it starts, and a stream's locale set-up would cost that start more
+    // than the reading.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+    if (!in) {
+        return failed("read error");
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    std::array<char, 4096> block{};
+    std::size_t n = 0;
+    while ((n = std::fread(block.data(), 1, block.size(), in.get())) > 0) {
+        text.append(block.data(), n);
+    }
+    if (std::ferror(in.get()) != 0) {
         return failed("read error");
     }
     return parse_screen_file(text);

@@ -3,12 +3,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -63,12 +64,20 @@ SettingsResult load_pc_settings(const SettingsPlaces& places) {
     if (fs::file_size(file, ec) > max_settings_bytes) {
         return SettingsError{0, "it is larger than 1 MiB; it cannot be a settings file"};
     }
-    std::ifstream in(file, std::ios::binary);
+    // C stdio, as the screen files: every program reads this file as it
+    // starts, and a file stream's locale set-up would slow each switch.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                             &std::fclose);
     if (!in) {
         return SettingsError{0, std::string("cannot read it: ") + std::strerror(errno)};
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::string text;
+    std::array<char, 4096> block{};
+    std::size_t n = 0;
+    while ((n = std::fread(block.data(), 1, block.size(), in.get())) > 0) {
+        text.append(block.data(), n);
+    }
+    if (std::ferror(in.get()) != 0) {
         return SettingsError{0, "cannot read it: input/output error"};
     }
     return parse_pc_settings(text, places);

@@ -115,7 +115,9 @@ std::string NcursesScreen::take_output() {
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
-    [[maybe_unused]] const int truncated = ::ftruncate(fd, 0);
+    // Back to the start, without truncating: the next update overwrites the
+    // file's pages in place instead of allocating them again, and its length
+    // is where the writing stopped.
     ::lseek(fd, 0, SEEK_SET);
     return bytes;
 }

@@ -101,8 +101,9 @@ void apply_sgr(const std::vector<int>& p, OutputFilter::Rendition& r) {
             r.fg = 0;
         } else if (n == 49) {
             r.bg = 0;
-        } else if (n == 38 && extended_colour(p, i, r.fg)) {
-        } else if (n == 48 && extended_colour(p, i, r.bg)) {
+        } else if ((n == 38 && extended_colour(p, i, r.fg)) ||
+                   (n == 48 && extended_colour(p, i, r.bg))) {
+            // 256-colour and direct-colour forms, read by extended_colour
         } else {
             r.known = false;
             return;
@@ -197,6 +198,20 @@ std::string transition(const OutputFilter::Rendition& from, const OutputFilter::
     return out;
 }
 
+// The bytes at the start of `bytes` that are characters to draw: anything
+// but an escape, a motion or a shift, which the ground state handles apart.
+std::size_t text_run(std::string_view bytes) {
+    std::size_t n = 0;
+    while (n < bytes.size()) {
+        const char c = bytes[n];
+        if (c == esc || c == '\r' || c == '\b' || c == '\t' || c == shift_out || c == shift_in) {
+            break;
+        }
+        ++n;
+    }
+    return n;
+}
+
 bool is_final_byte(char c) {
     return c >= 0x40 && c <= 0x7e;
 }
@@ -228,8 +243,17 @@ bool restores_attributes(std::string_view params) {
 std::string OutputFilter::pass(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) {
-        on_byte(c, out);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t text = m_state == State::ground ? text_run(bytes.substr(i)) : 0;
+        if (text > 0) {
+            // Characters: what is held goes first, then the run as it is.
+            apply(out);
+            out.append(bytes.substr(i, text));
+            i += text;
+        } else {
+            on_byte(bytes[i++], out);
+        }
     }
     return out;
 }
@@ -327,9 +351,8 @@ void OutputFilter::finish_csi(std::string& out) {
     const std::string_view body(m_sequence.data() + 2, m_sequence.size() - 3);
     const bool plain = body.find_first_not_of("0123456789;:") == std::string_view::npos;
     if (final == 'm' && plain) {
-        std::vector<int> p;
-        if (parse_parameters(body, p)) {
-            apply_sgr(p, m_target);
+        if (parse_parameters(body, m_parameters)) {
+            apply_sgr(m_parameters, m_target);
         } else {
             m_target.known = false;
         }

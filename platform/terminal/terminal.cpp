@@ -92,6 +92,15 @@ std::array<wchar_t, 256> glyph_table() {
     return glyphs;
 }
 
+cchar_t curses_cell(wchar_t glyph, CellLook look) {
+    const attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
+    const wchar_t text[2] = {glyph, L'\0'};
+    int pair = look.pair;
+    cchar_t c{};
+    ::setcchar(&c, text, attrs, 0, &pair);
+    return c;
+}
+
 std::string size_line(int rows, int cols) {
     return "This terminal is " + std::to_string(cols) + " x " + std::to_string(rows) + ".";
 }
@@ -99,7 +108,7 @@ constexpr std::string_view size_request = "Please make it at least 80 x 25.";
 
 }  // namespace
 
-Terminal::Terminal(TerminalOptions options) {
+Terminal::Terminal(const TerminalOptions& options) {
     use_utf8_ctype();
     m_glyphs = glyph_table();
     open_device(options);
@@ -202,30 +211,39 @@ void Terminal::render_cells() {
         ::werase(stdscr);
     }
     for (int row = 1; row <= screen_rows; ++row) {
-        for (int col = 1; col <= screen_cols; ++col) {
-            const Cell& cell = m_wanted.at(row, col);
-            Cell& shown = m_shown.at(row, col);
-            if (m_shown_valid && shown == cell) {
-                continue;
-            }
-            put_cell(top + row - 1, left + col - 1, cell);
-            shown = cell;
-        }
+        render_row(row, top + row - 1, left);
     }
     m_shown_valid = true;
     place_cursor(m_wanted_cursor, top, left);
 }
 
-void Terminal::put_cell(int y, int x, const Cell& cell) {
-    const CellLook look = look_of(cell.colours, m_depth);
-    const attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
-    const wchar_t text[2] = {m_glyphs[cell.ch], L'\0'};
-    int pair = look.pair;
-    cchar_t c{};
-    ::setcchar(&c, text, attrs, 0, &pair);
-    // add_wchnstr neither moves the cursor nor wraps, so the bottom-right
-    // cell is as easy as any other.
-    ::mvwadd_wchnstr(stdscr, y, x, &c, 1);
+// Each run of changed cells goes to curses in one call. add_wchnstr neither
+// moves the cursor nor wraps, so the bottom-right cell is as easy as any
+// other.
+void Terminal::render_row(int row, int y, int left) {
+    std::array<cchar_t, screen_cols> run{};
+    int col = 1;
+    while (col <= screen_cols) {
+        if (!changed(row, col)) {
+            ++col;
+            continue;
+        }
+        const int first = col;
+        std::size_t length = 0;
+        for (; col <= screen_cols && changed(row, col); ++col, ++length) {
+            const Cell& cell = m_wanted.at(row, col);
+            const bool as_before = length > 0 && m_wanted.at(row, col - 1) == cell;
+            run[length] = as_before
+                              ? run[length - 1]
+                              : curses_cell(m_glyphs[cell.ch], look_of(cell.colours, m_depth));
+            m_shown.at(row, col) = cell;
+        }
+        ::mvwadd_wchnstr(stdscr, y, left + first - 1, run.data(), static_cast<int>(length));
+    }
+}
+
+bool Terminal::changed(int row, int col) const {
+    return !m_shown_valid || !(m_shown.at(row, col) == m_wanted.at(row, col));
 }
 
 void Terminal::place_cursor(CursorState cursor, int top, int left) {

@@ -11,7 +11,9 @@ constexpr char cancel = '\x18';  // CAN: aborts an escape sequence cut short by 
 
 std::string capability(const char* name) {
     const char* text = tigetstr(name);
-    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
+    // terminfo's "not a string capability" is the pointer (char*)-1.
+    if (text == nullptr ||
+        text == reinterpret_cast<const char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         return {};
     }
     return strip_padding(text);

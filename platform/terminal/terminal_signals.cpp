@@ -20,7 +20,7 @@ namespace kadrix::platform {
 namespace {
 
 constexpr std::size_t max_sequence = 256;
-constexpr std::size_t alternate_stack_bytes = 64 * 1024;
+constexpr std::size_t alternate_stack_bytes = std::size_t{64} * 1024;
 
 // Every signal but the last two ends the process by default, so the terminal
 // must be put back first; SIGTSTP stops it and SIGWINCH reports a resize.
@@ -189,7 +189,9 @@ void with_signals_blocked(F f) {
 }  // namespace
 
 TerminalSignals::TerminalSignals(int event_fd)
-    : m_alternate_stack(std::make_unique<char[]>(alternate_stack_bytes)) {
+    // Not cleared: a stack needs no zeros, and clearing 64 KiB would touch
+    // every page of it at each program start.
+    : m_alternate_stack(std::make_unique_for_overwrite<char[]>(alternate_stack_bytes)) {
     if (g_state.exists) {
         throw std::logic_error("only one terminal can be driven at a time");
     }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kadrix::platform {
 
@@ -55,10 +56,11 @@ private:
     void pass_through(std::string& out, bool changes_rendition);
 
     State m_state = State::ground;
-    std::string m_sequence;  // the escape sequence being read
-    std::string m_held;      // attribute changes not sent yet
-    Rendition m_shown{};     // what the terminal has
-    Rendition m_target{};    // what it will have once m_held is sent
+    std::string m_sequence;         // the escape sequence being read
+    std::string m_held;             // attribute changes not sent yet
+    std::vector<int> m_parameters;  // of the SGR being read, kept for its capacity
+    Rendition m_shown{};            // what the terminal has
+    Rendition m_target{};           // what it will have once m_held is sent
 };
 
 }  // namespace kadrix::platform

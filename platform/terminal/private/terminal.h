@@ -68,7 +68,7 @@ public:
     // Takes the terminal over: saves its modes, starts ncurses, arms the
     // restore handlers and switches to raw mode. Draws nothing until the
     // first show(). Throws TerminalError (no terminal, unknown TERM, ...).
-    explicit Terminal(TerminalOptions options = {});
+    explicit Terminal(const TerminalOptions& options = {});
     // Leaves the terminal as found (shell modes, attributes off, cursor
     // shown, alternate screen left); after hand_over(), leaves it alone.
     ~Terminal() override;
@@ -122,7 +122,8 @@ private:
     void render();
     void render_cells();
     void render_message();
-    void put_cell(int y, int x, const Cell& cell);
+    void render_row(int row, int y, int left);
+    bool changed(int row, int col) const;
     void place_cursor(CursorState cursor, int top, int left);
     void set_cursor_visible(bool visible);
     void resize_to_terminal();
