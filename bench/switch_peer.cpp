@@ -3,8 +3,8 @@
 // full 80 x 25 screen of framed, coloured text; Enter leaves curses and execs
 // the program again, whose new process draws the whole screen anew (the
 // screen of the next generation: "SCREEN 1", "SCREEN 2", ...). q ends it.
-// Plain C library calls only, so that it needs no C++ runtime at all, as a
-// minimal curses program written in C would not.
+// It calls the C library only, so that, like a minimal curses program in C,
+// it loads no C++ runtime.
 #include <curses.h>
 #include <unistd.h>
 
@@ -31,7 +31,8 @@ void draw_row(int row, const wchar_t* left, const wchar_t* inner, const wchar_t*
     attrset(inner_look);
     mvaddwstr(row, 1, line);
     attrset(COLOR_PAIR(1) | A_BOLD);
-    // The bottom-right cell without scrolling: inserted, pushing nothing.
+    // The last cell inserted rather than added, so that the bottom-right
+    // one does not scroll the screen.
     mvins_wstr(row, cols - 1, right);
 }
 
