@@ -9,6 +9,14 @@ namespace kadrix::labels {
 
 namespace {
 
+// The number a width marker's text starts with ("23", "2.5"); 0 if none.
+template <typename Number>
+Number number_in(std::string_view text) {
+    Number value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 constexpr int accession_width = 8;
 
 // "1" -> 0, "2" -> 1, ...; anything else, or past the end, -> the last row.
@@ -51,10 +59,7 @@ int field_width_of(const FormatTable& table, const LabelSettings& settings, int 
     if (table.field_width > 0) {
         return table.field_width;
     }
-    const std::string_view text = width_marker_of(table, settings).line_width;
-    int width = 0;
-    std::from_chars(text.data(), text.data() + text.size(), width);
-    return width;
+    return number_in<int>(width_marker_of(table, settings).line_width);
 }
 
 double label_width_in(const FormatTable& table, const LabelSettings& settings) {
@@ -62,10 +67,7 @@ double label_width_in(const FormatTable& table, const LabelSettings& settings) {
     if (stock.width_in > 0 || table.width_markers.empty()) {
         return stock.width_in;
     }
-    const std::string_view text = width_marker_of(table, settings).text;
-    double width = 0;
-    std::from_chars(text.data(), text.data() + text.size(), width);
-    return width;
+    return number_in<double>(width_marker_of(table, settings).text);
 }
 
 double label_height_in(const FormatTable& table, const LabelSettings& settings) {
