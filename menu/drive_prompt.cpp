@@ -115,10 +115,7 @@ std::optional<KadrixStep> DrivePrompt::probe_and_change_directory() {
 bool DrivePrompt::drive_probe() {
     m_state.drive_spec = m_state.hand_over.dataDrive + ":";
     try {
-        platform::Drives& drives = m_pc.drives;
-        const platform::FileHandle probe =
-            drives.open_output(m_state.drive_spec + std::string(probe_name), location::probe);
-        drives.close(probe, location::probe);
+        m_pc.drives.create_empty(m_state.drive_spec + std::string(probe_name), location::probe);
         return true;
     } catch (const Failure&) {
         return false;

@@ -72,8 +72,7 @@ void load_record(platform::Drives& drives, const FormatTable& table, std::string
 
 void create_probe_file(platform::Drives& drives, const FormatTable& table,
                        std::string_view driveSpec, int location) {
-    const FileHandle file = drives.open_output(probe_file_name(table, driveSpec), location);
-    drives.close(file, location);
+    drives.create_empty(probe_file_name(table, driveSpec), location);
 }
 
 }  // namespace kadrix::labels

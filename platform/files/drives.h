@@ -79,6 +79,12 @@ public:
     // it was until close() replaces it whole; 75 if the name is a directory
     // or a read-only file, 55 if the file is open already.
     virtual FileHandle open_output(std::string_view name, int location) = 0;
+    // Creates an empty file, or empties the file of that name, and closes it:
+    // the probe that shows a drive can be written. It fails as open_output()
+    // and close() would. The file is made in place and not flushed to the
+    // disk: it holds nothing a power cut could lose, and no temporary name is
+    // ever left beside it.
+    virtual void create_empty(std::string_view name, int location) = 0;
     // Writes bytes as they are. After a failed write the file is abandoned:
     // nothing replaces the old file, later writes fail again with the same
     // code, and close() only releases the handle.

@@ -217,10 +217,11 @@ FolderDrives::FileTarget FolderDrives::file_target(std::string_view name, DriveS
     return FileTarget{std::move(path), std::move(key), std::move(parent), std::move(entry)};
 }
 
-FileHandle FolderDrives::open_output(std::string_view name, int location) {
-    auto [path, key, parent, entry] = file_target(name, DriveStep::open_output, location);
-    std::string target = entry ? entry->host_name : host_name_of(path.names.back());
-    std::optional<unsigned> mode;
+// The host name an output file replaces or creates, and the permission bits
+// of the file it replaces, after the checks every output makes.
+FolderDrives::OutputTarget FolderDrives::output_target(const FileTarget& target, int location) {
+    const auto& [path, key, parent, entry] = target;
+    OutputTarget output{entry ? entry->host_name : host_name_of(path.names.back()), std::nullopt};
     if (entry) {
         if (entry->kind == HostEntryKind::directory) {
             throw_condition(DriveCondition::entry_is_directory, location);
@@ -228,17 +229,30 @@ FileHandle FolderDrives::open_output(std::string_view name, int location) {
         if (entry->kind == HostEntryKind::other) {
             throw_condition(DriveCondition::entry_not_usable, location);
         }
-        mode = host_file_mode(parent.get(), target);
-        if (mode && !owner_may_write(*mode)) {
+        output.mode = host_file_mode(parent.get(), output.host_name);
+        if (output.mode && !owner_may_write(*output.mode)) {
             throw_condition(DriveCondition::file_read_only, location);
         }
     }
+    return output;
+}
+
+FileHandle FolderDrives::open_output(std::string_view name, int location) {
+    auto target = file_target(name, DriveStep::open_output, location);
+    auto [host_name, mode] = output_target(target, location);
     auto file = std::make_unique<OpenFile>();
-    file->key = std::move(key);
-    file->drive = path.drive;
-    file->output =
-        std::make_unique<OutputFile>(std::move(parent), std::move(target), mode, location);
+    file->key = std::move(target.key);
+    file->drive = target.path.drive;
+    file->output = std::make_unique<OutputFile>(std::move(target.parent), std::move(host_name),
+                                                mode, location);
     return add(std::move(file));
+}
+
+void FolderDrives::create_empty(std::string_view name, int location) {
+    const auto target = file_target(name, DriveStep::open_output, location);
+    const auto output = output_target(target, location);
+    check_fault(DriveStep::close_output, target.path.drive, location);
+    make_empty_host_file(target.parent.get(), output.host_name, location);
 }
 
 void FolderDrives::write(FileHandle handle, std::string_view bytes, int location) {

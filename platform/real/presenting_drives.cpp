@@ -46,6 +46,10 @@ FileHandle PresentingDrives::open_output(std::string_view name, int location) {
     return shown().open_output(name, location);
 }
 
+void PresentingDrives::create_empty(std::string_view name, int location) {
+    shown().create_empty(name, location);
+}
+
 void PresentingDrives::write(FileHandle file, std::string_view bytes, int location) {
     shown().write(file, bytes, location);
 }

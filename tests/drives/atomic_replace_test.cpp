@@ -8,6 +8,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "platform/virtual/virtual_drives.h"
 #include "tests/drives/drive_test_support.h"
 
@@ -125,6 +127,50 @@ TEST_F(AtomicReplaceTest, ReadOnlyFileIsNotReplaced) {
               FailureCode::access_error);
     fs::permissions(target(), fs::perms::owner_all);
     expect_old_file_alone();
+}
+
+// A probe empties the file in place, keeping its permission bits and leaving
+// no temporary name; where an output could not be made, neither is the probe,
+// and the old file stays as it was.
+TEST_F(AtomicReplaceTest, ProbeEmptiesInPlaceOrFailsAsAnOutputWould) {
+    fs::permissions(target(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    drives.create_empty("C:00000017.350", here);
+    EXPECT_EQ(read_host_file(target()), "");
+    EXPECT_EQ(fs::status(target()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    drives.create_empty("C:INTAL", here);
+    EXPECT_EQ(host_tree(folder()), (std::set<std::string>{"00000017.350", "INTAL"}));
+
+    write_host_file(target(), old_record);
+    struct Case {
+        const char* why;
+        std::function<void()> arrange;
+        FailureCode code;
+    };
+    FileHandle open_file{};
+    const Case cases[] = {
+        {"read-only", [&] { fs::permissions(target(), fs::perms::owner_read); },
+         FailureCode::access_error},
+        {"open already", [&] { open_file = drives.open_input("C:00000017.350", here); },
+         FailureCode::file_already_open},
+        {"fault at the open",
+         [&] { drives.fail_next(DriveStep::open_output, FailureCode::not_ready); },
+         FailureCode::not_ready},
+        {"fault at the close",
+         [&] { drives.fail_next(DriveStep::close_output, FailureCode::io_error); },
+         FailureCode::io_error},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        EXPECT_EQ(failure_of([&] { drives.create_empty("C:00000017.350", here); }), c.code)
+            << c.why;
+        drives.close(open_file, here);
+        fs::permissions(target(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(read_host_file(target()), old_record) << c.why;
+    }
+    fs::create_directory(folder() / "SUB");
+    EXPECT_EQ(failure_of([&] { drives.create_empty("C:SUB", here); }), FailureCode::access_error);
 }
 
 // Takes away, for this thread, the capabilities that let root write into a

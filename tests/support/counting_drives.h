@@ -39,6 +39,9 @@ public:
     platform::FileHandle open_output(std::string_view name, int location) override {
         return opened(m_inner.open_output(name, location));
     }
+    void create_empty(std::string_view name, int location) override {
+        m_inner.create_empty(name, location);
+    }
     void write(platform::FileHandle file, std::string_view bytes, int location) override {
         m_inner.write(file, bytes, location);
     }

@@ -47,6 +47,7 @@ public:
     void make_directory(std::string_view path, int location) override;
     void remove_directory(std::string_view path, int location) override;
     FileHandle open_output(std::string_view name, int location) override;
+    void create_empty(std::string_view name, int location) override;
     void write(FileHandle file, std::string_view bytes, int location) override;
     FileHandle open_input(std::string_view name, int location) override;
     std::string read_line(FileHandle file, std::size_t max_bytes, int location) override;
@@ -59,12 +60,18 @@ public:
 
 private:
     struct OpenFile;
+    struct OutputTarget {
+        std::string host_name;
+        std::optional<unsigned> mode;
+    };
     struct FileTarget;
 
     // Resolves a file name for opening: checks the drive, the injected fault
     // of `step` and that the file is not open already, and finds its folder
     // and its host entry, if any.
     FileTarget file_target(std::string_view name, DriveStep step, int location);
+    // The checks every output makes before it creates or replaces a file.
+    static OutputTarget output_target(const FileTarget& target, int location);
 
     DosPath resolve(std::string_view text, PathUse use, int location) const;
     const std::string& folder(char letter, int location) const;

@@ -29,6 +29,7 @@ public:
     void make_directory(std::string_view path, int location) override;
     void remove_directory(std::string_view path, int location) override;
     FileHandle open_output(std::string_view name, int location) override;
+    void create_empty(std::string_view name, int location) override;
     void write(FileHandle file, std::string_view bytes, int location) override;
     FileHandle open_input(std::string_view name, int location) override;
     std::string read_line(FileHandle file, std::size_t max_bytes, int location) override;
