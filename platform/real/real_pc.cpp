@@ -13,6 +13,7 @@
 #include "platform/printer/private/open_printer.h"
 #include "platform/programs/private/exec_programs.h"
 #include "platform/programs/private/program_locator.h"
+#include "platform/real/private/command_line.h"
 #include "platform/real/private/presenting_drives.h"
 #include "platform/real/private/presenting_printer.h"
 #include "platform/settings/pc_settings.h"
@@ -133,8 +134,11 @@ void give_terminal_back(const SwitchValue& handed) {
 
 }  // namespace
 
-int run_on_real_pc(std::string_view program_name, StartedFrom started_from,
+int run_on_real_pc(int argc, char** argv, std::string_view program_name, StartedFrom started_from,
                    const ProgramBody& body) {
+    if (const auto answered = answer_command_line(program_name, argc, argv)) {
+        return *answered;
+    }
     std::optional<SwitchValue> handed = take_switch_value();
     if (!handed && started_from == StartedFrom::system_only) {
         std::fprintf(stderr, "%.*s: part of the KADRIX system; start it with KADRIX\n",
