@@ -63,6 +63,14 @@ const char* terminal_type() {
     return term;
 }
 
+// The current terminal has cursor addressing (cup). tigetstr gives nullptr
+// for a capability the terminal lacks, (char*)-1 for a name that is no
+// string capability.
+bool places_the_cursor() {
+    char* cup = ::tigetstr("cup");
+    return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+}
+
 }  // namespace
 
 NcursesScreen::NcursesScreen(int rows, int cols)
@@ -83,6 +91,12 @@ NcursesScreen::NcursesScreen(int rows, int cols)
     }
     if (m_screen == nullptr) {
         throw TerminalError(std::string("the terminal type \"") + term + "\" is not known");
+    }
+    if (!places_the_cursor()) {
+        ::delscreen(m_screen);
+        m_screen = nullptr;
+        throw TerminalError(std::string("the terminal type \"") + term +
+                            "\" cannot place the cursor; a full-screen terminal is needed");
     }
 }
 
