@@ -96,7 +96,7 @@ NcursesScreen::NcursesScreen(int rows, int cols)
         ::delscreen(m_screen);
         m_screen = nullptr;
         throw TerminalError(std::string("the terminal type \"") + term +
-                            "\" cannot place the cursor; a full-screen terminal is needed");
+                            "\" cannot place the cursor");
     }
 }
 
