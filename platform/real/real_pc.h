@@ -44,7 +44,7 @@ enum class StartedFrom {
 // of `StartedFrom::system_only` started without a valid hand-over value
 // (status 2, the terminal untouched). The terminal is left as it was found
 // whatever happens.
-int run_on_real_pc(int argc, char** argv, std::string_view program_name,
-                   StartedFrom started_from, const ProgramBody& body);
+int run_on_real_pc(int argc, char** argv, std::string_view program_name, StartedFrom started_from,
+                   const ProgramBody& body);
 
 }  // namespace kadrix::platform

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -68,7 +69,7 @@ const char* terminal_type() {
 // string capability.
 bool places_the_cursor() {
     char* cup = ::tigetstr("cup");
-    return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    return cup != nullptr && reinterpret_cast<std::intptr_t>(cup) != -1;
 }
 
 }  // namespace
