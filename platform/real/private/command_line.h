@@ -1,6 +1,7 @@
 // The command lines of the system's executables: --help and --version,
-// answered on standard output before anything else happens (no settings
-// read, no terminal touched, no hand-over value needed); an unknown option
+// answered on standard output before anything else happens (no terminal
+// touched, no hand-over value needed; only KADRIX --help reads the PC
+// settings, to name them); an unknown option
 // or a stray argument refused with one line on standard error. The usage
 // texts are data, one row per executable (command_line.cpp).
 #pragma once
