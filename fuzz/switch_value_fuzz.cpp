@@ -90,6 +90,7 @@ SwitchValue value_from(FuzzedDataProvider& in) {
         v.pc.typed_ahead.keys.push_back(Key{code, static_cast<std::uint8_t>(scan)});
     }
     v.pc.typed_ahead.unfinished = in.ConsumeRandomLengthString(KeyDecoder::max_pending_bytes);
+    v.pc.print_runs = in.ConsumeIntegral<std::uint32_t>();
     v.pc.terminal_modes = in.ConsumeRemainingBytesAsString();
     if (v.pc.terminal_modes.size() > most) {
         v.pc.terminal_modes.resize(most);

@@ -4,10 +4,11 @@
 #include "labels/formats/formats.h"
 #include "platform/real/real_pc.h"
 
-int main() {
+int main(int argc, char** argv) {
     using kadrix::platform::StartedFrom;
     return kadrix::platform::run_on_real_pc(
-        KADRIX_FORMAT, StartedFrom::system_only, [](kadrix::platform::ProgramStart& start) {
+        argc, argv, KADRIX_FORMAT, StartedFrom::system_only,
+        [](kadrix::platform::ProgramStart& start) {
             const kadrix::labels::FormatTable* format =
                 kadrix::labels::formats::format_named(KADRIX_FORMAT);
             kadrix::labels::LabelProgram program(start.pc, start.record, *format);

@@ -2,11 +2,12 @@
 #include "menu/main_menu_program.h"
 #include "platform/real/real_pc.h"
 
-int main() {
+int main(int argc, char** argv) {
     using kadrix::platform::StartedFrom;
-    return kadrix::platform::run_on_real_pc(
-        "KADRIX", StartedFrom::shell_or_system, [](kadrix::platform::ProgramStart& start) {
-            kadrix::menu::MainMenuProgram program(start.pc, start.record, start.start_directory);
-            return program.run();
-        });
+    return kadrix::platform::run_on_real_pc(argc, argv, "KADRIX", StartedFrom::shell_or_system,
+                                            [](kadrix::platform::ProgramStart& start) {
+                                                kadrix::menu::MainMenuProgram program(
+                                                    start.pc, start.record, start.start_directory);
+                                                return program.run();
+                                            });
 }

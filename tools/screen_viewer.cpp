@@ -3,10 +3,7 @@
 //
 //   kadrix-view LIBRARY [SCREEN [R1 C1 R2 C2 R3 C3]]
 //
-// With a screen alone it draws that screen; with a rectangle it copies only
-// that rectangle onto a blank screen, as a program's screen command would.
-// Without a screen it pages through every screen of the library: PgDn, Down
-// or Space for the next, PgUp or Up for the previous. Esc or Q ends.
+// What it does is in its --help (platform/real/command_line.cpp).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +13,7 @@
 
 #include "platform/display/display_service.h"
 #include "platform/display/library_root.h"
+#include "platform/real/private/command_line.h"
 #include "platform/terminal/private/terminal.h"
 #include "platform/terminal/private/terminal_keyboard.h"
 #include "screen/command.h"
@@ -38,20 +36,28 @@ std::vector<std::string> screens_of(const fs::path& folder) {
 }
 
 int usage() {
-    std::fputs("usage: kadrix-view LIBRARY [SCREEN [R1 C1 R2 C2 R3 C3]]\n", stderr);
+    std::fputs(
+        "kadrix-view: give a library, a screen, or a screen and three corners "
+        "(kadrix-view --help shows the usage)\n",
+        stderr);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (argc != 2 && argc != 3 && argc != 9)) {
+    std::vector<std::string> operands;
+    if (const auto answered = platform::answer_command_line("kadrix-view", argc, argv, &operands)) {
+        return *answered;
+    }
+    const std::size_t count = operands.size();
+    if (count != 1 && count != 2 && count != 8) {
         return usage();
     }
     const fs::path root = platform::find_library_root().value_or(fs::path{});
-    const std::string library = argv[1];
+    const std::string library = operands[0];
     std::vector<std::string> screens =
-        argc >= 3 ? std::vector<std::string>{argv[2]} : screens_of(root / library);
+        count >= 2 ? std::vector<std::string>{operands[1]} : screens_of(root / library);
     if (screens.empty()) {
         std::fprintf(stderr, "kadrix-view: no screens in library %s under %s\n", library.c_str(),
                      root.c_str());
@@ -68,9 +74,9 @@ int main(int argc, char** argv) {
         std::size_t index = 0;
         while (true) {
             console.clear_screen();
-            if (argc == 9) {
+            if (count == 8) {
                 int n[6];
-                for (int i = 0; i < 6; ++i) n[i] = std::atoi(argv[3 + i]);
+                for (int i = 0; i < 6; ++i) n[i] = std::atoi(operands[2 + i].c_str());
                 screen::send(console, screen::copy_rect(screens[0], {{n[0], n[1]}, {n[2], n[3]}},
                                                         {n[4], n[5]}));
             } else {

@@ -168,9 +168,36 @@ std::optional<std::string> decode_unfinished(std::string_view text) {
     return bytes;
 }
 
+// A count as lower-case hex digits without leading zeros ("0" for none).
+std::string encode_count(std::uint32_t count) {
+    std::string out;
+    do {
+        out.insert(out.begin(), hex_digits[count & 15]);
+        count >>= 4;
+    } while (count != 0);
+    return out;
+}
+
+std::optional<std::uint32_t> decode_count(std::string_view text) {
+    if (text.empty() || text.size() > 8 || (text.size() > 1 && text[0] == '0')) {
+        return std::nullopt;
+    }
+    std::uint32_t count = 0;
+    for (char c : text) {
+        const int digit = hex_value(c);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        count = count * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return count;
+}
+
 // magic, 4 record texts, drive, dirs, folder, start directory, library, modes,
-// typed-ahead keys, unfinished key bytes
-constexpr std::size_t field_count = 13;
+// typed-ahead keys, unfinished key bytes, print runs; the encoder wrote the
+// first 13 alone before the print runs travelled along.
+constexpr std::size_t field_count = 14;
+constexpr std::size_t field_count_without_runs = 13;
 
 }  // namespace
 
@@ -191,6 +218,7 @@ std::string encode_switch_value(const SwitchValue& value) {
     body += ';' + hex(pc.terminal_modes);
     body += ';' + encode_keys(pc.typed_ahead.keys);
     body += ';' + encode_unfinished(pc.typed_ahead.unfinished);
+    body += ';' + encode_count(pc.print_runs);
     return body + ';' + checksum_text(body);
 }
 
@@ -204,7 +232,8 @@ std::optional<SwitchValue> decode_switch_value(std::string_view text) {
         return std::nullopt;
     }
     const auto fields = split(body, ';');
-    if (fields.size() != field_count || fields[0] != magic) {
+    if ((fields.size() != field_count && fields.size() != field_count_without_runs) ||
+        fields[0] != magic) {
         return std::nullopt;
     }
     SwitchValue value;
@@ -228,7 +257,10 @@ std::optional<SwitchValue> decode_switch_value(std::string_view text) {
     auto modes = unhex(fields[10]);
     auto typed_keys = decode_keys(fields[11]);
     auto unfinished = decode_unfinished(fields[12]);
-    if (!dirs || !folder || !start_directory || !library || !modes || !typed_keys || !unfinished) {
+    auto runs =
+        fields.size() == field_count ? decode_count(fields[13]) : std::optional<std::uint32_t>(0);
+    if (!dirs || !folder || !start_directory || !library || !modes || !typed_keys || !unfinished ||
+        !runs) {
         return std::nullopt;
     }
     value.pc.current_directories = std::move(*dirs);
@@ -237,6 +269,7 @@ std::optional<SwitchValue> decode_switch_value(std::string_view text) {
     value.pc.library_in_force = std::move(*library);
     value.pc.terminal_modes = std::move(*modes);
     value.pc.typed_ahead = TypedAhead{std::move(*typed_keys), std::move(*unfinished)};
+    value.pc.print_runs = *runs;
     return value;
 }
 

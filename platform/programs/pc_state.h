@@ -4,6 +4,7 @@
 // counts as a start from the shell.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct PcState {
     // the next program reads them first. At most KeyboardBuffer::capacity
     // well-formed keys and KeyDecoder::max_pending_bytes bytes.
     TypedAhead typed_ahead;
+    // Print runs appended to the default printer file since the cold start,
+    // for the line that names the file when the system ends.
+    std::uint32_t print_runs = 0;
     friend bool operator==(const PcState&, const PcState&) = default;
 };
 
@@ -44,7 +48,9 @@ struct SwitchValue {
 // Printable ASCII only, so it survives an environment variable.
 std::string encode_switch_value(const SwitchValue& value);
 // Nothing unless `text` is exactly a value encode_switch_value made (version,
-// field count, hex digits, bounds, drive letters, keys, checksum).
+// field count, hex digits, bounds, drive letters, keys, checksum). A value
+// without the last field (the print runs) is taken too, with no runs, as
+// the encoder wrote it before that field was added.
 std::optional<SwitchValue> decode_switch_value(std::string_view text);
 
 // Longest text a single field may hold; longer values are refused on encode

@@ -13,6 +13,8 @@
 #include "platform/printer/private/open_printer.h"
 #include "platform/programs/private/exec_programs.h"
 #include "platform/programs/private/program_locator.h"
+#include "platform/real/private/command_line.h"
+#include "platform/real/private/counting_printer.h"
 #include "platform/real/private/presenting_drives.h"
 #include "platform/real/private/presenting_printer.h"
 #include "platform/settings/pc_settings.h"
@@ -55,8 +57,9 @@ std::string bytes_of(const termios& modes) {
 // The parts, in the order they must be built and torn down: the terminal is
 // restored last, after everything that might still draw.
 struct RealParts {
-    RealParts(const PcSettings& settings, std::optional<SwitchValue> handed)
-        : start_folder(handed && !handed->pc.start_folder.empty()
+    RealParts(const PcSettings& settings, std::optional<SwitchValue> handed, bool count_runs)
+        : runs_counted(count_runs),
+          start_folder(handed && !handed->pc.start_folder.empty()
                            ? fs::path(handed->pc.start_folder)
                            : fs::current_path()),
           drives(drive_map(settings, start_folder), 'C'),
@@ -67,6 +70,7 @@ struct RealParts {
           speaker(terminal, console, settings.sound),
           clock(terminal, console),
           printer(open_printer(settings.printer)),
+          counted(*printer, handed ? handed->pc.print_runs : 0),
           programs(running_executable(), hooks()) {
         console.attach_display(&display);
         console.attach_sink(&terminal);
@@ -89,7 +93,7 @@ struct RealParts {
                 return PcState{state.current_drive,        state.directories,
                                start_folder.string(),      start_directory,
                                display.library_in_force(), bytes_of(terminal.original_modes()),
-                               keyboard.typed_ahead()};
+                               keyboard.typed_ahead(),     counted.runs()};
             },
             [this] {
                 console.present();
@@ -105,6 +109,7 @@ struct RealParts {
     // they drew for a slow operation is on screen while it runs.
     Pc pc() { return Pc{console, keyboard, speaker, clock, shown_drives, shown_printer, programs}; }
 
+    bool runs_counted;  // the printer in force is the default printer file
     fs::path start_folder;
     std::string start_directory;
     FolderDrives drives;
@@ -115,8 +120,9 @@ struct RealParts {
     TerminalSpeaker speaker;
     TerminalClock clock;
     std::unique_ptr<Printer> printer;
+    CountingPrinter counted;
     PresentingDrives shown_drives{drives, console};
-    PresentingPrinter shown_printer{*printer, console};
+    PresentingPrinter shown_printer{runs_counted ? counted : *printer, console};
     ExecPrograms programs;
 };
 
@@ -131,10 +137,31 @@ void give_terminal_back(const SwitchValue& handed) {
     }
 }
 
+// Labels sent to the default printer file are easily looked for in vain: the
+// system tells where they went when it ends.
+bool is_default_printer_file(const PcSettings& settings, const SettingsPlaces& places) {
+    return settings.printer.kind == PrinterKind::file &&
+           settings.printer.path == places.default_printer_file;
+}
+
+void tell_print_runs(std::uint32_t runs, const fs::path& file) {
+    if (runs == 0) {
+        return;
+    }
+    std::error_code ec;
+    const fs::path shown = fs::absolute(file, ec);
+    std::fprintf(stderr, "KADRIX: %lu print run%s appended to %s\n",
+                 static_cast<unsigned long>(runs), runs == 1 ? "" : "s",
+                 (ec ? file : shown).c_str());
+}
+
 }  // namespace
 
-int run_on_real_pc(std::string_view program_name, StartedFrom started_from,
+int run_on_real_pc(int argc, char** argv, std::string_view program_name, StartedFrom started_from,
                    const ProgramBody& body) {
+    if (const auto answered = answer_command_line(program_name, argc, argv)) {
+        return *answered;
+    }
     std::optional<SwitchValue> handed = take_switch_value();
     if (!handed && started_from == StartedFrom::system_only) {
         std::fprintf(stderr, "%.*s: part of the KADRIX system; start it with KADRIX\n",
@@ -155,7 +182,8 @@ int run_on_real_pc(std::string_view program_name, StartedFrom started_from,
     const auto& settings = std::get<PcSettings>(loaded);
     std::unique_ptr<RealParts> parts;
     try {
-        parts = std::make_unique<RealParts>(settings, handed);
+        parts = std::make_unique<RealParts>(settings, handed,
+                                            is_default_printer_file(settings, places));
     } catch (const TerminalError& e) {
         accept_deferred_signals();
         std::fprintf(stderr, "KADRIX: %s\n", e.what());
@@ -171,14 +199,20 @@ int run_on_real_pc(std::string_view program_name, StartedFrom started_from,
     Pc pc = parts->pc();
     ProgramStart start{pc, handed ? handed->record : HandOverRecord{}, parts->start_directory};
     std::string fault;
+    bool terminal_gone = false;
     try {
         body(start);
     } catch (const InputEnded&) {
         // The terminal went away: nothing is left to show.
+        terminal_gone = true;
     } catch (const std::exception& e) {
         fault = e.what();
     }
+    const std::uint32_t print_runs = parts->counted.runs();
     parts.reset();  // the terminal as it was found, before any message
+    if (!terminal_gone) {
+        tell_print_runs(print_runs, places.default_printer_file);
+    }
     if (!fault.empty()) {
         std::fprintf(stderr, "KADRIX: stopped by an internal fault: %s\n", fault.c_str());
         return 1;

@@ -36,12 +36,15 @@ enum class StartedFrom {
 };
 
 // Runs one program of the system on the real PC and returns the process's
-// exit status. A bad PC settings file or a missing terminal gives a clear
+// exit status. Its command line comes first (command_line.h): --help and
+// --version are answered, and anything else refused, before anything below
+// happens; a program switch hands over nothing on the command line. A bad
+// PC settings file or a missing terminal gives a clear
 // message on standard error before anything is drawn, and so does a program
 // of `StartedFrom::system_only` started without a valid hand-over value
 // (status 2, the terminal untouched). The terminal is left as it was found
 // whatever happens.
-int run_on_real_pc(std::string_view program_name, StartedFrom started_from,
+int run_on_real_pc(int argc, char** argv, std::string_view program_name, StartedFrom started_from,
                    const ProgramBody& body);
 
 }  // namespace kadrix::platform

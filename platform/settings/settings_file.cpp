@@ -32,20 +32,29 @@ std::string password_home() {
     return {};
 }
 
+// Anything at the path, also what cannot be read; a dangling symbolic link
+// or a path through a plain file is nothing.
+bool present(const fs::path& path) {
+    std::error_code ec;
+    return fs::status(path, ec).type() != fs::file_type::not_found;
+}
+
 }  // namespace
 
 SettingsPlaces settings_places_from_environment() {
-    return settings_places([](std::string_view name) -> std::optional<std::string> {
-        const char* value = std::getenv(std::string(name).c_str());
-        if (value != nullptr && *value != '\0') {
-            return std::string(value);
-        }
-        if (name == "HOME") {
-            std::string home = password_home();
-            return home.empty() ? std::nullopt : std::optional<std::string>(home);
-        }
-        return std::nullopt;
-    });
+    return settings_places(
+        [](std::string_view name) -> std::optional<std::string> {
+            const char* value = std::getenv(std::string(name).c_str());
+            if (value != nullptr && *value != '\0') {
+                return std::string(value);
+            }
+            if (name == "HOME") {
+                std::string home = password_home();
+                return home.empty() ? std::nullopt : std::optional<std::string>(home);
+            }
+            return std::nullopt;
+        },
+        present);
 }
 
 SettingsResult load_pc_settings(const SettingsPlaces& places) {

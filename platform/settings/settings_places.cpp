@@ -1,10 +1,15 @@
 #include "platform/settings/settings_places.h"
 
+#include <algorithm>
+
 namespace kadrix::platform {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view default_config_dirs = "/etc/xdg";
+const fs::path settings_below_config = fs::path("kadrix") / "pc.conf";
 
 fs::path xdg_folder(const EnvironmentLookup& variable, std::string_view name, const fs::path& home,
                     const fs::path& fallback_under_home) {
@@ -14,9 +19,34 @@ fs::path xdg_folder(const EnvironmentLookup& variable, std::string_view name, co
     return home.empty() ? fs::path{} : home / fallback_under_home;
 }
 
+// The absolute folders of a colon-separated list, in its order.
+std::vector<fs::path> absolute_folders(std::string_view list) {
+    std::vector<fs::path> folders;
+    while (true) {
+        const auto colon = list.find(':');
+        const fs::path folder(list.substr(0, colon));
+        if (folder.is_absolute()) {
+            folders.push_back(folder);
+        }
+        if (colon == std::string_view::npos) {
+            return folders;
+        }
+        list.remove_prefix(colon + 1);
+    }
+}
+
+std::vector<fs::path> system_config_folders(const EnvironmentLookup& variable) {
+    if (auto value = variable("XDG_CONFIG_DIRS")) {
+        if (auto folders = absolute_folders(*value); !folders.empty()) {
+            return folders;
+        }
+    }
+    return {fs::path(default_config_dirs)};
+}
+
 }  // namespace
 
-SettingsPlaces settings_places(const EnvironmentLookup& variable) {
+SettingsPlaces settings_places(const EnvironmentLookup& variable, const PresenceLookup& present) {
     fs::path home;
     if (auto value = variable("HOME"); value && fs::path(*value).is_absolute()) {
         home = *value;
@@ -26,7 +56,15 @@ SettingsPlaces settings_places(const EnvironmentLookup& variable) {
     SettingsPlaces places;
     places.home = home;
     if (!config.empty()) {
-        places.settings_file = config / "kadrix" / "pc.conf";
+        places.settings_search.push_back(config / settings_below_config);
+    }
+    for (const fs::path& folder : system_config_folders(variable)) {
+        places.settings_search.push_back(folder / settings_below_config);
+    }
+    const auto found =
+        std::find_if(places.settings_search.begin(), places.settings_search.end(), present);
+    if (found != places.settings_search.end()) {
+        places.settings_file = *found;
     }
     // With no home at all, the folder the system is started in.
     places.default_printer_file =

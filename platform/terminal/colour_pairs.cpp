@@ -14,6 +14,28 @@ namespace {
 constexpr std::array<int, 8> curses_base = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// What the bright colours 8 to 15 are drawn with where only 8 colours are:
+// their base colour in bold, which most such terminals (the Linux console
+// among them) draw bright. Dark grey is the exception: bold black is drawn
+// dim grey on the Linux console and black on many other terminals, so hint
+// texts in dark grey on black could hardly be read; it stands in as white
+// (light grey), below the bright white of bold white. A stand-in that would
+// match the cell's background takes the base colour in bold instead.
+struct StandIn {
+    int base;  // the PC colour 0 to 7
+    bool bold;
+};
+constexpr std::array<StandIn, 8> eight_colour_stand_ins = {{
+    {7, false},  // dark grey: white
+    {1, true},   // light blue: bold blue
+    {2, true},   // light green: bold green
+    {3, true},   // light cyan: bold cyan
+    {4, true},   // light red: bold red
+    {5, true},   // light magenta: bold magenta
+    {6, true},   // yellow: bold brown
+    {7, true},   // bright white: bold white
+}};
+
 // Perceived brightness of the PC's palette (0.299 R + 0.587 G + 0.114 B, in
 // thousandths of full scale), for the monochrome choice of reverse video.
 constexpr std::array<int, 16> luminance = {0,   76,  391, 467, 199, 275, 395, 667,
@@ -52,8 +74,16 @@ CellLook look_of(Colours c, ColourDepth depth) {
     switch (depth) {
         case ColourDepth::sixteen:
             return CellLook{fg * 16 + bg, false, false};
-        case ColourDepth::eight:
-            return CellLook{(fg & 7) * 8 + (bg & 7), fg >= 8, false};
+        case ColourDepth::eight: {
+            StandIn ink{fg, false};
+            if (fg >= 8) {
+                ink = eight_colour_stand_ins[static_cast<std::size_t>(fg - 8)];
+                if (ink.base == (bg & 7)) {
+                    ink = StandIn{fg & 7, true};
+                }
+            }
+            return CellLook{ink.base * 8 + (bg & 7), ink.bold, false};
+        }
         case ColourDepth::none:
             break;
     }
@@ -61,6 +91,10 @@ CellLook look_of(Colours c, ColourDepth depth) {
     const bool reverse = lum(bg) > lum(fg);
     const int ink = reverse ? bg : fg;
     return CellLook{0, ink >= 8, reverse};
+}
+
+bool colour_wanted(const char* no_color) {
+    return no_color == nullptr || *no_color == '\0';
 }
 
 ColourDepth start_colour_pairs() {

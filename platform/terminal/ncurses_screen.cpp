@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -63,6 +64,14 @@ const char* terminal_type() {
     return term;
 }
 
+// The current terminal has cursor addressing (cup). tigetstr gives nullptr
+// for a capability the terminal lacks, (char*)-1 for a name that is no
+// string capability.
+bool places_the_cursor() {
+    char* cup = ::tigetstr("cup");
+    return cup != nullptr && reinterpret_cast<std::intptr_t>(cup) != -1;
+}
+
 }  // namespace
 
 NcursesScreen::NcursesScreen(int rows, int cols)
@@ -83,6 +92,12 @@ NcursesScreen::NcursesScreen(int rows, int cols)
     }
     if (m_screen == nullptr) {
         throw TerminalError(std::string("the terminal type \"") + term + "\" is not known");
+    }
+    if (!places_the_cursor()) {
+        ::delscreen(m_screen);
+        m_screen = nullptr;
+        throw TerminalError(std::string("the terminal type \"") + term +
+                            "\" cannot place the cursor");
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string_view>
@@ -150,7 +151,7 @@ void Terminal::start_ncurses() {
     ::scrollok(stdscr, FALSE);
     ::idlok(stdscr, FALSE);
     ::leaveok(stdscr, TRUE);
-    m_depth = start_colour_pairs();
+    m_depth = colour_wanted(std::getenv("NO_COLOR")) ? start_colour_pairs() : ColourDepth::none;
     m_sequences = terminal_sequences(LINES);
 }
 

@@ -43,7 +43,8 @@ const std::string expected_printout = "\x0f" + one_copy + one_copy + "\x12"  // 
                                       + "\x0f" + one_copy + "\x12";          // the reprint
 const std::string expected_data_file = "00000017,MOUNTAIN LAKE,,,,,,,,,,,1,1,SET 4\r\n";
 
-// Where the printer's bytes land, and the settings line that sends them there.
+// Where the printer's bytes land, and the settings line that sends them there
+// (none: the default printer file).
 struct Destination {
     const char* name;
     std::string (*settings)(const fs::path& base, const fs::path& out);
@@ -116,11 +117,14 @@ void print_and_answer_n(PtySession& s, const std::string& copies) {
 void record_cycle(const Destination& destination) {
     SystemFolders folders;
     const fs::path base = folders.start().parent_path();
-    const fs::path printout = base / "printout.prn";
-    fs::create_directories(folders.settings_file().parent_path());
-    std::ofstream(folders.settings_file())
-        << "[printer]\n"
-        << destination.settings(base, printout) << "\ntimeout = 10\n";
+    const bool default_file = destination.settings == nullptr;
+    const fs::path printout = default_file ? folders.printer_file() : base / "printout.prn";
+    if (!default_file) {
+        fs::create_directories(folders.settings_file().parent_path());
+        std::ofstream(folders.settings_file())
+            << "[printer]\n"
+            << destination.settings(base, printout) << "\ntimeout = 10\n";
+    }
 
     PtySession s({kadrix});
     ASSERT_NO_FATAL_FAILURE(cold_start_to_350(s));
@@ -164,6 +168,16 @@ void record_cycle(const Destination& destination) {
     EXPECT_TRUE(s.cursor_visible());
     EXPECT_TRUE(same_modes(s.modes(), s.modes_at_start()))
         << describe_difference(s.modes(), s.modes_at_start());
+    // The two runs of 350, carried back to KADRIX by the switch and told on
+    // the shell, where the labels went to the default file alone.
+    const std::string told = "KADRIX: 2 print runs appended to " + printout.string();
+    const std::string shell = s.text(1, 1, 80) + s.text(2, 1, 80);  // the line may wrap
+    EXPECT_EQ(shell.starts_with(told), default_file) << shell;
+    EXPECT_EQ(screen_shows(s, "print run"), default_file);
+}
+
+TEST(LabelCycleEndToEnd, PrintedToTheDefaultFileWhichTheShellIsTold) {
+    ASSERT_NO_FATAL_FAILURE(record_cycle({"default file", nullptr}));
 }
 
 TEST(LabelCycleEndToEnd, PrintedToAFileSavedLoadedAndPrintedAgain) {

@@ -2,6 +2,8 @@
 // message and line number, the places from the environment, and the load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -230,7 +232,7 @@ TEST(SettingsPlaces, FollowTheXdgRules) {
     using Env = std::map<std::string, std::string, std::less<>>;
     const struct {
         Env env;
-        SettingsPlaces places;
+        SettingsPlaces places;  // settings_file: the user's, as if it were there
     } cases[] = {
         {{{"HOME", "/home/ann"}},
          {"/home/ann/.config/kadrix/pc.conf", "/home/ann",
@@ -245,14 +247,95 @@ TEST(SettingsPlaces, FollowTheXdgRules) {
         {{}, {"", "", "printer.prn"}},
     };
     for (const auto& c : cases) {
-        const auto got = settings_places([&](std::string_view name) -> std::optional<std::string> {
-            const auto it = c.env.find(name);
-            return it == c.env.end() ? std::nullopt : std::optional(it->second);
-        });
+        const auto got = settings_places(
+            [&](std::string_view name) -> std::optional<std::string> {
+                const auto it = c.env.find(name);
+                return it == c.env.end() ? std::nullopt : std::optional(it->second);
+            },
+            [&](const fs::path& path) { return path == c.places.settings_file; });
         EXPECT_EQ(got.settings_file, c.places.settings_file);
         EXPECT_EQ(got.home, c.places.home);
         EXPECT_EQ(got.default_printer_file, c.places.default_printer_file);
     }
+}
+
+// The user's file first, then each system folder's; the first that is there
+// is in force, and with none the defaults hold.
+TEST(SettingsPlaces, TheUsersFileComesBeforeTheSystemFolders) {
+    using Paths = std::vector<fs::path>;
+    const struct {
+        const char* what;
+        std::optional<std::string> config_dirs;
+        Paths there;
+        Paths search;
+        fs::path in_force;
+    } cases[] = {
+        {"no system folders given: /etc/xdg",
+         std::nullopt,
+         {"/etc/xdg/kadrix/pc.conf"},
+         {"/home/ann/.config/kadrix/pc.conf", "/etc/xdg/kadrix/pc.conf"},
+         "/etc/xdg/kadrix/pc.conf"},
+        {"the user's file wins",
+         std::nullopt,
+         {"/etc/xdg/kadrix/pc.conf", "/home/ann/.config/kadrix/pc.conf"},
+         {"/home/ann/.config/kadrix/pc.conf", "/etc/xdg/kadrix/pc.conf"},
+         "/home/ann/.config/kadrix/pc.conf"},
+        {"the folders in their order",
+         "/site:/vendor",
+         {"/vendor/kadrix/pc.conf", "/site/kadrix/pc.conf"},
+         {"/home/ann/.config/kadrix/pc.conf", "/site/kadrix/pc.conf", "/vendor/kadrix/pc.conf"},
+         "/site/kadrix/pc.conf"},
+        {"relative and empty folders are passed over",
+         "rel::/vendor/",
+         {"/vendor/kadrix/pc.conf"},
+         {"/home/ann/.config/kadrix/pc.conf", "/vendor/kadrix/pc.conf"},
+         "/vendor/kadrix/pc.conf"},
+        {"only relative folders: /etc/xdg",
+         "rel",
+         {},
+         {"/home/ann/.config/kadrix/pc.conf", "/etc/xdg/kadrix/pc.conf"},
+         ""},
+        {"none there: the defaults",
+         "/site",
+         {},
+         {"/home/ann/.config/kadrix/pc.conf", "/site/kadrix/pc.conf"},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto got = settings_places(
+            [&](std::string_view name) -> std::optional<std::string> {
+                if (name == "HOME")
+                    return "/home/ann";
+                return name == "XDG_CONFIG_DIRS" ? c.config_dirs : std::nullopt;
+            },
+            [&](const fs::path& path) {
+                return std::find(c.there.begin(), c.there.end(), path.lexically_normal()) !=
+                       c.there.end();
+            });
+        Paths search;
+        for (const auto& p : got.settings_search) search.push_back(p.lexically_normal());
+        EXPECT_EQ(search, c.search);
+        EXPECT_EQ(got.settings_file.lexically_normal(), c.in_force);
+    }
+}
+
+// A file in a system folder alone is read.
+TEST(SettingsFile, ASystemFileAloneMapsTheDrives) {
+    const test::TempFolder dir;
+    const fs::path user = dir / "user";
+    const fs::path system = dir / "system";
+    fs::create_directories(system / "kadrix");
+    test::write_file(system / "kadrix" / "pc.conf", "[drives]\nB = /srv/archive\n");
+    ::setenv("XDG_CONFIG_HOME", user.c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", ("/nowhere:" + system.string()).c_str(), 1);
+    const SettingsPlaces got = settings_places_from_environment();
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("XDG_CONFIG_DIRS");
+    EXPECT_EQ(got.settings_file, system / "kadrix" / "pc.conf");
+    const auto loaded = load_pc_settings(got);
+    ASSERT_TRUE(std::holds_alternative<PcSettings>(loaded));
+    EXPECT_EQ(std::get<PcSettings>(loaded).drives['B' - 'A'], fs::path("/srv/archive"));
 }
 
 TEST(SettingsFile, LoadsTheFileOrTheDefaults) {

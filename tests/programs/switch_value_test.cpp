@@ -70,7 +70,8 @@ TEST(SwitchValue, WellSealedButInvalidFieldsAreRefused) {
         "KXPC2;4A;;;;C;;;;;;;",       // upper-case hex is not what we write
         "KXPC2;;;;;C;B41,B42;;;;;;",  // a drive listed twice
         "KXPC2;;;;;C;141;;;;;;",      // not a drive letter
-        "KXPC2;;;;;C;;;;;;;;",        // one field too many
+        "KXPC2;;;;;C;;;;;;;;",        // no count in the print runs' field
+        "KXPC2;;;;;C;;;;;;;;0;",      // one field too many
         "KXPC2;;;;;C;;;;;;",          // one field too few
         "KXPC2;" + std::string(2 * (max_switch_field_bytes + 1), 'a') + ";;;;C;;;;;;;",
     };
@@ -125,6 +126,37 @@ TEST(SwitchValue, TheEncoderWritesOnlyWhatTheDecoderTakes) {
     expected.resize(KeyboardBuffer::capacity, keys::enter);
     EXPECT_EQ(back->pc.typed_ahead.keys, expected);
     EXPECT_EQ(back->pc.typed_ahead.unfinished, std::string(KeyDecoder::max_pending_bytes, '1'));
+}
+
+// The print runs appended to the default printer file travel as hex digits
+// without leading zeros; a value written before they travelled (one field
+// fewer) still arrives, with none.
+TEST(SwitchValue, ThePrintRunsTravelAlong) {
+    for (const std::uint32_t runs : {0u, 1u, 17u, 0xffffffffu}) {
+        SwitchValue v = chain::expected_value();
+        v.pc.print_runs = runs;
+        const auto back = decode_switch_value(encode_switch_value(v));
+        ASSERT_TRUE(back.has_value()) << runs;
+        EXPECT_EQ(back->pc.print_runs, runs);
+    }
+    const struct {
+        const char* runs;  // the last field
+        std::optional<std::uint32_t> decoded;
+    } cases[] = {
+        {"0", 0},   {"3", 3},   {"1f", 31},        {"ffffffff", 0xffffffffu},
+        {"03", {}}, {"1F", {}}, {"100000000", {}}, {"-1", {}},
+        {"x", {}},
+    };
+    for (const auto& c : cases) {
+        const auto value = decode_switch_value(sealed(std::string("KXPC2;;;;;C;;;;;;;;") + c.runs));
+        ASSERT_EQ(value.has_value(), c.decoded.has_value()) << c.runs;
+        if (value) {
+            EXPECT_EQ(value->pc.print_runs, *c.decoded) << c.runs;
+        }
+    }
+    const auto before = decode_switch_value(sealed("KXPC2;;;;;C;;;;;;;"));
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->pc.print_runs, 0u);
 }
 
 TEST(SwitchValue, OverlongTextsAreCutToTheFieldLimit) {

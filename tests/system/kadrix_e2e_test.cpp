@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <memory>
+
+#include "platform/version.h"
 
 #include "tests/system/system_session.h"
 
@@ -170,6 +173,115 @@ TEST(KadrixEndToEnd, ASecondMappedDriveCanBeTheDataDrive) {
     std::ifstream config(folders.start() / "CONFIG.DRV", std::ios::binary);
     std::string line((std::istreambuf_iterator<char>(config)), std::istreambuf_iterator<char>());
     EXPECT_EQ(line, "B,,,SLIDES\r\n");
+}
+
+// An administrator's settings file, with no file of the user's, maps the
+// drives.
+TEST(KadrixEndToEnd, TheSystemSettingsFileAloneMapsTheDrives) {
+    SystemFolders folders;
+    const auto drive_b = folders.start().parent_path() / "shared";
+    std::filesystem::create_directories(drive_b);
+    std::filesystem::create_directories(folders.system_settings_file().parent_path());
+    std::ofstream(folders.system_settings_file()) << "[drives]\nB = " << drive_b.string() << "\n";
+    configure_and_restart(folders, 'B', drive_b);
+}
+
+// --- the command lines ----------------------------------------------------
+
+// The program run through a shell that drops one of its outputs, so what
+// shows on the terminal is its standard output (or standard error) alone.
+std::unique_ptr<PtySession> run_with_only(const char* stream, const std::string& path,
+                                          const std::string& arguments) {
+    const std::string drop = std::string(stream) == "stdout" ? " 2>/dev/null" : " >/dev/null";
+    return std::make_unique<PtySession>(
+        std::vector<std::string>{"/bin/sh", "-c", "exec '" + path + "' " + arguments + drop});
+}
+
+struct Answer {
+    const char* path;
+    const char* arguments;
+    const char* stream;  // where the answer goes
+    int status;
+    std::string first_line;
+};
+
+// Every program answers --help and --version, and refuses an unknown option,
+// without a hand-over value and with the terminal as it was.
+TEST(KadrixEndToEnd, EveryProgramAnswersHelpAndVersionAndRefusesUnknownOptions) {
+    const std::string v(kadrix::version);
+    const Answer cases[] = {
+        {KADRIX_PROGRAM, "--help", "stdout", 0, "Usage: KADRIX [--help | --version]"},
+        {KADRIX_PROGRAM, "--version", "stdout", 0, "KADRIX " + v},
+        {KADRIX_PROGRAM, "--colour", "stderr", 2,
+         "KADRIX: unknown option \"--colour\" (KADRIX --help shows the usage)"},
+        {KADRIX_350, "--help", "stdout", 0, "Usage: 350 [--help | --version]"},
+        {KADRIX_350, "--version", "stdout", 0, "350 (KADRIX) " + v},
+        {KADRIX_220, "--help", "stdout", 0, "Usage: 220 [--help | --version]"},
+        {KADRIX_100, "--version", "stdout", 0, "100 (KADRIX) " + v},
+        {KADRIX_100, "-x", "stderr", 2, "100: unknown option \"-x\" (100 --help shows the usage)"},
+        {KADRIX_HELP, "--help", "stdout", 0, "Usage: HELP [--help | --version]"},
+        {KADRIX_HELP, "--version", "stdout", 0, "HELP (KADRIX) " + v},
+        {KADRIX_HELP, "PAGE2", "stderr", 2,
+         "HELP: unexpected argument \"PAGE2\" (HELP --help shows the usage)"},
+        {KADRIX_VIEW, "--version", "stdout", 0, "kadrix-view (KADRIX) " + v},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.arguments + " on " + c.stream);
+        SystemFolders folders;
+        const auto s = run_with_only(c.stream, c.path, c.arguments);
+        const auto status = s->wait_exit(5s);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.status) << *status;
+        EXPECT_EQ(s->text(1, 1, 80).substr(0, c.first_line.size()), c.first_line);
+        if (c.stream == std::string("stderr")) {
+            EXPECT_EQ(s->text(2, 1, 80), std::string(80, ' ')) << "one line only";
+        }
+        EXPECT_EQ(s->alternate_screen_changes(), std::vector<bool>{});
+        EXPECT_TRUE(same_modes(s->modes(), s->modes_at_start()))
+            << describe_difference(s->modes(), s->modes_at_start());
+        EXPECT_FALSE(std::filesystem::exists(folders.start() / "INTAL"));
+    }
+}
+
+// KADRIX --help names the settings file in force, the drives and where the
+// labels print: the defaults, then the administrator's file, then the user's
+// over it.
+TEST(KadrixEndToEnd, HelpNamesTheSettingsInForce) {
+    SystemFolders folders;
+    const std::string start = folders.start().string();
+    const auto help = [&] {
+        const auto s = run_with_only("stdout", kadrix, "--help");
+        s->wait_exit(5s);
+        std::string all;
+        for (int row = 1; row <= 25; ++row) {
+            std::string line = s->text(row, 1, 80);
+            line.erase(line.find_last_not_of(' ') + 1);
+            all += line + "\n";
+        }
+        return all;
+    };
+    const auto has = [](const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    };
+    std::string got = help();
+    EXPECT_TRUE(has(got, "PC settings: no settings file, so the defaults hold")) << got;
+    EXPECT_TRUE(has(got, "  " + folders.system_settings_file().string() + "\n")) << got;
+    EXPECT_TRUE(has(got, "  C:  " + start + "  (the folder KADRIX is started in)")) << got;
+    EXPECT_TRUE(has(got, "Labels print to: the file " + folders.printer_file().string())) << got;
+
+    std::filesystem::create_directories(folders.system_settings_file().parent_path());
+    std::ofstream(folders.system_settings_file())
+        << "[drives]\nB = /srv/shared\n[printer]\ndestination = device /dev/usb/lp0\n";
+    got = help();
+    EXPECT_TRUE(has(got, "PC settings: " + folders.system_settings_file().string() + "\n")) << got;
+    EXPECT_TRUE(has(got, "  B:  /srv/shared\n")) << got;
+    EXPECT_TRUE(has(got, "Labels print to: the device /dev/usb/lp0")) << got;
+
+    std::filesystem::create_directories(folders.settings_file().parent_path());
+    std::ofstream(folders.settings_file()) << "[sound]\nspeaker = off\n";
+    got = help();
+    EXPECT_TRUE(has(got, "PC settings: " + folders.settings_file().string() + "\n")) << got;
+    EXPECT_FALSE(has(got, "B:")) << got;
 }
 
 }  // namespace

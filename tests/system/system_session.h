@@ -24,6 +24,8 @@ public:
         m_base = ::mkdtemp(tmpl.data());
         std::filesystem::create_directories(start());
         ::setenv("XDG_CONFIG_HOME", (m_base / "config").c_str(), 1);
+        // The machine's own /etc/xdg/kadrix/pc.conf must not count.
+        ::setenv("XDG_CONFIG_DIRS", (m_base / "system-config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (m_base / "data").c_str(), 1);
         ::unsetenv("KADRIX_HANDOVER");
         m_previous = std::filesystem::current_path();
@@ -42,6 +44,10 @@ public:
         return m_base / "data" / "kadrix" / "printer.prn";
     }
     std::filesystem::path settings_file() const { return m_base / "config" / "kadrix" / "pc.conf"; }
+    // The settings file every user of the machine shares.
+    std::filesystem::path system_settings_file() const {
+        return m_base / "system-config" / "kadrix" / "pc.conf";
+    }
 
 private:
     std::filesystem::path m_base;

@@ -207,6 +207,78 @@ TEST(TerminalRobustness, ATerminalWithEightColoursShowsAReadableScreen) {
     expect_readable(*form);
 }
 
+// On the Linux console's 8 colours the hint texts in dark grey show light
+// grey: bold black would be dim there, and black on other terminals.
+TEST(TerminalRobustness, OnTheLinuxConsoleDarkGreyTextIsLightGrey) {
+    SystemFolders folders;
+    auto form = start_label_program(folders, KADRIX_350, shell("linux"));
+    // The console has no alternate screen: the label size menu is the sign.
+    ASSERT_TRUE(form->wait_for_text(12, 55, "7/16"));
+    form->read_until_quiet(150ms);
+    expect_readable(*form);
+    int bold_black = 0;
+    for (int row = 1; row <= 25; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+            const CellColours c = form->colours(row, col);
+            bold_black += form->text(row, col, 1) != " " && c.fg == 0 && c.bold ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(bold_black, 0);
+}
+
+// --- no colour, no cursor addressing -------------------------------------------
+
+// NO_COLOR set: every cell in the terminal's own colours; the menu bar
+// still shows, in reverse video.
+TEST(TerminalRobustness, NoColorDrawsTheScreensWithoutColour) {
+    SystemFolders folders;
+    ::setenv("NO_COLOR", "1", 1);
+    auto menu = kadrix_at_menu(folders);
+    auto form = start_label_program(folders, KADRIX_350);
+    ::unsetenv("NO_COLOR");
+    ASSERT_TRUE(settled(*form));
+    for (PtySession* s : {menu.get(), form.get()}) {
+        int coloured = 0;
+        for (int row = 1; row <= 25; ++row) {
+            for (int col = 1; col <= 80; ++col) {
+                const CellColours c = s->colours(row, col);
+                coloured += c.fg != -1 || c.bg != -1 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(coloured, 0);
+    }
+    EXPECT_TRUE(screen_shows(*menu, "MAIN MENU"));
+    EXPECT_NE(menu->colours(16, 7).reverse, menu->colours(16, 49).reverse)
+        << "the bar cannot be seen";
+}
+
+// A terminal that cannot place the cursor, or none known: one line, status 2,
+// nothing drawn and the modes as they were.
+TEST(TerminalRobustness, ATerminalThatCannotPlaceTheCursorIsRefused) {
+    const struct {
+        const char* term;
+        const char* line;
+    } cases[] = {
+        {"dumb", "KADRIX: the terminal type \"dumb\" cannot place the cursor"},
+        {"", "KADRIX: TERM is not set, so the terminal type is unknown"},
+        {"no-such-terminal", "KADRIX: the terminal type \"no-such-terminal\" is not known"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        SystemFolders folders;
+        PtySession s({kadrix}, shell(c.term));
+        const auto status = s.wait_exit(5s);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << *status;
+        const std::string line(c.line);
+        EXPECT_EQ(s.text(1, 1, static_cast<int>(line.size())), line);
+        EXPECT_EQ(s.text(2, 1, 80), std::string(80, ' ')) << "one line only";
+        EXPECT_EQ(s.alternate_screen_changes(), std::vector<bool>{});
+        EXPECT_TRUE(same_modes(s.modes(), s.modes_at_start()))
+            << describe_difference(s.modes(), s.modes_at_start());
+    }
+}
+
 // --- a paste --------------------------------------------------------------------
 
 std::string pasted(int length) {

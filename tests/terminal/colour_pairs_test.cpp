@@ -46,6 +46,13 @@ TEST(ColourPairs, FallsBackReadably) {
         {"red on white", 4, 7, ColourDepth::eight, {4 * 8 + 7, false, false}},
         {"black on bright white", 0, 15, ColourDepth::eight, {0 * 8 + 7, false, false}},
         {"bright white on red", 15, 4, ColourDepth::eight, {7 * 8 + 4, true, false}},
+        // dark grey, which bold black would draw dim or not at all: light grey,
+        // and bold black where the background is light grey itself
+        {"dark grey on black", 8, 0, ColourDepth::eight, {7 * 8 + 0, false, false}},
+        {"dark grey on blue", 8, 1, ColourDepth::eight, {7 * 8 + 1, false, false}},
+        {"dark grey on white", 8, 7, ColourDepth::eight, {0 * 8 + 7, true, false}},
+        {"dark grey on bright white", 8, 15, ColourDepth::eight, {0 * 8 + 7, true, false}},
+        {"light blue on black", 9, 0, ColourDepth::eight, {1 * 8 + 0, true, false}},
         // none: reverse where the background is the lighter, bold for bright ink
         {"black on bright white", 0, 15, ColourDepth::none, {0, true, true}},
         {"black on white", 0, 7, ColourDepth::none, {0, false, true}},
@@ -60,6 +67,15 @@ TEST(ColourPairs, FallsBackReadably) {
         EXPECT_EQ(got.bold, c.expected.bold);
         EXPECT_EQ(got.reverse, c.expected.reverse);
     }
+}
+
+// NO_COLOR, as no-color.org has it: set to anything but the empty text.
+TEST(ColourPairs, NoColorSetAndNotEmptyAsksForNone) {
+    EXPECT_TRUE(colour_wanted(nullptr));
+    EXPECT_TRUE(colour_wanted(""));
+    EXPECT_FALSE(colour_wanted("1"));
+    EXPECT_FALSE(colour_wanted("0"));
+    EXPECT_FALSE(colour_wanted("yes please"));
 }
 
 }  // namespace

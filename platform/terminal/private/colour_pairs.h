@@ -10,7 +10,8 @@ namespace kadrix::platform {
 
 enum class ColourDepth {
     sixteen,  // every pair of the 16 colours has its own colour pair
-    eight,    // bright foregrounds drawn bold, bright backgrounds as their base
+    eight,    // bright foregrounds drawn as stand-ins (mostly bold), bright
+              // backgrounds as their base
     none,     // monochrome: reverse video where the background is the lighter
 };
 
@@ -27,6 +28,11 @@ struct CellLook {
     friend bool operator==(const CellLook&, const CellLook&) = default;
 };
 CellLook look_of(Colours c, ColourDepth depth);
+
+// Whether the screens are drawn in colour, given the value of NO_COLOR
+// (nullptr when unset): any value but the empty one asks for none, and the
+// monochrome look of ColourDepth::none is used.
+bool colour_wanted(const char* no_color);
 
 // Starts curses colours on the current screen, picks the depth the terminal
 // supports and defines every pair look_of() uses.

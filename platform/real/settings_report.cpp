@@ -1,0 +1,88 @@
+#include "platform/real/private/settings_report.h"
+
+#include <variant>
+
+namespace kadrix::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string listed(const std::vector<fs::path>& paths) {
+    std::string out;
+    for (const fs::path& path : paths) {
+        out += "  " + path.string() + "\n";
+    }
+    return out;
+}
+
+// A command's words as the settings file would write them.
+std::string command_text(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& word : words) {
+        if (!out.empty()) {
+            out.push_back(' ');
+        }
+        const bool plain = !word.empty() && word.find_first_of(" \t\"'") == std::string::npos;
+        out += plain
+                   ? word
+                   : (word.find('"') == std::string::npos ? '"' + word + '"' : '\'' + word + '\'');
+    }
+    return out;
+}
+
+std::string destination_text(const PrinterSettings& printer) {
+    switch (printer.kind) {
+        case PrinterKind::file:
+            return "the file " + printer.path.string() + ", each print run appended";
+        case PrinterKind::device:
+            return "the device " + printer.path.string();
+        case PrinterKind::command:
+            return "the command " + command_text(printer.command) + ", one job per print run";
+        case PrinterKind::pdf:
+            return "one PDF file per print run in the folder " + printer.path.string();
+    }
+    return {};
+}
+
+std::string drives_text(const PcSettings& settings, const fs::path& start_folder) {
+    std::string out = "Drives:\n";
+    const auto folders = settings.drive_folders(start_folder);
+    for (int i = 0; i < drive_count; ++i) {
+        const auto& folder = folders[static_cast<std::size_t>(i)];
+        if (!folder) {
+            continue;
+        }
+        out += "  ";
+        out.push_back(static_cast<char>('A' + i));
+        out += ":  " + folder->string();
+        if (i == 'C' - 'A' && !settings.drives[static_cast<std::size_t>(i)]) {
+            out += "  (the folder KADRIX is started in)";
+        }
+        out.push_back('\n');
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string pc_settings_report(const SettingsPlaces& places, const SettingsResult& loaded,
+                               const fs::path& start_folder) {
+    std::string out;
+    if (places.settings_file.empty()) {
+        out += "PC settings: no settings file, so the defaults hold; looked for\n" +
+               listed(places.settings_search);
+    } else {
+        out += "PC settings: " + places.settings_file.string() + "\n";
+    }
+    if (const auto* error = std::get_if<SettingsError>(&loaded)) {
+        return out + "  " + describe(*error, places.settings_file) +
+               "\n  KADRIX does not start until this is put right.\n";
+    }
+    const auto& settings = std::get<PcSettings>(loaded);
+    out += drives_text(settings, start_folder);
+    out += "Labels print to: " + destination_text(settings.printer) + "\n";
+    return out;
+}
+
+}  // namespace kadrix::platform

@@ -1,0 +1,218 @@
+// The executables' command lines: what each reading gives, the usage texts
+// and versions; what KADRIX --help says of the PC settings; and the count of
+// print runs the real PC keeps for the line at the end of the system.
+#include "platform/real/private/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/real/private/counting_printer.h"
+#include "platform/real/private/settings_report.h"
+#include "platform/version.h"
+#include "platform/virtual/virtual_printer.h"
+
+namespace kadrix::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Action = CommandLine::Action;
+using Words = std::vector<std::string>;
+
+CommandLine read(std::string_view program, Words words) {
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(word.data());
+    return read_command_line(usage_of(program), arguments);
+}
+
+TEST(CommandLine, ReadsOptionsInOrderAndRefusesTheRest) {
+    const struct {
+        const char* program;
+        Words words;
+        Action action;
+        Words operands;
+        const char* refusal;
+    } cases[] = {
+        // a run: what a program switch gives (nothing after the name)
+        {"KADRIX", {}, Action::run, {}, ""},
+        {"350", {}, Action::run, {}, ""},
+        {"KADRIX", {"--"}, Action::run, {}, ""},
+        // the options, the first deciding
+        {"KADRIX", {"--help"}, Action::help, {}, ""},
+        {"HELP", {"--version"}, Action::version, {}, ""},
+        {"220", {"--version", "--help"}, Action::version, {}, ""},
+        {"100", {"--help", "--bogus"}, Action::help, {}, ""},
+        // refused, with one line
+        {"KADRIX",
+         {"--colour"},
+         Action::refuse,
+         {},
+         "KADRIX: unknown option \"--colour\" (KADRIX --help shows the usage)"},
+        {"350",
+         {"-h"},
+         Action::refuse,
+         {},
+         "350: unknown option \"-h\" (350 --help shows the usage)"},
+        {"350",
+         {"--bogus", "--help"},
+         Action::refuse,
+         {},
+         "350: unknown option \"--bogus\" (350 --help shows the usage)"},
+        {"100",
+         {"C:"},
+         Action::refuse,
+         {},
+         "100: unexpected argument \"C:\" (100 --help shows the usage)"},
+        {"KADRIX",
+         {"--", "--help"},
+         Action::refuse,
+         {},
+         "KADRIX: unexpected argument \"--help\" (KADRIX --help shows the usage)"},
+        // operands where the program takes them
+        {"kadrix-view", {"KADRIX", "003"}, Action::run, {"KADRIX", "003"}, ""},
+        {"kadrix-view", {"--", "-odd"}, Action::run, {"-odd"}, ""},
+        {"kadrix-view", {"-"}, Action::run, {"-"}, ""},
+        {"kadrix-view",
+         {"L", "S", "1", "2", "3", "4", "5", "6", "7"},
+         Action::refuse,
+         {},
+         "kadrix-view: unexpected argument \"7\" (kadrix-view --help shows the usage)"},
+    };
+    for (const auto& c : cases) {
+        std::string seen = c.program;
+        for (const auto& w : c.words) seen += " " + w;
+        SCOPED_TRACE(seen);
+        const CommandLine got = read(c.program, c.words);
+        EXPECT_EQ(got.action, c.action);
+        EXPECT_EQ(got.operands, c.operands);
+        EXPECT_EQ(got.refusal, c.refusal);
+    }
+}
+
+TEST(CommandLine, EveryProgramHasItsUsageAndVersion) {
+    const std::string v(version);
+    const struct {
+        const char* program;
+        const char* usage_line;
+        const char* says;
+        std::string version_line;
+    } cases[] = {
+        {"KADRIX", "Usage: KADRIX [--help | --version]\n", "NO_COLOR", "KADRIX " + v},
+        {"350", "Usage: 350 [--help | --version]\n", "35mm", "350 (KADRIX) " + v},
+        {"220", "Usage: 220 [--help | --version]\n", "2 1/4", "220 (KADRIX) " + v},
+        {"100", "Usage: 100 [--help | --version]\n", "prints and flat art", "100 (KADRIX) " + v},
+        {"HELP", "Usage: HELP [--help | --version]\n", "help", "HELP (KADRIX) " + v},
+        {"kadrix-view", "Usage: kadrix-view LIBRARY [SCREEN [R1 C1 R2 C2 R3 C3]]\n", "artwork",
+         "kadrix-view (KADRIX) " + v},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const std::string help = help_text(usage_of(c.program));
+        EXPECT_TRUE(help.starts_with(c.usage_line)) << help;
+        EXPECT_NE(help.find(c.says), std::string::npos) << help;
+        EXPECT_NE(help.find("--version  show the version"), std::string::npos) << help;
+        EXPECT_EQ(help.find("start the system with KADRIX") != std::string::npos,
+                  usage_of(c.program).started_by_kadrix);
+        EXPECT_EQ(version_text(usage_of(c.program)), c.version_line);
+    }
+    EXPECT_FALSE(v.empty());
+}
+
+// --- what KADRIX --help says of the PC settings -----------------------------
+
+const SettingsPlaces user_file{"/home/ann/.config/kadrix/pc.conf",
+                               "/home/ann",
+                               "/home/ann/.local/share/kadrix/printer.prn",
+                               {"/home/ann/.config/kadrix/pc.conf", "/etc/xdg/kadrix/pc.conf"}};
+
+PcSettings settings_with(const std::function<void(PcSettings&)>& change) {
+    PcSettings settings = default_pc_settings(user_file);
+    change(settings);
+    return settings;
+}
+
+TEST(SettingsReport, NamesTheFileTheDrivesAndThePrinter) {
+    SettingsPlaces none = user_file;
+    none.settings_file.clear();
+    const struct {
+        const char* what;
+        const SettingsPlaces& places;
+        SettingsResult loaded;
+        const char* report;
+    } cases[] = {
+        {"no file: the defaults", none, default_pc_settings(none),
+         "PC settings: no settings file, so the defaults hold; looked for\n"
+         "  /home/ann/.config/kadrix/pc.conf\n"
+         "  /etc/xdg/kadrix/pc.conf\n"
+         "Drives:\n"
+         "  C:  /srv/start  (the folder KADRIX is started in)\n"
+         "Labels print to: the file /home/ann/.local/share/kadrix/printer.prn, each print run "
+         "appended\n"},
+        {"drives mapped, a spooler", user_file, settings_with([](PcSettings& s) {
+             s.drives['B' - 'A'] = "/srv/archive";
+             s.drives['C' - 'A'] = "/home/ann/collection";
+             s.printer = {PrinterKind::command,
+                          {},
+                          {"lp", "-d", "Label Printer", "-o", "raw"},
+                          std::chrono::seconds{10}};
+         }),
+         "PC settings: /home/ann/.config/kadrix/pc.conf\n"
+         "Drives:\n"
+         "  B:  /srv/archive\n"
+         "  C:  /home/ann/collection\n"
+         "Labels print to: the command lp -d \"Label Printer\" -o raw, one job per print run\n"},
+        {"a device", user_file, settings_with([](PcSettings& s) {
+             s.printer = {PrinterKind::device, "/dev/usb/lp0", {}, std::chrono::seconds{10}};
+         }),
+         "PC settings: /home/ann/.config/kadrix/pc.conf\n"
+         "Drives:\n"
+         "  C:  /srv/start  (the folder KADRIX is started in)\n"
+         "Labels print to: the device /dev/usb/lp0\n"},
+        {"PDF files", user_file, settings_with([](PcSettings& s) {
+             s.printer = {PrinterKind::pdf, "/home/ann/labels", {}, std::chrono::seconds{10}};
+         }),
+         "PC settings: /home/ann/.config/kadrix/pc.conf\n"
+         "Drives:\n"
+         "  C:  /srv/start  (the folder KADRIX is started in)\n"
+         "Labels print to: one PDF file per print run in the folder /home/ann/labels\n"},
+        {"a bad line", user_file, SettingsError{7, "unknown section \"[drive]\""},
+         "PC settings: /home/ann/.config/kadrix/pc.conf\n"
+         "  /home/ann/.config/kadrix/pc.conf, line 7: unknown section \"[drive]\"\n"
+         "  KADRIX does not start until this is put right.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pc_settings_report(c.places, c.loaded, "/srv/start"), c.report);
+    }
+}
+
+// --- the count of print runs ------------------------------------------------
+
+TEST(CountingPrinter, CountsTheRunsThatEndedWell) {
+    VirtualPrinter behind;
+    behind.inject({FailureCode::device_fault, 3, 1});  // the third run fails at its first byte
+    CountingPrinter printer(behind, 5);                // five handed over
+    printer.end_run(1);                                // no run open: nothing
+    EXPECT_EQ(printer.runs(), 5u);
+    for (int run = 1; run <= 4; ++run) {
+        try {
+            printer.write("LABEL\r\n", 1);
+            printer.end_run(1);
+        } catch (const Failure&) {
+            EXPECT_EQ(run, 3);
+        }
+    }
+    EXPECT_EQ(printer.runs(), 8u) << "three of four runs ended well";
+    EXPECT_EQ(behind.runs().size(), 4u) << "every call passed on";
+}
+
+TEST(CountingPrinter, TheCountStopsAtItsLargest) {
+    VirtualPrinter behind;
+    CountingPrinter printer(behind, 0xffffffffu);
+    printer.write("x", 1);
+    printer.end_run(1);
+    EXPECT_EQ(printer.runs(), 0xffffffffu);
+}
+
+}  // namespace
+}  // namespace kadrix::platform
