@@ -167,10 +167,25 @@ HostFd open_host_file(int folder, const std::string& host_name, int location) {
     return fd;
 }
 
+namespace {
+
+// A new or removed name is on the disk only once its folder is flushed: a
+// record saved into a directory just made would otherwise be lost with the
+// directory at a power cut, although the save flushed its own folder. As in
+// the atomic replace, a file system that cannot flush a folder says EINVAL.
+void flush_folder(int folder, int location) {
+    if (fsync(folder) != 0 && errno != EINVAL) {
+        throw_errno(errno, location);
+    }
+}
+
+}  // namespace
+
 void make_host_directory(int folder, const std::string& host_name, int location) {
     if (mkdirat(folder, host_name.c_str(), 0777) != 0) {
         throw_errno(errno, location);
     }
+    flush_folder(folder, location);
 }
 
 // Removes the temporaries that killed saves left in the subdirectory
@@ -201,6 +216,7 @@ bool remove_abandoned_temporaries(int folder, const std::string& host_name) {
 // empty, so it is removed as an empty one.
 void remove_host_directory(int folder, const std::string& host_name, int location) {
     if (unlinkat(folder, host_name.c_str(), AT_REMOVEDIR) == 0) {
+        flush_folder(folder, location);
         return;
     }
     int error_number = errno;
@@ -208,6 +224,7 @@ void remove_host_directory(int folder, const std::string& host_name, int locatio
     if ((error_number == ENOTEMPTY || error_number == EEXIST) &&
         remove_abandoned_temporaries(folder, host_name)) {
         if (unlinkat(folder, host_name.c_str(), AT_REMOVEDIR) == 0) {
+            flush_folder(folder, location);
             return;
         }
         error_number = errno;
