@@ -15,6 +15,7 @@
 #include "platform/programs/private/program_locator.h"
 #include "platform/real/private/presenting_drives.h"
 #include "platform/real/private/presenting_printer.h"
+#include "platform/real/private/start_guards.h"
 #include "platform/settings/pc_settings.h"
 #include "platform/settings/private/settings_file.h"
 #include "platform/terminal/private/terminal.h"
@@ -39,15 +40,6 @@ std::map<char, std::string> drive_map(const PcSettings& settings, const fs::path
     return folders;
 }
 
-std::optional<termios> modes_from(const std::string& bytes) {
-    if (bytes.size() != sizeof(termios)) {
-        return std::nullopt;
-    }
-    termios modes{};
-    std::memcpy(&modes, bytes.data(), sizeof modes);
-    return modes;
-}
-
 std::string bytes_of(const termios& modes) {
     return std::string(reinterpret_cast<const char*>(&modes), sizeof modes);
 }
@@ -61,8 +53,8 @@ struct RealParts {
                            : fs::current_path()),
           drives(drive_map(settings, start_folder), 'C'),
           display(find_library_root().value_or(fs::path{})),
-          terminal(TerminalOptions{"/dev/tty",
-                                   handed ? modes_from(handed->pc.terminal_modes) : std::nullopt}),
+          terminal(TerminalOptions{
+              "/dev/tty", handed ? shell_modes_from(handed->pc.terminal_modes) : std::nullopt}),
           keyboard(terminal, console, settings.sound),
           speaker(terminal, console, settings.sound),
           clock(terminal, console),
@@ -125,7 +117,7 @@ struct RealParts {
 // shell in the modes the first program found it in.
 void give_terminal_back(const SwitchValue& handed) {
     try {
-        Terminal terminal(TerminalOptions{"/dev/tty", modes_from(handed.pc.terminal_modes)});
+        Terminal terminal(TerminalOptions{"/dev/tty", shell_modes_from(handed.pc.terminal_modes)});
     } catch (const std::exception&) {
         // No terminal to give back.
     }
@@ -135,6 +127,7 @@ void give_terminal_back(const SwitchValue& handed) {
 
 int run_on_real_pc(std::string_view program_name, StartedFrom started_from,
                    const ProgramBody& body) {
+    open_missing_standard_descriptors();
     std::optional<SwitchValue> handed = take_switch_value();
     if (!handed && started_from == StartedFrom::system_only) {
         std::fprintf(stderr, "%.*s: part of the KADRIX system; start it with KADRIX\n",
