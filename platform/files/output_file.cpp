@@ -6,9 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/files/private/host_error.h"
 
@@ -17,6 +21,42 @@ namespace kadrix::platform {
 namespace {
 
 constexpr int create_attempts = 16;
+
+// The temporary files of saves under way, for a fatal signal's handler to
+// remove: a slot is claimed and filled, then published; the handler reads
+// only published slots and calls only unlinkat(). More saves at once than
+// slots: the rest are left to the erase of their directory, as after a
+// kill.
+struct UnfinishedSlot {
+    std::atomic<int> state{0};  // 0 free, 1 being filled or emptied, 2 published
+    int folder = -1;
+    std::array<char, 64> name{};
+};
+std::array<UnfinishedSlot, 16> g_unfinished;
+
+int publish_unfinished(int folder, const std::string& name) noexcept {
+    if (name.size() >= UnfinishedSlot{}.name.size()) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < g_unfinished.size(); ++i) {
+        UnfinishedSlot& slot = g_unfinished[i];
+        int expected = 0;
+        if (slot.state.compare_exchange_strong(expected, 1)) {
+            slot.folder = folder;
+            std::copy(name.begin(), name.end(), slot.name.begin());
+            slot.name[name.size()] = '\0';
+            slot.state.store(2);
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void withdraw_unfinished(int index) noexcept {
+    if (index >= 0) {
+        g_unfinished[static_cast<std::size_t>(index)].state.store(0);
+    }
+}
 constexpr std::string_view temporary_prefix = ".kadrix-";
 constexpr std::string_view temporary_suffix = ".tmp";
 
@@ -59,6 +99,7 @@ OutputFile::OutputFile(HostFd folder, std::string target_host_name,
         m_temporary.clear();
         throw_errno(error_number, location);
     }
+    m_unfinished_slot = publish_unfinished(m_folder.get(), m_temporary);
     if (target_mode) {
         fchmod(m_fd.get(), static_cast<mode_t>(*target_mode & 07777));
     }
@@ -96,6 +137,7 @@ void OutputFile::commit(int location) {
     if (renameat(m_folder.get(), m_temporary.c_str(), m_folder.get(), m_target.c_str()) != 0) {
         fail_errno(errno, location);
     }
+    withdraw_unfinished(std::exchange(m_unfinished_slot, -1));
     m_temporary.clear();  // it is the target now
     // A file system that cannot flush a folder says EINVAL; the rename is then
     // as durable as that file system makes it.
@@ -119,6 +161,15 @@ void OutputFile::abandon() noexcept {
     if (!m_temporary.empty()) {
         unlinkat(m_folder.get(), m_temporary.c_str(), 0);
         m_temporary.clear();
+    }
+    withdraw_unfinished(std::exchange(m_unfinished_slot, -1));
+}
+
+void remove_unfinished_temporaries() noexcept {
+    for (UnfinishedSlot& slot : g_unfinished) {
+        if (slot.state.load() == 2) {
+            unlinkat(slot.folder, slot.name.data(), 0);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/display/display_service.h"
 #include "platform/display/library_root.h"
 #include "platform/files/private/folder_drives.h"
+#include "platform/files/private/output_file.h"
 #include "platform/printer/private/open_printer.h"
 #include "platform/programs/private/exec_programs.h"
 #include "platform/programs/private/program_locator.h"
@@ -21,6 +22,7 @@
 #include "platform/terminal/private/terminal.h"
 #include "platform/terminal/private/terminal_clock.h"
 #include "platform/terminal/private/terminal_keyboard.h"
+#include "platform/terminal/private/terminal_signals.h"
 #include "platform/terminal/private/terminal_speaker.h"
 
 namespace kadrix::platform {
@@ -128,6 +130,8 @@ void give_terminal_back(const SwitchValue& handed) {
 int run_on_real_pc(std::string_view program_name, StartedFrom started_from,
                    const ProgramBody& body) {
     open_missing_standard_descriptors();
+    // A save cut off by SIGTERM, SIGHUP, ... leaves no temporary file.
+    set_fatal_signal_hook(remove_unfinished_temporaries);
     std::optional<SwitchValue> handed = take_switch_value();
     if (!handed && started_from == StartedFrom::system_only) {
         std::fprintf(stderr, "%.*s: part of the KADRIX system; start it with KADRIX\n",

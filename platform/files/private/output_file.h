@@ -49,7 +49,13 @@ private:
     std::string m_temporary;
     HostFd m_fd;
     std::optional<FailureCode> m_failure;
+    int m_unfinished_slot = -1;  // where a fatal signal finds the temporary file
 };
+
+// Removes the temporary files of every save under way, leaving their targets
+// as they were: for the handler of a fatal signal (SIGTERM, SIGHUP, ...),
+// which ends the process right after. Async-signal-safe.
+void remove_unfinished_temporaries() noexcept;
 
 // Whether a host name is the temporary file of a save whose process no
 // longer runs: it was killed before it could commit or abandon the file.
