@@ -132,6 +132,33 @@ void scan_host_entries(int folder, const HostEntryVisitor& visit, int location) 
     }
 }
 
+namespace {
+
+HostFileIdentity identity_of(const struct stat& st) {
+    return HostFileIdentity{
+        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+        static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+std::optional<HostFileIdentity> host_fd_identity(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return std::nullopt;
+    }
+    return identity_of(st);
+}
+
+std::optional<HostFileIdentity> host_file_identity(int folder, const std::string& host_name) {
+    struct stat st {};
+    if (fstatat(folder, host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    return identity_of(st);
+}
+
 std::uint64_t host_file_size(int folder, const std::string& host_name) {
     struct stat st {};
     if (fstatat(folder, host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

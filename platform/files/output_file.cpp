@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <random>
 #include <string>
 #include <utility>
@@ -33,6 +34,9 @@ struct UnfinishedSlot {
     std::array<char, 64> name{};
 };
 std::array<UnfinishedSlot, 16> g_unfinished;
+
+// Versions kept by this process so far, which makes each kept name its own.
+std::atomic<unsigned> g_kept_count{0};
 
 int publish_unfinished(int folder, const std::string& name) noexcept {
     if (name.size() >= UnfinishedSlot{}.name.size()) {
@@ -59,6 +63,7 @@ void withdraw_unfinished(int index) noexcept {
 }
 constexpr std::string_view temporary_prefix = ".kadrix-";
 constexpr std::string_view temporary_suffix = ".tmp";
+constexpr std::string_view kept_prefix = ".kadrix-kept-";
 
 std::string temporary_name(std::mt19937_64& random) {
     return std::string(temporary_prefix) + std::to_string(getpid()) + "-" +
@@ -83,8 +88,9 @@ std::optional<long> take_number(std::string_view& text) {
 }  // namespace
 
 OutputFile::OutputFile(HostFd folder, std::string target_host_name,
-                       std::optional<unsigned> target_mode, int location)
-    : m_folder(std::move(folder)), m_target(std::move(target_host_name)) {
+                       std::optional<unsigned> target_mode, std::optional<HostFileIdentity> seen,
+                       int location)
+    : m_folder(std::move(folder)), m_target(std::move(target_host_name)), m_seen(seen) {
     std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < create_attempts; ++attempt) {
         m_temporary = temporary_name(random);
@@ -131,18 +137,51 @@ void OutputFile::commit(int location) {
     if (fsync(m_fd.get()) != 0) {
         fail_errno(errno, location);
     }
+    const auto written = host_fd_identity(m_fd.get());
     if (::close(m_fd.release()) != 0 && errno != EINTR) {
         fail_errno(errno, location);
     }
+    keep_version_not_seen(location);
     if (renameat(m_folder.get(), m_temporary.c_str(), m_folder.get(), m_target.c_str()) != 0) {
         fail_errno(errno, location);
     }
     withdraw_unfinished(std::exchange(m_unfinished_slot, -1));
     m_temporary.clear();  // it is the target now
+    m_committed = written;
     // A file system that cannot flush a folder says EINVAL; the rename is then
     // as durable as that file system makes it.
     if (fsync(m_folder.get()) != 0 && errno != EINVAL) {
         fail_errno(errno, location);
+    }
+}
+
+// A target changed since it was seen is linked to a kept name before the
+// rename replaces it; where the file system has no hard links it is renamed
+// there instead, which leaves the name missing for a moment. Either way the
+// flush of the folder after the rename makes the kept name durable too. An
+// empty version (a probe file) holds nothing to keep.
+void OutputFile::keep_version_not_seen(int location) {
+    if (!m_seen) {
+        return;
+    }
+    const auto now_there = host_file_identity(m_folder.get(), m_target);
+    if (!now_there || *now_there == *m_seen || now_there->size == 0) {
+        return;
+    }
+    for (int attempt = 0; attempt < create_attempts; ++attempt) {
+        const std::string kept =
+            kept_name_of(m_target, std::time(nullptr), getpid(), g_kept_count.fetch_add(1));
+        if (linkat(m_folder.get(), m_target.c_str(), m_folder.get(), kept.c_str(), 0) == 0) {
+            return;
+        }
+        if (errno == EEXIST) {
+            continue;  // another workstation's process of the same number
+        }
+        if (renameat(m_folder.get(), m_target.c_str(), m_folder.get(), kept.c_str()) != 0 &&
+            errno != ENOENT) {
+            fail_errno(errno, location);
+        }
+        return;
     }
 }
 
@@ -171,6 +210,21 @@ void remove_unfinished_temporaries() noexcept {
             unlinkat(slot.folder, slot.name.data(), 0);
         }
     }
+}
+
+std::string kept_name_of(std::string_view target_host_name, std::int64_t unix_time, long pid,
+                         unsigned count) {
+    const auto t = static_cast<std::time_t>(unix_time);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    std::array<char, 16> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%d%H%M%S", &utc);
+    return std::string(kept_prefix) + std::string(target_host_name) + "-" + stamp.data() + "-" +
+           std::to_string(pid) + "-" + std::to_string(count);
+}
+
+bool is_kept_version(std::string_view host_name) {
+    return host_name.starts_with(kept_prefix) && host_name.size() > kept_prefix.size();
 }
 
 bool is_abandoned_temporary(std::string_view host_name) {
