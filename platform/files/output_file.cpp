@@ -156,26 +156,33 @@ void OutputFile::commit(int location) {
 }
 
 // A target changed since it was seen is linked to a kept name before the
-// rename replaces it; where the file system has no hard links it is renamed
-// there instead, which leaves the name missing for a moment. Either way the
-// flush of the folder after the rename makes the kept name durable too. An
-// empty version (a probe file) holds nothing to keep.
+// rename replaces it. A link that finds the version gone (ENOENT: a third
+// save replaced it in between) looks again. Where the file system has no
+// hard links the version is renamed there instead, which leaves the name
+// missing for a moment. Either way the flush of the folder after the rename
+// makes the kept name durable too. An empty version (a probe file) holds
+// nothing to keep.
 void OutputFile::keep_version_not_seen(int location) {
     if (!m_seen) {
         return;
     }
-    const auto now_there = host_file_identity(m_folder.get(), m_target);
-    if (!now_there || *now_there == *m_seen || now_there->size == 0) {
-        return;
-    }
     for (int attempt = 0; attempt < create_attempts; ++attempt) {
+        const auto now_there = host_file_identity(m_folder.get(), m_target);
+        if (!now_there || *now_there == *m_seen || now_there->size == 0) {
+            return;
+        }
         const std::string kept =
             kept_name_of(m_target, std::time(nullptr), getpid(), g_kept_count.fetch_add(1));
         if (linkat(m_folder.get(), m_target.c_str(), m_folder.get(), kept.c_str(), 0) == 0) {
             return;
         }
-        if (errno == EEXIST) {
-            continue;  // another workstation's process of the same number
+        const int error_number = errno;
+        if (error_number == EEXIST || error_number == ENOENT) {
+            continue;  // a name another process took, or a version just replaced
+        }
+        if (error_number != EPERM && error_number != EOPNOTSUPP && error_number != ENOSYS &&
+            error_number != EMLINK) {
+            fail_errno(error_number, location);
         }
         if (renameat(m_folder.get(), m_target.c_str(), m_folder.get(), kept.c_str()) != 0 &&
             errno != ENOENT) {
