@@ -351,6 +351,27 @@ TEST_F(CrashConsistency, ADirectoryHoldingOnlyAKilledSaveCanBeErased) {
     EXPECT_EQ(testing::read_host_file(folder / "BUSY" / "00000018.220"), "00000018\r\n");
 }
 
+// A directory that lists as empty but holds hidden files that are no
+// temporary file of a dead save (a version kept beside a save, a file of
+// another system) is not erased: the erase says why as for a directory that
+// is not empty, and the hidden files stay as they were.
+TEST_F(CrashConsistency, ADirectoryHoldingOtherHiddenFilesIsNotErasedAndSaysWhy) {
+    for (const char* hidden :
+         {".kadrix-kept-00000017.220-20260105143012-4711-0", ".DS_Store", ".kadrix-1-1.tmp"}) {
+        fs::create_directory(folder / "OLD");
+        testing::write_host_file(folder / "OLD" / hidden, "00000017,KEPT\r\n");
+        // One left by a killed save beside it is removed all the same.
+        testing::write_host_file(folder / "OLD" / ".kadrix-999999999-1.tmp", "HALF");
+        FolderDrives drives({{'C', folder.string()}}, 'C');
+        EXPECT_TRUE(drives.list("C:\\OLD\\*.*", EntrySizes::skip, loc).empty());
+        EXPECT_EQ(testing::failure_of([&] { drives.remove_directory("C:\\OLD", loc); }),
+                  FailureCode::access_error)
+            << hidden;
+        EXPECT_EQ(testing::read_host_file(folder / "OLD" / hidden), "00000017,KEPT\r\n");
+        fs::remove_all(folder / "OLD");
+    }
+}
+
 // A save ended by a signal that can be caught leaves no temporary file: the
 // terminal's handler removes it (through the hook every program sets) before
 // the signal ends the process, and the old file stays whole.
