@@ -7,7 +7,7 @@
 # shared runtime.
 function(_kadrix_quick_start target)
   target_link_options(${target} PRIVATE LINKER:-O1 LINKER:--as-needed LINKER:--gc-sections)
-  if(KADRIX_STATIC_CXX_RUNTIME AND NOT KADRIX_SANITIZE AND NOT KADRIX_FUZZ)
+  if(KADRIX_STATIC_CXX_RUNTIME AND NOT KADRIX_SANITIZE AND NOT KADRIX_TSAN AND NOT KADRIX_FUZZ)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()

@@ -148,6 +148,7 @@ LabelStep LabelProgram::save() {
     save_record(m_pc.drives, m_table, m_state.drive_spec, m_state.record, m_state.settings,
                 m_state.hand_over.accessionSuffix, location::save,
                 [this] { install_trap(m_state, m_table.traps, TrapStep::save_line_written); });
+    install_trap(m_state, m_table.traps, TrapStep::save_closed);
     return LabelStep::another_record_question;
 }
 

@@ -21,6 +21,7 @@ enum class TrapStep {
     print_run,          // the start of a print run, before byte 15
     save_start,         // before the data file is created
     save_line_written,  // after the record line is written, before the close
+    save_closed,        // after the close: the record is saved
     load_start,         // the load screen is entered, before it is drawn
     load_probe,         // the drive probe of the load
     load_listing,       // the data files are listed for a name to be typed

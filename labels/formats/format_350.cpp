@@ -70,15 +70,18 @@ constexpr RecordValue record_values[] = {
     suffix_value,
 };
 
-// The trap each step puts in force. The save keeps the save error trap only
-// until the record line is written: a failure at the close is the general
-// error trap's.
+// The trap each step puts in force. The save keeps the save error trap
+// until the data file is closed: the close is when the new file replaces the
+// old one, so a failure there (a flush or the rename: I/O error, disk full,
+// another device) is a record not saved, as in 220 and 100. The general
+// error trap is in force once the record is saved.
 constexpr StepTrap trap_installs[] = {
     {TrapStep::program_start,     T::none},
     {TrapStep::copies_prompt,     keep_trap},
     {TrapStep::print_run,         T::printer},
     {TrapStep::save_start,        T::save},
-    {TrapStep::save_line_written, T::general},
+    {TrapStep::save_line_written, keep_trap},
+    {TrapStep::save_closed,       T::general},
     {TrapStep::load_start,        T::general},
     {TrapStep::load_probe,        T::probe},
     {TrapStep::load_listing,      T::general},

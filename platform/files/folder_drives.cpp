@@ -243,8 +243,10 @@ FileHandle FolderDrives::open_output(std::string_view name, int location) {
     auto file = std::make_unique<OpenFile>();
     file->key = std::move(target.key);
     file->drive = target.path.drive;
-    file->output = std::make_unique<OutputFile>(std::move(target.parent), std::move(host_name),
-                                                mode, location);
+    const auto seen = m_seen.find(file->key);
+    file->output = std::make_unique<OutputFile>(
+        std::move(target.parent), std::move(host_name), mode,
+        seen == m_seen.end() ? std::nullopt : std::optional(seen->second), location);
     return add(std::move(file));
 }
 
@@ -279,8 +281,11 @@ FileHandle FolderDrives::open_input(std::string_view name, int location) {
     auto file = std::make_unique<OpenFile>();
     file->key = std::move(key);
     file->drive = path.drive;
-    file->input =
-        std::make_unique<InputFile>(open_host_file(parent.get(), entry->host_name, location));
+    HostFd fd = open_host_file(parent.get(), entry->host_name, location);
+    if (const auto identity = host_fd_identity(fd.get())) {
+        m_seen[file->key] = *identity;
+    }
+    file->input = std::make_unique<InputFile>(std::move(fd));
     return add(std::move(file));
 }
 
@@ -307,6 +312,9 @@ void FolderDrives::close(FileHandle handle, int location) {
         file->output->fail(*code, location);
     }
     file->output->commit(location);
+    if (const auto& committed = file->output->committed()) {
+        m_seen[file->key] = *committed;
+    }
 }
 
 void FolderDrives::close_all() {

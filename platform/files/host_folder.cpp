@@ -132,6 +132,33 @@ void scan_host_entries(int folder, const HostEntryVisitor& visit, int location) 
     }
 }
 
+namespace {
+
+HostFileIdentity identity_of(const struct stat& st) {
+    return HostFileIdentity{
+        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+        static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+std::optional<HostFileIdentity> host_fd_identity(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return std::nullopt;
+    }
+    return identity_of(st);
+}
+
+std::optional<HostFileIdentity> host_file_identity(int folder, const std::string& host_name) {
+    struct stat st {};
+    if (fstatat(folder, host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    return identity_of(st);
+}
+
 std::uint64_t host_file_size(int folder, const std::string& host_name) {
     struct stat st {};
     if (fstatat(folder, host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -178,10 +205,25 @@ void make_empty_host_file(int folder, const std::string& host_name, int location
     }
 }
 
+namespace {
+
+// A new or removed name is on the disk only once its folder is flushed: a
+// record saved into a directory just made would otherwise be lost with the
+// directory at a power cut, although the save flushed its own folder. As in
+// the atomic replace, a file system that cannot flush a folder says EINVAL.
+void flush_folder(int folder, int location) {
+    if (fsync(folder) != 0 && errno != EINVAL) {
+        throw_errno(errno, location);
+    }
+}
+
+}  // namespace
+
 void make_host_directory(int folder, const std::string& host_name, int location) {
     if (mkdirat(folder, host_name.c_str(), 0777) != 0) {
         throw_errno(errno, location);
     }
+    flush_folder(folder, location);
 }
 
 // Removes the temporaries that killed saves left in the subdirectory
@@ -212,6 +254,7 @@ bool remove_abandoned_temporaries(int folder, const std::string& host_name) {
 // empty, so it is removed as an empty one.
 void remove_host_directory(int folder, const std::string& host_name, int location) {
     if (unlinkat(folder, host_name.c_str(), AT_REMOVEDIR) == 0) {
+        flush_folder(folder, location);
         return;
     }
     int error_number = errno;
@@ -219,6 +262,7 @@ void remove_host_directory(int folder, const std::string& host_name, int locatio
     if ((error_number == ENOTEMPTY || error_number == EEXIST) &&
         remove_abandoned_temporaries(folder, host_name)) {
         if (unlinkat(folder, host_name.c_str(), AT_REMOVEDIR) == 0) {
+            flush_folder(folder, location);
             return;
         }
         error_number = errno;

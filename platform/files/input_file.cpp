@@ -40,23 +40,37 @@ int InputFile::next_byte(int location) {
 }
 
 std::string InputFile::read_line(std::size_t max_bytes, int location) {
+    if (m_rest_of_line) {
+        skip_rest_of_line(location);
+    }
     int byte = next_byte(location);
     if (byte < 0) {
         throw_condition(DriveCondition::input_past_end, location);
     }
+    // Reading stops at the bound: a line of gigabytes (a sparse file) would
+    // otherwise be read to its end before anything shows. The rest is only
+    // skipped if another line is asked for.
     std::string line;
     bool cut = false;
     for (; byte >= 0 && byte != '\n'; byte = next_byte(location)) {
-        if (line.size() < max_bytes) {
-            line.push_back(static_cast<char>(byte));
-        } else {
+        if (line.size() == max_bytes) {
+            --m_pos;  // not taken: it is still in the buffer
             cut = true;
+            break;
         }
+        line.push_back(static_cast<char>(byte));
     }
+    m_rest_of_line = cut;
     if (!cut && !line.empty() && line.back() == '\r') {
         line.pop_back();  // the CR of CR LF, or of a last line cut short
     }
     return line;
+}
+
+void InputFile::skip_rest_of_line(int location) {
+    m_rest_of_line = false;
+    for (int byte = next_byte(location); byte >= 0 && byte != '\n'; byte = next_byte(location)) {
+    }
 }
 
 }  // namespace kadrix::platform

@@ -6,9 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/files/private/host_error.h"
 
@@ -17,8 +22,48 @@ namespace kadrix::platform {
 namespace {
 
 constexpr int create_attempts = 16;
+
+// The temporary files of saves under way, for a fatal signal's handler to
+// remove: a slot is claimed and filled, then published; the handler reads
+// only published slots and calls only unlinkat(). More saves at once than
+// slots: the rest are left to the erase of their directory, as after a
+// kill.
+struct UnfinishedSlot {
+    std::atomic<int> state{0};  // 0 free, 1 being filled or emptied, 2 published
+    int folder = -1;
+    std::array<char, 64> name{};
+};
+std::array<UnfinishedSlot, 16> g_unfinished;
+
+// Versions kept by this process so far, which makes each kept name its own.
+std::atomic<unsigned> g_kept_count{0};
+
+int publish_unfinished(int folder, const std::string& name) noexcept {
+    if (name.size() >= UnfinishedSlot{}.name.size()) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < g_unfinished.size(); ++i) {
+        UnfinishedSlot& slot = g_unfinished[i];
+        int expected = 0;
+        if (slot.state.compare_exchange_strong(expected, 1)) {
+            slot.folder = folder;
+            std::copy(name.begin(), name.end(), slot.name.begin());
+            slot.name[name.size()] = '\0';
+            slot.state.store(2);
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void withdraw_unfinished(int index) noexcept {
+    if (index >= 0) {
+        g_unfinished[static_cast<std::size_t>(index)].state.store(0);
+    }
+}
 constexpr std::string_view temporary_prefix = ".kadrix-";
 constexpr std::string_view temporary_suffix = ".tmp";
+constexpr std::string_view kept_prefix = ".kadrix-kept-";
 
 std::string temporary_name(std::mt19937_64& random) {
     return std::string(temporary_prefix) + std::to_string(getpid()) + "-" +
@@ -43,8 +88,9 @@ std::optional<long> take_number(std::string_view& text) {
 }  // namespace
 
 OutputFile::OutputFile(HostFd folder, std::string target_host_name,
-                       std::optional<unsigned> target_mode, int location)
-    : m_folder(std::move(folder)), m_target(std::move(target_host_name)) {
+                       std::optional<unsigned> target_mode, std::optional<HostFileIdentity> seen,
+                       int location)
+    : m_folder(std::move(folder)), m_target(std::move(target_host_name)), m_seen(seen) {
     std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < create_attempts; ++attempt) {
         m_temporary = temporary_name(random);
@@ -59,6 +105,7 @@ OutputFile::OutputFile(HostFd folder, std::string target_host_name,
         m_temporary.clear();
         throw_errno(error_number, location);
     }
+    m_unfinished_slot = publish_unfinished(m_folder.get(), m_temporary);
     if (target_mode) {
         fchmod(m_fd.get(), static_cast<mode_t>(*target_mode & 07777));
     }
@@ -90,17 +137,58 @@ void OutputFile::commit(int location) {
     if (fsync(m_fd.get()) != 0) {
         fail_errno(errno, location);
     }
+    const auto written = host_fd_identity(m_fd.get());
     if (::close(m_fd.release()) != 0 && errno != EINTR) {
         fail_errno(errno, location);
     }
+    keep_version_not_seen(location);
     if (renameat(m_folder.get(), m_temporary.c_str(), m_folder.get(), m_target.c_str()) != 0) {
         fail_errno(errno, location);
     }
+    withdraw_unfinished(std::exchange(m_unfinished_slot, -1));
     m_temporary.clear();  // it is the target now
+    m_committed = written;
     // A file system that cannot flush a folder says EINVAL; the rename is then
     // as durable as that file system makes it.
     if (fsync(m_folder.get()) != 0 && errno != EINVAL) {
         fail_errno(errno, location);
+    }
+}
+
+// A target changed since it was seen is linked to a kept name before the
+// rename replaces it. A link that finds the version gone (ENOENT: a third
+// save replaced it in between) looks again. Where the file system has no
+// hard links the version is renamed there instead, which leaves the name
+// missing for a moment. Either way the flush of the folder after the rename
+// makes the kept name durable too. An empty version (a probe file) holds
+// nothing to keep.
+void OutputFile::keep_version_not_seen(int location) {
+    if (!m_seen) {
+        return;
+    }
+    for (int attempt = 0; attempt < create_attempts; ++attempt) {
+        const auto now_there = host_file_identity(m_folder.get(), m_target);
+        if (!now_there || *now_there == *m_seen || now_there->size == 0) {
+            return;
+        }
+        const std::string kept =
+            kept_name_of(m_target, std::time(nullptr), getpid(), g_kept_count.fetch_add(1));
+        if (linkat(m_folder.get(), m_target.c_str(), m_folder.get(), kept.c_str(), 0) == 0) {
+            return;
+        }
+        const int error_number = errno;
+        if (error_number == EEXIST || error_number == ENOENT) {
+            continue;  // a name another process took, or a version just replaced
+        }
+        if (error_number != EPERM && error_number != EOPNOTSUPP && error_number != ENOSYS &&
+            error_number != EMLINK) {
+            fail_errno(error_number, location);
+        }
+        if (renameat(m_folder.get(), m_target.c_str(), m_folder.get(), kept.c_str()) != 0 &&
+            errno != ENOENT) {
+            fail_errno(errno, location);
+        }
+        return;
     }
 }
 
@@ -120,6 +208,30 @@ void OutputFile::abandon() noexcept {
         unlinkat(m_folder.get(), m_temporary.c_str(), 0);
         m_temporary.clear();
     }
+    withdraw_unfinished(std::exchange(m_unfinished_slot, -1));
+}
+
+void remove_unfinished_temporaries() noexcept {
+    for (UnfinishedSlot& slot : g_unfinished) {
+        if (slot.state.load() == 2) {
+            unlinkat(slot.folder, slot.name.data(), 0);
+        }
+    }
+}
+
+std::string kept_name_of(std::string_view target_host_name, std::int64_t unix_time, long pid,
+                         unsigned count) {
+    const auto t = static_cast<std::time_t>(unix_time);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    std::array<char, 16> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%d%H%M%S", &utc);
+    return std::string(kept_prefix) + std::string(target_host_name) + "-" + stamp.data() + "-" +
+           std::to_string(pid) + "-" + std::to_string(count);
+}
+
+bool is_kept_version(std::string_view host_name) {
+    return host_name.starts_with(kept_prefix) && host_name.size() > kept_prefix.size();
 }
 
 bool is_abandoned_temporary(std::string_view host_name) {

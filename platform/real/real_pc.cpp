@@ -10,6 +10,7 @@
 #include "platform/display/display_service.h"
 #include "platform/display/library_root.h"
 #include "platform/files/private/folder_drives.h"
+#include "platform/files/private/output_file.h"
 #include "platform/printer/private/open_printer.h"
 #include "platform/programs/private/exec_programs.h"
 #include "platform/programs/private/program_locator.h"
@@ -17,11 +18,13 @@
 #include "platform/real/private/counting_printer.h"
 #include "platform/real/private/presenting_drives.h"
 #include "platform/real/private/presenting_printer.h"
+#include "platform/real/private/start_guards.h"
 #include "platform/settings/pc_settings.h"
 #include "platform/settings/private/settings_file.h"
 #include "platform/terminal/private/terminal.h"
 #include "platform/terminal/private/terminal_clock.h"
 #include "platform/terminal/private/terminal_keyboard.h"
+#include "platform/terminal/private/terminal_signals.h"
 #include "platform/terminal/private/terminal_speaker.h"
 
 namespace kadrix::platform {
@@ -41,15 +44,6 @@ std::map<char, std::string> drive_map(const PcSettings& settings, const fs::path
     return folders;
 }
 
-std::optional<termios> modes_from(const std::string& bytes) {
-    if (bytes.size() != sizeof(termios)) {
-        return std::nullopt;
-    }
-    termios modes{};
-    std::memcpy(&modes, bytes.data(), sizeof modes);
-    return modes;
-}
-
 std::string bytes_of(const termios& modes) {
     return std::string(reinterpret_cast<const char*>(&modes), sizeof modes);
 }
@@ -64,8 +58,8 @@ struct RealParts {
                            : fs::current_path()),
           drives(drive_map(settings, start_folder), 'C'),
           display(find_library_root().value_or(fs::path{})),
-          terminal(TerminalOptions{"/dev/tty",
-                                   handed ? modes_from(handed->pc.terminal_modes) : std::nullopt}),
+          terminal(TerminalOptions{
+              "/dev/tty", handed ? shell_modes_from(handed->pc.terminal_modes) : std::nullopt}),
           keyboard(terminal, console, settings.sound),
           speaker(terminal, console, settings.sound),
           clock(terminal, console),
@@ -131,7 +125,7 @@ struct RealParts {
 // shell in the modes the first program found it in.
 void give_terminal_back(const SwitchValue& handed) {
     try {
-        Terminal terminal(TerminalOptions{"/dev/tty", modes_from(handed.pc.terminal_modes)});
+        Terminal terminal(TerminalOptions{"/dev/tty", shell_modes_from(handed.pc.terminal_modes)});
     } catch (const std::exception&) {
         // No terminal to give back.
     }
@@ -159,9 +153,12 @@ void tell_print_runs(std::uint32_t runs, const fs::path& file) {
 
 int run_on_real_pc(int argc, char** argv, std::string_view program_name, StartedFrom started_from,
                    const ProgramBody& body) {
+    open_missing_standard_descriptors();
     if (const auto answered = answer_command_line(program_name, argc, argv)) {
         return *answered;
     }
+    // A save cut off by SIGTERM, SIGHUP, ... leaves no temporary file.
+    set_fatal_signal_hook(remove_unfinished_temporaries);
     std::optional<SwitchValue> handed = take_switch_value();
     if (!handed && started_from == StartedFrom::system_only) {
         std::fprintf(stderr, "%.*s: part of the KADRIX system; start it with KADRIX\n",

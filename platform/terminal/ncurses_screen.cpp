@@ -4,8 +4,11 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -72,10 +75,35 @@ bool places_the_cursor() {
     return cup != nullptr && reinterpret_cast<std::intptr_t>(cup) != -1;
 }
 
+// A file-size limit applies to the in-memory file as to any file: under one,
+// the output goes through a pipe instead, which no limit applies to. The
+// pipe holds far more than one update of the screen (1 MiB where the host
+// allows it, else 64 KiB) and is emptied after each update.
+bool under_file_size_limit() {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
+constexpr int pipe_bytes = 1 << 20;
+
 }  // namespace
 
-NcursesScreen::NcursesScreen(int rows, int cols)
-    : m_output(::memfd_create("kadrix-terminal-output", MFD_CLOEXEC)) {
+UniqueFd NcursesScreen::open_output() {
+    if (!under_file_size_limit()) {
+        return UniqueFd(::memfd_create("kadrix-terminal-output", MFD_CLOEXEC));
+    }
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return UniqueFd();
+    }
+    UniqueFd write_end(ends[1]);
+    m_pipe_read.reset(ends[0]);
+    ::fcntl(ends[1], F_SETPIPE_SZ, pipe_bytes);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    return write_end;
+}
+
+NcursesScreen::NcursesScreen(int rows, int cols) : m_output(open_output()) {
     if (!m_output) {
         fail("cannot buffer the terminal output");
     }
@@ -114,6 +142,9 @@ NcursesScreen::~NcursesScreen() {
 }
 
 std::string NcursesScreen::take_output() {
+    if (m_pipe_read) {
+        return drain_pipe();
+    }
     const int fd = m_output.get();
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
     if (end <= 0) {
@@ -135,6 +166,21 @@ std::string NcursesScreen::take_output() {
     // is where the writing stopped.
     ::lseek(fd, 0, SEEK_SET);
     return bytes;
+}
+
+std::string NcursesScreen::drain_pipe() {
+    std::string bytes;
+    std::array<char, 16384> chunk{};
+    while (true) {
+        const ssize_t n = ::read(m_pipe_read.get(), chunk.data(), chunk.size());
+        if (n > 0) {
+            bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return bytes;  // nothing more for now (EAGAIN)
+        }
+    }
 }
 
 }  // namespace kadrix::platform

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,11 +23,14 @@ namespace {
 constexpr std::size_t max_sequence = 256;
 constexpr std::size_t alternate_stack_bytes = std::size_t{64} * 1024;
 
-// Every signal but the last two ends the process by default, so the terminal
-// must be put back first; SIGTSTP stops it and SIGWINCH reports a resize.
+// Every signal but the last three ends the process by default, so the
+// terminal must be put back first; SIGTSTP stops it, SIGWINCH reports a
+// resize, and SIGXFSZ is caught and does nothing, so that a write over the
+// file-size limit fails with EFBIG (a full disk to the program) instead of
+// ending it. A caught signal is default again in a program started by exec.
 constexpr std::array handled_signals = {
-    SIGHUP, SIGINT,  SIGQUIT, SIGTERM, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV,
-    SIGSYS, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGTSTP, SIGWINCH};
+    SIGHUP, SIGINT,  SIGQUIT, SIGTERM, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,   SIGFPE, SIGSEGV,
+    SIGSYS, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGTSTP, SIGWINCH, SIGXFSZ};
 constexpr int signal_limit = 65;
 
 struct Sequence {
@@ -48,6 +52,8 @@ struct HandlerState {
     stack_t previous_stack{};
 };
 HandlerState g_state;
+// Run by a fatal signal's handler before anything else (set_fatal_signal_hook).
+std::atomic<FatalSignalHook> g_fatal_hook{nullptr};
 
 void copy_sequence(std::string_view from, Sequence& to) {
     to.length = std::min(from.size(), max_sequence);
@@ -92,6 +98,9 @@ void notify(char event) {
 void on_fatal(int sig) {
     // SA_RESETHAND has made the action the default one again.
     const int saved = errno;
+    if (const FatalSignalHook hook = g_fatal_hook.load()) {
+        hook();
+    }
     if (g_state.armed) {
         g_state.armed = 0;
         restore_terminal(true);
@@ -132,6 +141,10 @@ void on_resize(int) {
     errno = saved;
 }
 
+void on_file_size_limit(int) {
+    // Nothing: the write that went over the limit fails with EFBIG.
+}
+
 void restore_at_exit() {
     if (g_state.armed) {
         g_state.armed = 0;
@@ -150,6 +163,9 @@ struct sigaction action_for(int sig) {
         action.sa_flags = SA_RESTART;
     } else if (sig == SIGTSTP) {
         action.sa_handler = on_stop;
+        action.sa_flags = SA_RESTART;
+    } else if (sig == SIGXFSZ) {
+        action.sa_handler = on_file_size_limit;
         action.sa_flags = SA_RESTART;
     } else {
         // On the alternate stack: after a stack overflow the normal one has
@@ -187,6 +203,10 @@ void with_signals_blocked(F f) {
 }
 
 }  // namespace
+
+void set_fatal_signal_hook(FatalSignalHook hook) {
+    g_fatal_hook.store(hook);
+}
 
 TerminalSignals::TerminalSignals(int event_fd)
     // Not cleared: a stack needs no zeros, and clearing 64 KiB would touch

@@ -230,6 +230,27 @@ TEST_F(FolderDrivesTest, ReadsLinesUpToLfWithoutTheCr) {
     }
 }
 
+// A line is read no further than its bound: a sparse file of a terabyte
+// without a line end (a data file or a CONFIG.DRV) gives its first bytes at
+// once instead of being read to its end, which would take the better part
+// of an hour.
+TEST_F(FolderDrivesTest, StopsReadingALineAtItsBound) {
+    constexpr std::size_t bound = 4097;
+    for (const char* name : {"HUGE.350", "CONFIG.DRV"}) {
+        write_host_file(host('C', name), "00000017,");
+        std::error_code error;
+        fs::resize_file(host('C', name), std::uintmax_t{1} << 40, error);
+        if (error) {
+            GTEST_SKIP() << "no sparse file of a terabyte here: " << error.message();
+        }
+        auto file = drives.open_input(name, here);
+        const std::string line = drives.read_line(file, bound, here);
+        drives.close(file, here);
+        EXPECT_EQ(line, "00000017," + std::string(bound - 9, '\0')) << name;
+        fs::remove(host('C', name));
+    }
+}
+
 TEST_F(FolderDrivesTest, WritesBytesAsTheyAreAndNamesAsUtf8) {
     std::string all;
     for (int b = 0; b < 256; ++b) {

@@ -95,7 +95,9 @@ TEST(TrapTable, EachStepInstallsItsTrapPerProgram) {
         {S::copies_prompt, std::nullopt, std::nullopt, T::general},
         {S::print_run, T::printer, T::printer, T::printer},
         {S::save_start, T::save, T::save, T::save},
-        {S::save_line_written, std::nullopt, T::general, std::nullopt},
+        {S::save_line_written, std::nullopt, std::nullopt, std::nullopt},
+        // The close is the commit: 350's general trap comes after it.
+        {S::save_closed, std::nullopt, T::general, std::nullopt},
         {S::load_start, T::general, T::general, T::general},
         {S::load_probe, T::probe, T::probe, T::probe},
         {S::load_listing, T::general, T::general, T::general},

@@ -228,28 +228,18 @@ void add_save_rows(std::vector<FaultRow>& rows, const Program& p) {
         save_trap("an accession number no DOS file takes", {}, printed_record(p, "0000001*"));
     bad_name.printed.reset();
     rows.push_back(bad_name);
-    // At the close 350 has put its general error trap in force.
-    FaultRow full_at_close = save_trap(
-        "disk full at the close", drive_fault(DriveStep::close_output, FailureCode::disk_full));
-    FaultRow protected_at_close =
-        save_trap("write-protected at the close",
-                  drive_fault(DriveStep::close_output, FailureCode::write_protected));
-    if (p.name == "350") {
-        full_at_close.command = saving_box;
-        full_at_close.shown = Shown{1, 1, "ERROR  61  IN LINE 2600 ", yellow};
-        full_at_close.tones = 1;
-        full_at_close.pauses = {3};
-        full_at_close.close_all = 0;
-        full_at_close.next = Next::start_menu;
-        protected_at_close.command = p.load_screen();
-        protected_at_close.shown = Shown{18, 20, " DISK WRITE PROTECTED", yellow};
-        protected_at_close.tones = 1;
-        protected_at_close.pauses = {};
-        protected_at_close.next = Next::load_listing;
-        protected_at_close.keys = protected_at_close.keys + wait_keys;
+    // A failure at the close (the commit: a flush or the rename) is a record
+    // not saved in every program, whatever the host said.
+    const std::pair<const char*, FailureCode> at_close[] = {
+        {"an I/O error at the close", FailureCode::io_error},
+        {"disk full or over quota at the close", FailureCode::disk_full},
+        {"another device at the close", FailureCode::access_error},
+        {"write-protected at the close", FailureCode::write_protected},
+        {"the data drive not ready at the close", FailureCode::not_ready},
+    };
+    for (const auto& [name, code] : at_close) {
+        rows.push_back(save_trap(name, drive_fault(DriveStep::close_output, code)));
     }
-    rows.push_back(full_at_close);
-    rows.push_back(protected_at_close);
     // 100 after a save: the save error trap still takes a printer failure.
     if (p.name == "100") {
         FaultRow r = save_trap("out of paper in the alignment pattern after a save",

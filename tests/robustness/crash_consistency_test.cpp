@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -22,6 +23,8 @@
 
 #include "menu/main_menu_program.h"
 #include "platform/files/private/folder_drives.h"
+#include "platform/files/private/output_file.h"
+#include "platform/terminal/private/terminal_signals.h"
 #include "platform/virtual/virtual_clock.h"
 #include "platform/virtual/virtual_keyboard.h"
 #include "platform/virtual/virtual_printer.h"
@@ -346,6 +349,63 @@ TEST_F(CrashConsistency, ADirectoryHoldingOnlyAKilledSaveCanBeErased) {
     drives.write(open, "00000018\r\n", loc);
     drives.close(open, loc);
     EXPECT_EQ(testing::read_host_file(folder / "BUSY" / "00000018.220"), "00000018\r\n");
+}
+
+// A directory that lists as empty but holds hidden files that are no
+// temporary file of a dead save (a version kept beside a save, a file of
+// another system) is not erased: the erase says why as for a directory that
+// is not empty, and the hidden files stay as they were.
+TEST_F(CrashConsistency, ADirectoryHoldingOtherHiddenFilesIsNotErasedAndSaysWhy) {
+    for (const char* hidden :
+         {".kadrix-kept-00000017.220-20260105143012-4711-0", ".DS_Store", ".kadrix-1-1.tmp"}) {
+        fs::create_directory(folder / "OLD");
+        testing::write_host_file(folder / "OLD" / hidden, "00000017,KEPT\r\n");
+        // One left by a killed save beside it is removed all the same.
+        testing::write_host_file(folder / "OLD" / ".kadrix-999999999-1.tmp", "HALF");
+        FolderDrives drives({{'C', folder.string()}}, 'C');
+        EXPECT_TRUE(drives.list("C:\\OLD\\*.*", EntrySizes::skip, loc).empty());
+        EXPECT_EQ(testing::failure_of([&] { drives.remove_directory("C:\\OLD", loc); }),
+                  FailureCode::access_error)
+            << hidden;
+        EXPECT_EQ(testing::read_host_file(folder / "OLD" / hidden), "00000017,KEPT\r\n");
+        fs::remove_all(folder / "OLD");
+    }
+}
+
+// A save ended by a signal that can be caught leaves no temporary file: the
+// terminal's handler removes it (through the hook every program sets) before
+// the signal ends the process, and the old file stays whole.
+TEST_F(CrashConsistency, ASaveEndedByACatchableSignalLeavesNoTemporaryFile) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM}) {
+        testing::write_host_file(folder / "00000017.220", "00000017,OLD\r\n");
+        int pipe_ends[2];
+        ASSERT_EQ(::pipe(pipe_ends), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int events[2];
+            (void)!::pipe(events);
+            const TerminalSignals signals(events[1]);
+            set_fatal_signal_hook(remove_unfinished_temporaries);
+            FolderDrives drives({{'C', folder.string()}}, 'C');
+            const FileHandle h = drives.open_output("C:00000017.220", loc);
+            drives.write(h, "00000017,HALF A RECORD", loc);
+            const char ready = 1;
+            (void)!::write(pipe_ends[1], &ready, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char ready = 0;
+        ASSERT_EQ(::read(pipe_ends[0], &ready, 1), 1);
+        ASSERT_EQ(temporaries(), 1) << "the save under way has no temporary file to remove";
+        ::kill(child, sig);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(pipe_ends[0]);
+        ::close(pipe_ends[1]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
+        EXPECT_EQ(temporaries(), 0) << strsignal(sig);
+        EXPECT_EQ(testing::read_host_file(folder / "00000017.220"), "00000017,OLD\r\n");
+    }
 }
 
 }  // namespace

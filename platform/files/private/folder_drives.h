@@ -13,6 +13,7 @@
 #include "platform/files/dos_path.h"
 #include "platform/files/drives.h"
 #include "platform/files/private/fault_hook.h"
+#include "platform/files/private/host_folder.h"
 
 namespace kadrix::platform {
 
@@ -87,6 +88,10 @@ private:
     std::map<int, std::unique_ptr<OpenFile>> m_files;
     int m_next_handle = 1;
     FaultHook* m_hook = nullptr;
+    // The version of each file (by its DOS path) this program last read or
+    // wrote, so that a save can tell whether another workstation saved the
+    // file since (see OutputFile::commit).
+    std::map<std::string, HostFileIdentity> m_seen;
 };
 
 }  // namespace kadrix::platform

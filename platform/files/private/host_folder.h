@@ -49,6 +49,21 @@ std::optional<HostEntry> find_host_entry(int folder, const DosName& name, int lo
 using HostEntryVisitor = std::function<void(const HostEntry&, DosName&&)>;
 void scan_host_entries(int folder, const HostEntryVisitor& visit, int location);
 
+// What tells one version of a file from another: the file (device and
+// inode, new with every atomic replace), its size and its modification time.
+struct HostFileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t mtime_s = 0;
+    std::int64_t mtime_ns = 0;
+    friend bool operator==(const HostFileIdentity&, const HostFileIdentity&) = default;
+};
+// The identity of an open file, or of an entry of `folder`; nothing if it
+// cannot be read (or the entry is missing).
+std::optional<HostFileIdentity> host_fd_identity(int fd);
+std::optional<HostFileIdentity> host_file_identity(int folder, const std::string& host_name);
+
 // The size of a regular file in `folder`, 0 if it cannot be read.
 std::uint64_t host_file_size(int folder, const std::string& host_name);
 // The permission bits of an entry of `folder`, nothing if it cannot be read.
@@ -62,7 +77,8 @@ HostFd open_host_file(int folder, const std::string& host_name, int location);
 // Creates the regular file `host_name` of `folder` empty, or empties it, in
 // place and without a flush. Never blocks, even on a FIFO. Throws host errors.
 void make_empty_host_file(int folder, const std::string& host_name, int location);
-// Makes and removes a subdirectory of `folder`. Throw host errors; a folder
+// Makes and removes a subdirectory of `folder`, and flushes `folder` so that
+// the change is on the disk when they return. Throw host errors; a folder
 // that is not empty fails with 75.
 void make_host_directory(int folder, const std::string& host_name, int location);
 void remove_host_directory(int folder, const std::string& host_name, int location);

@@ -20,9 +20,10 @@ namespace kadrix::platform {
 class OutputFile {
 public:
     // Creates the temporary file in `folder` (which the object keeps open),
-    // with the mode of the file it will replace, if any.
+    // with the mode of the file it will replace, if any. `seen` is the
+    // version of the target this program last read or wrote, if any.
     OutputFile(HostFd folder, std::string target_host_name, std::optional<unsigned> target_mode,
-               int location);
+               std::optional<HostFileIdentity> seen, int location);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile() { abandon(); }
@@ -31,8 +32,13 @@ public:
     // Flushes the temporary file to the disk, renames it over the target and
     // flushes the folder; returns only when all of that has happened. Should
     // only the last flush fail, the new file is in place but the failure is
-    // still thrown, since the rename may not be on the disk.
+    // still thrown, since the rename may not be on the disk. If the target is
+    // no longer the version seen (another workstation saved it since), that
+    // version is kept beside it under a hidden name first (kept_name_of), so
+    // the save replaces nothing it has not seen; an empty one is not kept.
     void commit(int location);
+    // The version the commit put in place.
+    const std::optional<HostFileIdentity>& committed() const { return m_committed; }
     // Fails as the host would have with `code`: abandons the file and throws.
     [[noreturn]] void fail(FailureCode code, int location);
     // Removes the temporary file, keeping the target as it was.
@@ -43,13 +49,33 @@ public:
 
 private:
     [[noreturn]] void fail_errno(int error_number, int location);
+    void keep_version_not_seen(int location);
 
     HostFd m_folder;
     std::string m_target;
     std::string m_temporary;
     HostFd m_fd;
     std::optional<FailureCode> m_failure;
+    int m_unfinished_slot = -1;  // where a fatal signal finds the temporary file
+    std::optional<HostFileIdentity> m_seen;
+    std::optional<HostFileIdentity> m_committed;
 };
+
+// The hidden name under which a version that another workstation saved is
+// kept when a save replaces it unseen: ".kadrix-kept-", the target's host
+// name, the time (UTC, YYYYMMDDhhmmss), the process number and a count of
+// the versions that process kept, each after a "-":
+// ".kadrix-kept-00000017.350-20260105143012-4711-0". No listing shows it,
+// and the erase of a directory leaves it (it is no temporary file).
+std::string kept_name_of(std::string_view target_host_name, std::int64_t unix_time, long pid,
+                         unsigned count);
+// Whether a host name is such a kept version.
+bool is_kept_version(std::string_view host_name);
+
+// Removes the temporary files of every save under way, leaving their targets
+// as they were: for the handler of a fatal signal (SIGTERM, SIGHUP, ...),
+// which ends the process right after. Async-signal-safe.
+void remove_unfinished_temporaries() noexcept;
 
 // Whether a host name is the temporary file of a save whose process no
 // longer runs: it was killed before it could commit or abandon the file.

@@ -28,6 +28,12 @@ public:
     std::string take_output();
 
 private:
+    // The in-memory file ncurses writes to, or under a file-size limit the
+    // write end of a pipe (whose read end is m_pipe_read).
+    UniqueFd open_output();
+    std::string drain_pipe();
+
+    UniqueFd m_pipe_read;
     UniqueFd m_output;
     std::FILE* m_out = nullptr;
     std::FILE* m_in = nullptr;

@@ -29,6 +29,12 @@ struct RestoreData {
     bool console_tone = false;  // silence the Linux console's tone too
 };
 
+// A function a fatal signal's handler runs first, whether the terminal is
+// armed or not: async-signal-safe, quick, and never failing (the drives
+// remove the temporary files of saves under way). nullptr for none.
+using FatalSignalHook = void (*)() noexcept;
+void set_fatal_signal_hook(FatalSignalHook hook);
+
 class TerminalSignals {
 public:
     // Installs the handlers, disarmed: until arm(), a fatal signal just takes
