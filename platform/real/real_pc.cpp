@@ -55,7 +55,8 @@ std::string bytes_of(const termios& modes) {
 // The parts, in the order they must be built and torn down: the terminal is
 // restored last, after everything that might still draw.
 struct RealParts {
-    RealParts(const PcSettings& settings, std::optional<SwitchValue> handed)
+    RealParts(const PcSettings& settings, const SettingsPlaces& places,
+              std::optional<SwitchValue> handed)
         : start_folder(handed && !handed->pc.start_folder.empty()
                            ? fs::path(handed->pc.start_folder)
                            : fs::current_path()),
@@ -66,7 +67,7 @@ struct RealParts {
           keyboard(terminal, console, settings.sound),
           speaker(terminal, console, settings.sound),
           clock(terminal, console),
-          printer(open_printer(settings.printer)),
+          printer(open_printer(settings.printer, places.printer_log)),
           programs(running_executable(), hooks()) {
         console.attach_display(&display);
         console.attach_sink(&terminal);
@@ -155,7 +156,7 @@ int run_on_real_pc(std::string_view program_name, StartedFrom started_from,
     const auto& settings = std::get<PcSettings>(loaded);
     std::unique_ptr<RealParts> parts;
     try {
-        parts = std::make_unique<RealParts>(settings, handed);
+        parts = std::make_unique<RealParts>(settings, places, handed);
     } catch (const TerminalError& e) {
         accept_deferred_signals();
         std::fprintf(stderr, "KADRIX: %s\n", e.what());
