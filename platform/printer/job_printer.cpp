@@ -1,5 +1,7 @@
 #include "platform/printer/private/job_printer.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace kadrix::platform {
@@ -16,6 +18,17 @@ std::size_t sequence_length(unsigned char lead) {
         return lead < 0xf0 ? 3 : 1;
     }
     return lead >= 0xc0 ? 2 : 1;
+}
+
+// A lead byte and its continuation bytes, all there.
+bool well_formed(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence.front());
+    if (lead < 0xc0 || sequence.size() != sequence_length(lead)) {
+        return false;
+    }
+    return std::all_of(sequence.begin() + 1, sequence.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+    });
 }
 
 // The status of a failed run for the log: how the command ended, or else
@@ -52,10 +65,12 @@ std::string screen_line(std::string_view text) {
             ++i;
             continue;
         }
-        const std::size_t length = std::min(sequence_length(lead), line.size() - i);
-        const auto byte = utf8_to_cp437(std::string_view(line).substr(i, length));
+        const std::string_view sequence = std::string_view(line).substr(i, sequence_length(lead));
+        const auto byte = utf8_to_cp437(sequence);
         shown += byte ? *byte : std::string("?");
-        i += byte ? length : 1;
+        // A character code page 437 lacks is one question mark; a malformed
+        // byte is one too, and the next byte starts afresh.
+        i += byte || well_formed(sequence) ? sequence.size() : 1;
     }
     return shown;
 }
