@@ -119,8 +119,12 @@ std::optional<std::string> set_priority(Request& r, const std::string& v) {
     r.options.emplace_back("job-priority", v);
     return std::nullopt;
 }
+// lp's words for the two ends of job-hold-until; a time or another keyword
+// goes as it is.
 std::optional<std::string> set_hold(Request& r, const std::string& v) {
-    r.options.emplace_back("job-hold-until", v);
+    r.options.emplace_back("job-hold-until", v == "hold"        ? "indefinite"
+                                             : v == "immediate" ? "no-hold"
+                                                                : v);
     return std::nullopt;
 }
 std::optional<std::string> set_user(Request& r, const std::string& v) {
