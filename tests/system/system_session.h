@@ -25,6 +25,7 @@ public:
         std::filesystem::create_directories(start());
         ::setenv("XDG_CONFIG_HOME", (m_base / "config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (m_base / "data").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (m_base / "state").c_str(), 1);
         ::unsetenv("KADRIX_HANDOVER");
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(start());
@@ -42,6 +43,9 @@ public:
         return m_base / "data" / "kadrix" / "printer.prn";
     }
     std::filesystem::path settings_file() const { return m_base / "config" / "kadrix" / "pc.conf"; }
+    std::filesystem::path printer_log() const {
+        return m_base / "state" / "kadrix" / "printer.log";
+    }
 
 private:
     std::filesystem::path m_base;
