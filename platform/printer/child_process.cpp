@@ -57,7 +57,7 @@ std::string resolve(const std::string& name) {
     for (;;) {
         const std::size_t colon = folders.find(':');
         const std::string_view folder = folders.substr(0, colon);
-        const std::string candidate =
+        std::string candidate =
             (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
         if (executable_file(candidate)) {
             return candidate;
@@ -219,7 +219,7 @@ bool ChildProcess::wait_for_exit(milliseconds timeout, ErrorOutput* errors) {
         for (;;) {
             pollfd p[2] = {{m_pidfd.get(), POLLIN, 0}, {error_fd(), POLLIN, 0}};
             const int n = ::poll(p, 2, remaining_ms(deadline));
-            if (n > 0 && p[1].revents != 0) {
+            if (n > 0 && errors != nullptr && p[1].revents != 0) {
                 errors->drain();
             }
             if (n > 0 && p[0].revents != 0) {
@@ -241,7 +241,7 @@ bool ChildProcess::wait_for_exit(milliseconds timeout, ErrorOutput* errors) {
             return false;
         }
         pollfd p{error_fd(), POLLIN, 0};
-        if (::poll(&p, 1, std::min(10, remaining_ms(deadline))) > 0) {
+        if (::poll(&p, 1, std::min(10, remaining_ms(deadline))) > 0 && errors != nullptr) {
             errors->drain();
         }
     }

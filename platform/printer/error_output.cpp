@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <system_error>
 
 namespace kadrix::platform {
 
@@ -21,7 +20,7 @@ bool is_blank(char c) {
 ErrorOutput::ErrorOutput() {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
-        throw std::system_error(errno, std::generic_category(), "pipe");
+        return;  // no descriptors left: the command's errors go nowhere
     }
     m_ours.reset(ends[0]);
     m_command_end.reset(ends[1]);

@@ -62,7 +62,7 @@ bool poll_out(int fd, Clock::time_point deadline, ErrorOutput* errors = nullptr)
     for (;;) {
         pollfd p[2] = {{fd, POLLOUT, 0}, {errors != nullptr ? errors->fd() : -1, POLLIN, 0}};
         const int n = ::poll(p, 2, remaining_ms(deadline));
-        if (n > 0 && p[1].revents != 0) {
+        if (n > 0 && errors != nullptr && p[1].revents != 0) {
             errors->drain();
         }
         if (n > 0 && p[0].revents != 0) {

@@ -26,9 +26,8 @@ bool well_formed(std::string_view sequence) {
     if (lead < 0xc0 || sequence.size() != sequence_length(lead)) {
         return false;
     }
-    return std::all_of(sequence.begin() + 1, sequence.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
-    });
+    return std::all_of(sequence.begin() + 1, sequence.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; });
 }
 
 // The status of a failed run for the log: how the command ended, or else

@@ -39,7 +39,7 @@ TEST(PrinterFailureEndToEnd, AStoppedQueueShowsItsReasonOnTheBottomRowAndInTheLo
     write_settings(
         folders,
         "destination = command " + std::string(KADRIX_LP) + " -h " + cups.server() + " paused", 10);
-    const std::string reason = " kadrix-lp: the queue paused is stopped";
+    const std::string reason = " kadrix-lp: the queue paused is stopped (paused)";
 
     PtySession s({kadrix});
     ASSERT_NO_FATAL_FAILURE(cold_start_to_350(s));

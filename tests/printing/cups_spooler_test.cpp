@@ -190,7 +190,7 @@ TEST(KadrixLp, TellsEachProblemApartByItsMessageAndExitStatus) {
         {"a stopped queue",
          {lp_path, "-h", server, "paused"},
          4,
-         "kadrix-lp: the queue paused is stopped"},
+         "kadrix-lp: the queue paused is stopped (paused)\n"},
         {"a queue not accepting jobs",
          {lp_path, "-h", server, "closed"},
          5,

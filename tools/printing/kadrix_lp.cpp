@@ -230,7 +230,7 @@ using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 
 // The server as a person names it: a host with its port, or a socket.
 std::string server_name() {
-    const std::string server = cupsServer();
+    std::string server = cupsServer();
     if (server.starts_with("/") || server.find(':') != std::string::npos) {
         return server;
     }
@@ -279,8 +279,10 @@ std::string reasons_of(ipp_t* response) {
 std::optional<QueueState> queue_state(http_t* http, const std::string& queue, LpExit& failure) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     std::array<char, HTTP_MAX_URI> uri{};
+    // A queue's instance of lpoptions (LABELS/condensed) has the queue's state.
+    const std::string printer = queue.substr(0, queue.find('/'));
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
-                     "localhost", ippPort(), "/printers/%s", queue.c_str());
+                     "localhost", ippPort(), "/printers/%s", printer.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.data());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());

@@ -17,11 +17,12 @@ public:
     // What is kept; the rest is read and dropped.
     static constexpr std::size_t kept_bytes = 4096;
 
-    // Makes the pipe. Throws std::system_error when it cannot.
+    // Makes the pipe. Without one (no descriptors left) nothing is kept:
+    // the command's errors go nowhere, and the run is not failed for it.
     ErrorOutput();
 
-    // The end the command writes to, for its standard error; close it in
-    // this process once the command has started.
+    // The end the command writes to, for its standard error (-1: nowhere);
+    // close it in this process once the command has started.
     int command_end() const { return m_command_end.get(); }
     void close_command_end() { m_command_end.reset(); }
 
