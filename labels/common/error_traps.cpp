@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 
 #include "screen/command.h"
 
@@ -88,6 +89,11 @@ constexpr std::string_view fallback_return = " RETURNING TO START OF PROGRAM";
 constexpr int fallback_pause_s = 3;
 constexpr int printer_trap_pause_s = 3;
 constexpr int probe_trap_pause_s = 3;
+// Why the printer failed, as the printer says it, on the bottom row while a
+// printer notice stands, in the notice's own colours; the row comes back
+// as it was after.
+constexpr int printer_detail_row = 25;
+constexpr platform::Colours printer_detail_colours = platform::colours(15, 4);
 
 // The printer notices and the save trap's rectangle.
 const screen::Rect notice_source{{1, 1}, {8, 51}};
@@ -116,6 +122,33 @@ const GeneralTrapRow* row_for(std::span<const GeneralTrapRow> rows, FailureCode 
 std::string_view printer_notice_for(const FormatTraps& traps, FailureCode code) {
     const GeneralTrapRow* row = row_for(printer_rows, code);
     return row != nullptr ? row->notice : traps.printer_other_notice;
+}
+
+// The pause of a printer notice, with the printer's own words on the bottom
+// row meanwhile when it has any.
+void pause_over_printer_notice(Pc& pc, int pause_s) {
+    const std::string detail = pc.printer.last_failure_detail();
+    if (detail.empty()) {
+        pc.clock.pause_s(pause_s);
+        return;
+    }
+    const platform::CellGrid saved = pc.console.grid();
+    const platform::Position cursor = pc.console.cursor();
+    const platform::Colours colours = pc.console.current_colours();
+    std::string line = " " + detail;
+    line.resize(platform::screen_cols, ' ');
+    pc.console.locate(printer_detail_row, 1);
+    pc.console.set_colours(printer_detail_colours);
+    pc.console.print(line);
+    pc.clock.pause_s(pause_s);
+    for (int col = 1; col <= platform::screen_cols; ++col) {
+        const platform::Cell& cell = saved.at(printer_detail_row, col);
+        pc.console.locate(printer_detail_row, col);
+        pc.console.set_colours(cell.colours);
+        pc.console.print(std::string(1, static_cast<char>(cell.ch)));
+    }
+    pc.console.locate(cursor.row, cursor.col);
+    pc.console.set_colours(colours);
 }
 
 void print_message_of(Pc& pc, const GeneralTrapRow& row, const TrapContext& context) {
@@ -206,13 +239,17 @@ TrapOutcome general_error_trap(Pc& pc, const FormatTraps& traps, const Failure& 
     if (row->after == TrapAfter::drive_not_ready_wait) {
         return go_on(drive_not_ready_wait(pc, traps));
     }
-    pc.clock.pause_s(row->pause_s);
+    if (row->display == TrapDisplay::printer_notice) {
+        pause_over_printer_notice(pc, row->pause_s);
+    } else {
+        pc.clock.pause_s(row->pause_s);
+    }
     return go_on(row->next);
 }
 
 TrapOutcome printer_error_trap(Pc& pc, const FormatTraps& traps, const Failure& failure) {
     send_notice(pc, printer_notice_for(traps, failure.code()));
-    pc.clock.pause_s(printer_trap_pause_s);
+    pause_over_printer_notice(pc, printer_trap_pause_s);
     return go_on(Continuation::record_form);
 }
 

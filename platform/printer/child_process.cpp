@@ -2,16 +2,22 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 #include <system_error>
-#include <thread>
+
+#include "platform/printer/private/error_output.h"
+#include "platform/printer/private/spooler_groups.h"
 
 extern char** environ;
 
@@ -22,41 +28,101 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// posix_spawn's attribute and file-action objects, released on every path.
-struct SpawnSetup {
-    posix_spawnattr_t attr{};
-    posix_spawn_file_actions_t actions{};
-
-    SpawnSetup(int stdin_fd, int stdout_fd) {
-        posix_spawnattr_init(&attr);
-        posix_spawn_file_actions_init(&actions);
-        // Own process group, so a timeout kills whatever the command started.
-        posix_spawnattr_setpgroup(&attr, 0);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attr, &none);
-        sigset_t pipe_default;
-        sigemptyset(&pipe_default);
-        sigaddset(&pipe_default, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attr, &pipe_default);
-        posix_spawnattr_setflags(
-            &attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
-        if (stdout_fd >= 0) {
-            posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
-        }
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (stdout_fd < 0) {
-            posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-        }
-    }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
+// What the child needs between fork and exec, all prepared before the fork:
+// the child may only make async-signal-safe calls.
+struct ChildSetup {
+    const char* path = nullptr;
+    char* const* argv = nullptr;
+    pid_t parent = -1;
+    int stdin_fd = -1;
+    int stdout_fd = -1;
+    int stderr_fd = -1;
+    int report_fd = -1;  // the exec's errno goes here when it fails
 };
+
+bool executable_file(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+// The file `name` names, looked up on PATH as the shell does when it has no
+// slash. Throws std::system_error (ENOENT) when it is nowhere.
+std::string resolve(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        return name;
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (;;) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        std::string candidate =
+            (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
+        if (executable_file(candidate)) {
+            return candidate;
+        }
+        if (colon == std::string_view::npos) {
+            break;
+        }
+        folders.remove_prefix(colon + 1);
+    }
+    throw std::system_error(ENOENT, std::generic_category(), name);
+}
+
+// Every signal the program catches takes its default action again, SIGPIPE
+// too (the command must see a reader that went away); an ignored one stays
+// ignored, as exec would keep it.
+void default_signals() {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction current {};
+        if (::sigaction(sig, nullptr, &current) != 0) {
+            continue;
+        }
+        const bool ignored = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+        if (!ignored || sig == SIGPIPE) {
+            struct sigaction dfl {};
+            dfl.sa_handler = SIG_DFL;
+            ::sigaction(sig, &dfl, nullptr);
+        }
+    }
+}
+
+[[noreturn]] void run_child(const ChildSetup& s) {
+    // Its own process group, so a timeout kills whatever the command starts;
+    // and it dies with the program, however the program ends. The parent may
+    // have died before the death signal was asked for.
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != s.parent) {
+        ::_exit(127);
+    }
+    default_signals();
+    const int null_fd = ::open("/dev/null", O_RDWR);
+    ::dup2(s.stdin_fd, STDIN_FILENO);
+    ::dup2(s.stdout_fd >= 0 ? s.stdout_fd : null_fd, STDOUT_FILENO);
+    ::dup2(s.stderr_fd >= 0 ? s.stderr_fd : null_fd, STDERR_FILENO);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(s.path, s.argv, environ);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t n = ::write(s.report_fd, &error, sizeof error);
+    ::_exit(127);
+}
+
+// The errno of a failed exec, read from the report pipe; 0 once the exec
+// closed it.
+int exec_error(int report_fd) {
+    int error = 0;
+    for (;;) {
+        const ssize_t n = ::read(report_fd, &error, sizeof error);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        return n == static_cast<ssize_t>(sizeof error) ? error : 0;
+    }
+}
 
 int open_pidfd(pid_t pid) {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -69,20 +135,47 @@ int remaining_ms(Clock::time_point deadline) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& words, int stdin_fd, int stdout_fd) {
+ChildProcess::ChildProcess(const std::vector<std::string>& words, int stdin_fd, int stdout_fd,
+                           int stderr_fd) {
     if (words.empty()) {
         throw std::system_error(ENOENT, std::generic_category(), "empty command");
     }
+    const std::string path = resolve(words[0]);
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (const auto& word : words) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }
     argv.push_back(nullptr);
-    SpawnSetup setup(stdin_fd, stdout_fd);
-    const int error =
-        ::posix_spawnp(&m_pid, argv[0], &setup.actions, &setup.attr, argv.data(), environ);
-    if (error != 0) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        throw std::system_error(errno, std::generic_category(), "pipe");
+    }
+    const UniqueFd report_read{report[0]};
+    UniqueFd report_write{report[1]};
+    const ChildSetup setup{path.c_str(), argv.data(), ::getpid(), stdin_fd,
+                           stdout_fd,    stderr_fd,   report[1]};
+    // No handler of ours may run in the child before its signals are reset.
+    sigset_t all;
+    sigset_t old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &old);
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        run_child(setup);
+    }
+    const int fork_error = errno;
+    if (m_pid > 0) {
+        ::setpgid(m_pid, m_pid);  // before anyone may signal the group
+        note_spooler_group(m_pid);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (m_pid < 0) {
+        throw std::system_error(fork_error, std::generic_category(), words[0]);
+    }
+    report_write.reset();
+    if (const int error = exec_error(report_read.get()); error != 0) {
+        reap();
         throw std::system_error(error, std::generic_category(), words[0]);
     }
     m_pidfd.reset(open_pidfd(m_pid));
@@ -94,13 +187,17 @@ ChildProcess::~ChildProcess() {
     }
 }
 
-ChildExit ChildProcess::wait(milliseconds timeout) {
-    if (!wait_for_exit(timeout)) {
+ChildExit ChildProcess::wait(milliseconds timeout, ErrorOutput* errors) {
+    if (!wait_for_exit(timeout, errors)) {
         kill();
         return ChildExit::timed_out;
     }
     const int status = reap();
+    if (errors != nullptr) {
+        errors->drain();  // what it wrote just before it ended
+    }
     m_exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_exit_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return m_exit_status == 0 ? ChildExit::success : ChildExit::failure;
 }
 
@@ -113,17 +210,22 @@ void ChildProcess::kill() {
     reap();
 }
 
-// True once the child has exited (it is not reaped yet).
-bool ChildProcess::wait_for_exit(milliseconds timeout) {
+// True once the child has exited (it is not reaped yet). Its standard error
+// is read meanwhile, so that it never blocks on a full pipe.
+bool ChildProcess::wait_for_exit(milliseconds timeout, ErrorOutput* errors) {
     const auto deadline = Clock::now() + timeout;
+    const auto error_fd = [errors] { return errors != nullptr ? errors->fd() : -1; };
     if (m_pidfd.valid()) {
         for (;;) {
-            pollfd p{m_pidfd.get(), POLLIN, 0};
-            const int n = ::poll(&p, 1, remaining_ms(deadline));
-            if (n > 0) {
+            pollfd p[2] = {{m_pidfd.get(), POLLIN, 0}, {error_fd(), POLLIN, 0}};
+            const int n = ::poll(p, 2, remaining_ms(deadline));
+            if (n > 0 && errors != nullptr && p[1].revents != 0) {
+                errors->drain();
+            }
+            if (n > 0 && p[0].revents != 0) {
                 return true;
             }
-            if (n == 0 || errno != EINTR) {
+            if (n == 0 || (n < 0 && errno != EINTR)) {
                 return false;
             }
         }
@@ -138,11 +240,17 @@ bool ChildProcess::wait_for_exit(milliseconds timeout) {
         if (remaining_ms(deadline) == 0) {
             return false;
         }
-        std::this_thread::sleep_for(milliseconds{std::min(10, remaining_ms(deadline))});
+        pollfd p{error_fd(), POLLIN, 0};
+        if (::poll(&p, 1, std::min(10, remaining_ms(deadline))) > 0 && errors != nullptr) {
+            errors->drain();
+        }
     }
 }
 
 int ChildProcess::reap() {
+    // Forgotten while its leader is still a zombie, so no handler can hit a
+    // group whose number is used again.
+    forget_spooler_group(m_pid);
     int status = 0;
     while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }

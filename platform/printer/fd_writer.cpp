@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/printer/private/error_output.h"
+
 namespace kadrix::platform {
 
 namespace {
@@ -53,16 +55,20 @@ int remaining_ms(Clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Polls for POLLOUT until the deadline. True when poll reports the
-// descriptor ready (or in error: the next write tells which).
-bool poll_out(int fd, Clock::time_point deadline) {
+// Polls for POLLOUT until the deadline, reading `errors` when it has
+// something. True when poll reports the descriptor ready (or in error: the
+// next write tells which).
+bool poll_out(int fd, Clock::time_point deadline, ErrorOutput* errors = nullptr) {
     for (;;) {
-        pollfd p{fd, POLLOUT, 0};
-        const int n = ::poll(&p, 1, remaining_ms(deadline));
-        if (n > 0) {
+        pollfd p[2] = {{fd, POLLOUT, 0}, {errors != nullptr ? errors->fd() : -1, POLLIN, 0}};
+        const int n = ::poll(p, 2, remaining_ms(deadline));
+        if (n > 0 && errors != nullptr && p[1].revents != 0) {
+            errors->drain();
+        }
+        if (n > 0 && p[0].revents != 0) {
             return true;
         }
-        if (n == 0 || errno != EINTR) {
+        if (n == 0 || (n < 0 && errno != EINTR)) {
             return n < 0;  // a poll error: let the write report it
         }
     }
@@ -70,7 +76,7 @@ bool poll_out(int fd, Clock::time_point deadline) {
 
 }  // namespace
 
-WriteResult write_all(int fd, std::string_view bytes, milliseconds timeout) {
+WriteResult write_all(int fd, std::string_view bytes, milliseconds timeout, ErrorOutput* errors) {
     const SigpipeBlock block;
     auto deadline = Clock::now() + timeout;
     bool ready_reported = false;
@@ -93,7 +99,7 @@ WriteResult write_all(int fd, std::string_view bytes, milliseconds timeout) {
         if (ready_reported) {
             std::this_thread::sleep_for(milliseconds{std::min(20, remaining_ms(deadline))});
         }
-        if (remaining_ms(deadline) == 0 || !poll_out(fd, deadline)) {
+        if (remaining_ms(deadline) == 0 || !poll_out(fd, deadline, errors)) {
             return {WriteOutcome::timed_out, 0};
         }
         ready_reported = true;

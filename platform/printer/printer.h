@@ -2,6 +2,7 @@
 // each run delivered to the destination as one job.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/printer/label_stock.h"
@@ -25,12 +26,18 @@ namespace kadrix::platform {
 //   (and every later run, until it is said again) is printed on. It sends
 //   nothing and never fails; a character printer ignores it (the default),
 //   a renderer lays its pages out by it. A run already open keeps its stock.
+// - last_failure_detail() says in words why the last failure of write() or
+//   end_run() happened, as one line of code page 437 text (a spooler's own
+//   message where it gave one), for the operator while the failure is shown.
+//   Empty when nothing more than the failure code is known (the default),
+//   and again once a new run starts. Never fails.
 class Printer {
 public:
     virtual ~Printer() = default;
     virtual void begin_run(const LabelStock& /*stock*/) {}
     virtual void write(std::string_view bytes, int location) = 0;
     virtual void end_run(int location) = 0;
+    virtual std::string last_failure_detail() const { return {}; }
 };
 
 }  // namespace kadrix::platform

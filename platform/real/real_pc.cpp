@@ -51,7 +51,8 @@ std::string bytes_of(const termios& modes) {
 // The parts, in the order they must be built and torn down: the terminal is
 // restored last, after everything that might still draw.
 struct RealParts {
-    RealParts(const PcSettings& settings, std::optional<SwitchValue> handed, bool count_runs)
+    RealParts(const PcSettings& settings, const SettingsPlaces& places,
+              std::optional<SwitchValue> handed, bool count_runs)
         : runs_counted(count_runs),
           start_folder(handed && !handed->pc.start_folder.empty()
                            ? fs::path(handed->pc.start_folder)
@@ -63,7 +64,7 @@ struct RealParts {
           keyboard(terminal, console, settings.sound),
           speaker(terminal, console, settings.sound),
           clock(terminal, console),
-          printer(open_printer(settings.printer)),
+          printer(open_printer(settings.printer, places.printer_log)),
           counted(*printer, handed ? handed->pc.print_runs : 0),
           programs(running_executable(), hooks()) {
         console.attach_display(&display);
@@ -179,7 +180,7 @@ int run_on_real_pc(int argc, char** argv, std::string_view program_name, Started
     const auto& settings = std::get<PcSettings>(loaded);
     std::unique_ptr<RealParts> parts;
     try {
-        parts = std::make_unique<RealParts>(settings, handed,
+        parts = std::make_unique<RealParts>(settings, places, handed,
                                             is_default_printer_file(settings, places));
     } catch (const TerminalError& e) {
         accept_deferred_signals();

@@ -53,6 +53,7 @@ SettingsPlaces settings_places(const EnvironmentLookup& variable, const Presence
     }
     const fs::path config = xdg_folder(variable, "XDG_CONFIG_HOME", home, ".config");
     const fs::path data = xdg_folder(variable, "XDG_DATA_HOME", home, ".local/share");
+    const fs::path state = xdg_folder(variable, "XDG_STATE_HOME", home, ".local/state");
     SettingsPlaces places;
     places.home = home;
     if (!config.empty()) {
@@ -65,6 +66,9 @@ SettingsPlaces settings_places(const EnvironmentLookup& variable, const Presence
         std::find_if(places.settings_search.begin(), places.settings_search.end(), present);
     if (found != places.settings_search.end()) {
         places.settings_file = *found;
+    }
+    if (!state.empty()) {
+        places.printer_log = state / "kadrix" / "printer.log";
     }
     // With no home at all, the folder the system is started in.
     places.default_printer_file =

@@ -20,6 +20,9 @@ struct SettingsPlaces {
     // $XDG_DATA_HOME/kadrix/printer.prn, else ~/.local/share/kadrix/printer.prn,
     // else printer.prn in the current folder
     std::filesystem::path default_printer_file;
+    // $XDG_STATE_HOME/kadrix/printer.log, else
+    // ~/.local/state/kadrix/printer.log; empty (no log) when neither is known
+    std::filesystem::path printer_log{};
     // Where a settings file is looked for, in order, the first found wins:
     // the user's ($XDG_CONFIG_HOME/kadrix/pc.conf, else
     // ~/.config/kadrix/pc.conf), then kadrix/pc.conf in each folder of
@@ -29,8 +32,8 @@ struct SettingsPlaces {
 };
 
 // From environment variables looked up by `variable` (HOME, XDG_CONFIG_HOME,
-// XDG_CONFIG_DIRS, XDG_DATA_HOME) and `present`, which says whether
-// something is at a path (a file that is there but cannot be read is
+// XDG_CONFIG_DIRS, XDG_DATA_HOME, XDG_STATE_HOME) and `present`, which says
+// whether something is at a path (a file that is there but cannot be read is
 // present: it is in force, and its error is reported rather than passed
 // over). An XDG variable that is empty or not absolute, and a relative
 // folder of XDG_CONFIG_DIRS, are ignored, as the XDG rules say. Pure;

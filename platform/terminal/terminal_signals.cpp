@@ -1,6 +1,9 @@
 // Async-signal-safe terminal restore: only write(), tcsetattr(), tcflush(),
-// ioctl(), sigaction(), sigprocmask() and raise() run in the handlers.
+// ioctl(), sigaction(), sigprocmask(), kill() and raise() run in the
+// handlers.
 #include "platform/terminal/private/terminal_signals.h"
+
+#include "platform/printer/private/spooler_groups.h"
 
 #include <fcntl.h>
 #include <linux/kd.h>
@@ -96,8 +99,10 @@ void notify(char event) {
 }
 
 void on_fatal(int sig) {
-    // SA_RESETHAND has made the action the default one again.
+    // SA_RESETHAND has made the action the default one again. A spooler
+    // command running now ends with the program.
     const int saved = errno;
+    stop_spooler_groups();
     if (const FatalSignalHook hook = g_fatal_hook.load()) {
         hook();
     }

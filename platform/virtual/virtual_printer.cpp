@@ -11,6 +11,7 @@ void VirtualPrinter::write(std::string_view bytes, int location) {
     if (!m_open) {
         m_runs.emplace_back();
         m_open = true;
+        m_last_run_failed = false;
         m_line_ends = 0;
         m_after_cr = false;
     }
@@ -47,9 +48,14 @@ std::string VirtualPrinter::bytes() const {
     return all;
 }
 
+std::string VirtualPrinter::last_failure_detail() const {
+    return m_last_run_failed ? m_failure_detail : std::string{};
+}
+
 void VirtualPrinter::clear() {
     m_runs.clear();
     m_open = false;
+    m_last_run_failed = false;
 }
 
 const VirtualPrinter::Fault* VirtualPrinter::fault_for_run(bool at_end) const {
@@ -64,6 +70,7 @@ void VirtualPrinter::fail(FailureCode code, int location) {
     m_runs.back().failure = code;
     m_runs.back().failure_location = location;
     m_open = false;
+    m_last_run_failed = true;
     throw Failure{code, location};
 }
 

@@ -36,9 +36,13 @@ public:
 
     void inject(Fault fault) { m_faults.push_back(fault); }
     void clear_faults() { m_faults.clear(); }
+    // What last_failure_detail() says after an injected failure (code page
+    // 437, one line); empty, the default, says nothing more than the code.
+    void set_failure_detail(std::string detail) { m_failure_detail = std::move(detail); }
 
     void write(std::string_view bytes, int location) override;
     void end_run(int location) override;
+    std::string last_failure_detail() const override;
 
     // Every run so far, the open one last.
     const std::vector<CapturedRun>& runs() const { return m_runs; }
@@ -56,6 +60,8 @@ private:
     bool m_open = false;
     int m_line_ends = 0;      // CR LF pairs in the open run
     bool m_after_cr = false;  // the open run's last byte was CR
+    std::string m_failure_detail;
+    bool m_last_run_failed = false;
 };
 
 }  // namespace kadrix::platform

@@ -329,6 +329,59 @@ TEST(Traps, ThePrinterTrapSendsANoticeAndReturnsToTheForm) {
     }
 }
 
+// The printer's own words on the bottom row while its notice stands, in the
+// notice's colours, cut at column 80; the row as it was afterwards.
+TEST(Traps, APrinterNoticeShowsThePrintersReasonOnTheBottomRow) {
+    const std::string stopped = "kadrix-lp: the queue LABELS is stopped (paused)";
+    const std::string long_reason(100, 'x');
+    const Colours notice_colours = colours(15, 4);
+    const struct {
+        const FormatTable& format;
+        ErrorTrap trap;
+        FailureCode code;
+        std::string detail;
+        std::string bottom_row;  // while the notice stands
+    } cases[] = {
+        {s350, ErrorTrap::printer, FailureCode::device_fault, stopped,
+         " " + stopped + std::string(79 - stopped.size(), ' ')},
+        {s220, ErrorTrap::general, FailureCode::out_of_paper, stopped,
+         " " + stopped + std::string(79 - stopped.size(), ' ')},
+        {p100, ErrorTrap::printer, FailureCode::device_timeout, long_reason,
+         " " + long_reason.substr(0, 79)},
+        // A printer that says nothing more leaves the row alone.
+        {s350, ErrorTrap::printer, FailureCode::device_fault, "",
+         "BOTTOM ROW" + std::string(70, ' ')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(name_of(c.format) + " " + c.detail);
+        Rig rig;
+        rig.vpc.console.set_colours(colours(0, 7));
+        rig.vpc.console.locate(25, 1);
+        rig.vpc.console.print("BOTTOM ROW");
+        rig.vpc.console.set_colours(before_colours);
+        rig.vpc.console.locate(5, 14);
+        rig.vpc.printer.set_failure_detail(c.detail);
+        rig.vpc.printer.inject({c.code, 1, 1});
+        EXPECT_THROW(rig.pc().printer.write("LABEL\r\n", 1), Failure);
+        const platform::CellGrid before = rig.vpc.console.grid();
+        rig.keep_screens(kadrix::testing::WaitKind::pause);
+
+        EXPECT_EQ(rig.trap(c.format, c.trap, c.code), at(Continuation::record_form));
+        EXPECT_EQ(rig.paused_text(25, 1, 80), c.bottom_row);
+        const auto& paused = rig.screens(kadrix::testing::WaitKind::pause).back();
+        for (int col = 1; col <= 80; ++col) {
+            EXPECT_EQ(paused.at(25, col).colours,
+                      c.detail.empty() ? before.at(25, col).colours : notice_colours)
+                << col;
+            EXPECT_EQ(rig.vpc.console.grid().at(25, col), before.at(25, col)) << col;
+        }
+        if (c.trap == ErrorTrap::printer) {
+            EXPECT_EQ(rig.vpc.console.cursor(), (platform::Position{5, 14}));
+            EXPECT_EQ(rig.vpc.console.current_colours(), before_colours);
+        }
+    }
+}
+
 // --- the save error trap -----------------------------------------------------
 
 TEST(Traps, TheSaveTrapDiffersBetweenThePrograms) {

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const SettingsPlaces places{"/home/ann/.config/kadrix/pc.conf", "/home/ann",
-                            "/home/ann/.local/share/kadrix/printer.prn"};
+                            "/home/ann/.local/share/kadrix/printer.prn",
+                            "/home/ann/.local/state/kadrix/printer.log"};
 
 }  // namespace
 
@@ -196,7 +197,7 @@ TEST(PcSettings, BadLinesNameTheirLineAndWhatIsWrong) {
 }
 
 TEST(PcSettings, TildeNeedsAKnownHome) {
-    const SettingsPlaces no_home{"", "", "printer.prn"};
+    const SettingsPlaces no_home{"", "", "printer.prn", ""};
     EXPECT_EQ(parse_pc_settings("[drives]\nC = ~/x\n", no_home),
               SettingsResult(SettingsError{
                   2, "~ stands for the home folder, and it is not known (HOME is not set)"}));
@@ -236,15 +237,25 @@ TEST(SettingsPlaces, FollowTheXdgRules) {
     } cases[] = {
         {{{"HOME", "/home/ann"}},
          {"/home/ann/.config/kadrix/pc.conf", "/home/ann",
-          "/home/ann/.local/share/kadrix/printer.prn"}},
-        {{{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/data"}},
-         {"/cfg/kadrix/pc.conf", "/home/ann", "/data/kadrix/printer.prn"}},
+          "/home/ann/.local/share/kadrix/printer.prn",
+          "/home/ann/.local/state/kadrix/printer.log"}},
+        {{{"HOME", "/home/ann"},
+          {"XDG_CONFIG_HOME", "/cfg"},
+          {"XDG_DATA_HOME", "/data"},
+          {"XDG_STATE_HOME", "/state"}},
+         {"/cfg/kadrix/pc.conf", "/home/ann", "/data/kadrix/printer.prn",
+          "/state/kadrix/printer.log"}},
         // relative XDG values are ignored
-        {{{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_DATA_HOME", "data"}},
+        {{{"HOME", "/home/ann"},
+          {"XDG_CONFIG_HOME", "cfg"},
+          {"XDG_DATA_HOME", "data"},
+          {"XDG_STATE_HOME", "state"}},
          {"/home/ann/.config/kadrix/pc.conf", "/home/ann",
-          "/home/ann/.local/share/kadrix/printer.prn"}},
-        {{{"XDG_CONFIG_HOME", "/cfg"}}, {"/cfg/kadrix/pc.conf", "", "printer.prn"}},
-        {{}, {"", "", "printer.prn"}},
+          "/home/ann/.local/share/kadrix/printer.prn",
+          "/home/ann/.local/state/kadrix/printer.log"}},
+        {{{"XDG_CONFIG_HOME", "/cfg"}}, {"/cfg/kadrix/pc.conf", "", "printer.prn", ""}},
+        {{{"XDG_STATE_HOME", "/state"}}, {"", "", "printer.prn", "/state/kadrix/printer.log"}},
+        {{}, {"", "", "printer.prn", ""}},
     };
     for (const auto& c : cases) {
         const auto got = settings_places(
@@ -256,6 +267,7 @@ TEST(SettingsPlaces, FollowTheXdgRules) {
         EXPECT_EQ(got.settings_file, c.places.settings_file);
         EXPECT_EQ(got.home, c.places.home);
         EXPECT_EQ(got.default_printer_file, c.places.default_printer_file);
+        EXPECT_EQ(got.printer_log, c.places.printer_log);
     }
 }
 

@@ -1,16 +1,21 @@
 // Helpers of the PC tests: a temporary folder, whole-file reads, the helper
-// scripts shipped beside the tests, and a check that no child is left.
+// scripts shipped beside the tests, and checks that no child and no process
+// group is left.
 #pragma once
 
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 
 namespace kadrix::test {
 
@@ -52,6 +57,51 @@ inline std::string test_script(const char* name) {
 // True when this process has no child left, running or unreaped.
 inline bool no_child_left() {
     return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+// Whether the process `pid` runs (a zombie does not).
+inline bool process_alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text) || text.rfind(')') == std::string::npos) {
+        return false;
+    }
+    std::istringstream rest(text.substr(text.rfind(')') + 1));
+    std::string state;
+    rest >> state;
+    return state != "Z" && state != "X";
+}
+
+// Whether a process of the group `pgid` is alive anywhere (a zombie is not).
+inline bool group_alive(pid_t pgid) {
+    DIR* proc = ::opendir("/proc");
+    bool alive = false;
+    while (const dirent* entry = proc != nullptr && !alive ? ::readdir(proc) : nullptr) {
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string text;
+        if (!std::getline(stat, text) || text.rfind(')') == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(text.substr(text.rfind(')') + 1));
+        std::string state;
+        pid_t ppid = 0;
+        pid_t group = 0;
+        rest >> state >> ppid >> group;
+        alive = group == pgid && state != "Z" && state != "X";
+    }
+    if (proc != nullptr) {
+        ::closedir(proc);
+    }
+    return alive;
+}
+
+// Polls for a killed group to be gone, for at most 10 s.
+inline bool group_ends_soon(pid_t pgid) {
+    using namespace std::chrono_literals;
+    for (int i = 0; i < 500 && group_alive(pgid); ++i) {
+        std::this_thread::sleep_for(20ms);
+    }
+    return !group_alive(pgid);
 }
 
 // Every byte value once, 0 to 255.

@@ -123,6 +123,7 @@ TEST(CommandLine, EveryProgramHasItsUsageAndVersion) {
 const SettingsPlaces user_file{"/home/ann/.config/kadrix/pc.conf",
                                "/home/ann",
                                "/home/ann/.local/share/kadrix/printer.prn",
+                               "/home/ann/.local/state/kadrix/printer.log",
                                {"/home/ann/.config/kadrix/pc.conf", "/etc/xdg/kadrix/pc.conf"}};
 
 PcSettings settings_with(const std::function<void(PcSettings&)>& change) {

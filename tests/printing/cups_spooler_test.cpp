@@ -2,7 +2,10 @@
 // test starts itself: raw jobs arrive byte for byte, and queue problems and
 // a hanging scheduler become the printer failure codes that the printer
 // error trap turns into its notices (24: 003, 25: 004).
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,9 +17,11 @@
 #include "labels/common/print_run.h"
 #include "labels/formats/formats.h"
 #include "platform/printer/private/open_printer.h"
+#include "platform/version.h"
 #include "platform/virtual/virtual_printer.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/private_cups.h"
+#include "tests/printing/run_program.h"
 
 namespace kadrix::platform {
 namespace {
@@ -139,6 +144,117 @@ TEST(CupsSpooler, AHangingSchedulerIsADeviceTimeoutAndLeavesNothingRunning) {
     auto printer = spooler(kadrix_lp(cups, "labels"));
     EXPECT_EQ(run_fails(*printer, label_run_bytes()), std::nullopt);
     EXPECT_EQ(cups.jobs(1, job_limit), std::vector<std::string>{label_run_bytes()});
+}
+
+// --- kadrix-lp on its own ---
+
+// A port of 127.0.0.1 that nothing listens on while this lives: bound, so
+// nobody else takes it, but not listening.
+class DeadPort {
+public:
+    DeadPort() : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            m_port = ntohs(address.sin_port);
+        }
+    }
+    ~DeadPort() { ::close(m_socket); }
+    DeadPort(const DeadPort&) = delete;
+    DeadPort& operator=(const DeadPort&) = delete;
+    std::string server() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    int m_socket;
+    int m_port = 0;
+};
+
+TEST(KadrixLp, TellsEachProblemApartByItsMessageAndExitStatus) {
+    START_CUPS(cups);
+    const DeadPort dead;
+    const std::string lp_path = KADRIX_LP;
+    const std::string server = cups.server();
+    const struct {
+        const char* what;
+        std::vector<std::string> argv;
+        int status;
+        std::string message;  // how the one line on standard error starts
+    } cases[] = {
+        {"an unknown queue",
+         {lp_path, "-h", server, "nosuch"},
+         3,
+         "kadrix-lp: no queue nosuch on the print server 127.0.0.1:"},
+        {"a stopped queue",
+         {lp_path, "-h", server, "paused"},
+         4,
+         "kadrix-lp: the queue paused is stopped (paused)\n"},
+        {"a queue not accepting jobs",
+         {lp_path, "-h", server, "closed"},
+         5,
+         "kadrix-lp: the queue closed does not accept jobs"},
+        {"an unreachable server",
+         {lp_path, "-h", dead.server(), "labels"},
+         6,
+         "kadrix-lp: cannot reach the print server " + dead.server() + ": it does not answer"},
+        {"nothing to print", {lp_path, "-h", server, "labels"}, 1, "kadrix-lp: nothing to print"},
+        {"an unknown option", {lp_path, "-x", "labels"}, 2, "kadrix-lp: unknown option -x"},
+        {"no queue", {lp_path}, 2, "kadrix-lp: no queue named"},
+        {"a value missing", {lp_path, "labels", "-o"}, 2, "kadrix-lp: -o needs a value"},
+        {"bad copies", {lp_path, "labels", "-n", "0"}, 2, "kadrix-lp: -n takes a number"},
+        {"a file to print",
+         {lp_path, "labels", "labels.txt"},
+         2,
+         "kadrix-lp: only standard input is printed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ProgramResult r = test::run_program(c.argv);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(cups.jobs(0, 0ms), std::vector<std::string>{});
+}
+
+TEST(KadrixLp, HelpAndVersionGoToStandardOutput) {
+    const test::ProgramResult help = test::run_program({KADRIX_LP, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: kadrix-lp [-h SERVER[:PORT]] QUEUE [LP-OPTION]..."));
+    EXPECT_NE(help.out.find("4  the queue is stopped"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const test::ProgramResult version = test::run_program({KADRIX_LP, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kadrix-lp " + std::string(kadrix::version) + "\n");
+}
+
+TEST(KadrixLp, TakesTheLpOptionsOfAJob) {
+    START_CUPS(cups);
+    auto printer =
+        spooler({KADRIX_LP, "-h", cups.server(), "labels", "-n", "1", "-t", "Set 4 labels", "-q",
+                 "60", "-o", "job-sheets=none", "-H", "immediate"});
+    EXPECT_EQ(run_fails(*printer, label_run_bytes()), std::nullopt);
+    EXPECT_EQ(cups.jobs(1, job_limit), std::vector<std::string>{label_run_bytes()});
+}
+
+// What the label program shows on its bottom row and writes in the printer
+// log when the queue is stopped.
+TEST(CupsSpooler, AStoppedQueueIsReportedAsStoppedWithItsReasonAndLogged) {
+    START_CUPS(cups);
+    const test::TempFolder dir;
+    const auto log = dir / "printer.log";
+    const PrinterSettings settings{PrinterKind::command, {}, kadrix_lp(cups, "paused"), 10s};
+    auto printer = open_printer(settings, log);
+    EXPECT_EQ(run_fails(*printer, label_run_bytes()), FailureCode::device_fault);
+    const std::string detail = printer->last_failure_detail();
+    EXPECT_TRUE(detail.starts_with("kadrix-lp: the queue paused is stopped")) << detail;
+    const std::string line = test::read_file(log);
+    EXPECT_NE(line.find("\t" + destination_name(settings) + "\texit 4\t" + detail + "\n"),
+              std::string::npos)
+        << line;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ public:
         // The machine's own /etc/xdg/kadrix/pc.conf must not count.
         ::setenv("XDG_CONFIG_DIRS", (m_base / "system-config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (m_base / "data").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (m_base / "state").c_str(), 1);
         ::unsetenv("KADRIX_HANDOVER");
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(start());
@@ -47,6 +48,10 @@ public:
     // The settings file every user of the machine shares.
     std::filesystem::path system_settings_file() const {
         return m_base / "system-config" / "kadrix" / "pc.conf";
+    }
+
+    std::filesystem::path printer_log() const {
+        return m_base / "state" / "kadrix" / "printer.log";
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/printer/private/child_process.h"
+#include "platform/printer/private/error_output.h"
 #include "platform/printer/private/print_destination.h"
 #include "platform/private/unique_fd.h"
 
@@ -22,11 +23,14 @@ using ExitMeaning = FailureCode (*)(int status);
 FailureCode any_failure_is_a_fault(int status);
 
 // The command starts with the job. Its output goes to `output_fd` (not
-// owned), or nowhere when that is -1. Failures: a command that cannot be
-// started, or exits before it has read the run, is device_fault (25); one
-// that exits with a status other than 0 fails as `meaning` says; one that
-// takes no bytes, or does not exit, within the timeout is killed with
-// everything it started, and the run fails with device_timeout (24).
+// owned), or nowhere when that is -1; the first kilobytes of its standard
+// error are kept. Failures: a command that cannot be started, or exits
+// before it has read the run, is device_fault (25); one that exits with a
+// status other than 0 fails as `meaning` says; one that takes no bytes, or
+// does not exit, within the timeout is killed with everything it started,
+// and the run fails with device_timeout (24). The fault's words are the
+// first line of the command's standard error where it wrote one, and its
+// status how the command ended.
 class CommandJob : public PrintJob {
 public:
     CommandJob(const std::vector<std::string>& words, std::chrono::milliseconds timeout,
@@ -36,9 +40,12 @@ public:
     void finish() override;
 
 private:
+    [[noreturn]] void fail(FailureCode code, const std::string& words, std::string status = {});
+
     std::string m_name;
     std::chrono::milliseconds m_timeout;
     ExitMeaning m_meaning;
+    ErrorOutput m_errors;
     UniqueFd m_input;  // declared before m_child: closed after the child is stopped
     std::optional<ChildProcess> m_child;
 };

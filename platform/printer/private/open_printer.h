@@ -3,7 +3,9 @@
 
 #include "platform/private/host_side.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/printer/printer.h"
 #include "platform/printer/printer_settings.h"
@@ -16,7 +18,13 @@ namespace kadrix::platform {
 // PDF destination draws through the installation's PDF filter.
 std::unique_ptr<PrintDestination> make_destination(const PrinterSettings& settings);
 
-// A JobPrinter on that destination.
-std::unique_ptr<Printer> open_printer(const PrinterSettings& settings);
+// The destination as the settings file writes it ("command kadrix-lp
+// LABELS", "file /home/ann/labels.prn"), for the printer log.
+std::string destination_name(const PrinterSettings& settings);
+
+// A JobPrinter on that destination, whose failed runs go to the printer log
+// `log_file` (none when it is empty).
+std::unique_ptr<Printer> open_printer(const PrinterSettings& settings,
+                                      const std::filesystem::path& log_file = {});
 
 }  // namespace kadrix::platform

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/printer/label_stock.h"
@@ -16,15 +17,20 @@
 namespace kadrix::platform {
 
 // Thrown by destinations and jobs: the failure code and what went wrong, in
-// words, for tests and diagnostics.
+// words (a command's own message where it gave one), for the printer log,
+// the operator and tests.
 class PrinterFault : public std::runtime_error {
 public:
-    PrinterFault(FailureCode code, const std::string& detail)
-        : std::runtime_error(detail), m_code(code) {}
+    PrinterFault(FailureCode code, const std::string& detail, std::string status = {})
+        : std::runtime_error(detail), m_code(code), m_status(std::move(status)) {}
     FailureCode code() const { return m_code; }
+    // How a command ended ("exit 4", "signal 9"); empty where no command
+    // ended by itself.
+    const std::string& status() const { return m_status; }
 
 private:
     FailureCode m_code;
+    std::string m_status;
 };
 
 // One print run on its way out. write() may be called any number of times,

@@ -22,6 +22,7 @@ public:
     void begin_run(const LabelStock& stock) override;
     void write(std::string_view bytes, int location) override;
     void end_run(int location) override;
+    std::string last_failure_detail() const override { return m_printer.last_failure_detail(); }
 
 private:
     Printer& m_printer;
