@@ -55,23 +55,23 @@ set(CPACK_PACKAGE_DESCRIPTION
     "PDF labels) and reloads saved records to reprint them.\n"
     "\n"
     "The package holds the programs, their screen libraries, kadrix-labels\n"
-    "(saved records to PDF labels), kadrix-lp (raw jobs to a CUPS queue) and\n"
-    "the manual pages.")
+    "(saved records to PDF labels), kadrix-records (saved records to and from\n"
+    "CSV tables), kadrix-lp (raw jobs to a CUPS queue) and the manual pages.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_FILE_NAME "kadrix_${PROJECT_VERSION}_${CMAKE_SYSTEM_PROCESSOR}")
 
+# kadrix_VERSION_ARCH.deb, as Debian names its packages.
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KADRIX_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # The shared libraries the executables link give the dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The PDF labels are drawn in DejaVu Sans Mono; kadrix-lp hands jobs to
-# CUPS's lp, wanted only where labels go to a CUPS queue.
+# The PDF labels are drawn in DejaVu Sans Mono. A CUPS on this computer is
+# wanted only where kadrix-lp sends the labels to a queue here.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 # Control files and directories with the permissions Debian expects,
 # whatever the umask of the build.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
