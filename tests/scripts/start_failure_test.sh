@@ -2,7 +2,8 @@
 # scripts/start on a broken build: a copy of the source tree with one
 # header made unbuildable and the package installation left out. The
 # compiler's error must be shown, the status must not be 0, and KADRIX must
-# not start (no line about drive C:, no data folder made).
+# not start (no line about drive C:, no data folder made). A data folder
+# that does not exist is refused before anything is built.
 set -euo pipefail
 source_dir="$1"
 
@@ -20,10 +21,19 @@ fi
 printf '#!/bin/sh\nexit 0\n' >"$tree/scripts/install-deps.sh"
 echo '#error deliberately broken to see scripts/start fail' >>"$tree/platform/failure.h"
 
+failed=0
+status=0
+HOME="$work/home" bash "$tree/scripts/start" "$work/missing" >"$work/out" 2>&1 </dev/null ||
+  status=$?
+if [ "$status" -ne 2 ] || ! grep -q "there is no folder $work/missing" "$work/out" ||
+  [ -e "$tree/build" ]; then
+  echo "a missing data folder is not refused before the build (status $status):" >&2
+  cat "$work/out" >&2
+  failed=1
+fi
+
 status=0
 HOME="$work/home" bash "$tree/scripts/start" >"$work/out" 2>&1 </dev/null || status=$?
-
-failed=0
 if [ "$status" -eq 0 ]; then
   echo "scripts/start succeeded on a broken build" >&2
   failed=1
