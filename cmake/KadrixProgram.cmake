@@ -12,6 +12,13 @@ function(_kadrix_quick_start target)
   endif()
 endfunction()
 
+# kadrix_system: everything a run of the system needs, the programs and the
+# executables they start, and nothing else (no tests, no tools); what
+# scripts/start builds.
+if(NOT TARGET kadrix_system)
+  add_custom_target(kadrix_system)
+endif()
+
 # kadrix_add_program(NAME <name> SOURCES ... LIBS ... [ON_PATH])
 # A program of the system. ON_PATH programs (KADRIX) go to the bin directory;
 # the others (350, 220, 100, HELP) to the program directory
@@ -25,6 +32,7 @@ function(kadrix_add_program)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${P_NAME}")
   target_link_libraries(${target} PRIVATE ${P_LIBS})
   _kadrix_quick_start(${target})
+  add_dependencies(kadrix_system ${target})
   if(TARGET kadrix_libraries)
     add_dependencies(${target} kadrix_libraries)
   endif()
@@ -46,4 +54,5 @@ function(kadrix_add_program_helper target)
   target_link_libraries(${target} PRIVATE ${P_LIBS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KADRIX_BUILD_PROGRAM_DIR}")
   install(TARGETS ${target} RUNTIME DESTINATION ${KADRIX_PROGRAM_SUBDIR})
+  add_dependencies(kadrix_system ${target})
 endfunction()
