@@ -60,16 +60,18 @@ RowOptions row_options(const ImportRequest& request) {
     return RowOptions{request.format, request.ignore_unknown};
 }
 
+// The number of problems: those of the rows and those of the names.
 int check(const ImportRequest& request, ImportCheck& names, std::ostream& err) {
-    int problems = 0;
-    const auto report = [&](const std::string& line) {
-        err << "kadrix-records: " << line << "\n";
-        ++problems;
+    int clashes = 0;
+    const auto report = [&](const std::string& line) { err << "kadrix-records: " << line << "\n"; };
+    const auto clash = [&](const std::string& line) {
+        report(line);
+        ++clashes;
     };
     const TableRead table = read_table(
         request.csv, row_options(request),
-        [&](tools::SavedRecord&& saved, int line) { names.take(saved, line, report); }, report);
-    return problems + table.problems;
+        [&](tools::SavedRecord&& saved, int line) { names.take(saved, line, clash); }, report);
+    return clashes + table.problems;
 }
 
 int write(const ImportRequest& request, RecordsFolder& folder, const ImportCheck& names,

@@ -197,6 +197,7 @@ std::vector<std::string_view> choices_of(const FormatTable& table,
         add(table.size_menus->width_items);
         add(table.size_menus->height_items);
     }
+    std::sort(choices.begin(), choices.end());
     return choices;
 }
 
