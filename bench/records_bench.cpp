@@ -53,8 +53,9 @@ int count_of(std::string_view text) {
 int make(const std::string& folder, int n) {
     for (int i = 0; i < n; ++i) {
         const Generated g = record_number(i);
-        std::ofstream(folder + "/" + g.record.field(1) + "." + std::string(g.table->data_file_extension),
-                      std::ios::binary)
+        std::ofstream(
+            folder + "/" + g.record.field(1) + "." + std::string(g.table->data_file_extension),
+            std::ios::binary)
             << labels::write_record_line(g.table->record_values, g.record, g.settings, g.suffix);
     }
     return 0;

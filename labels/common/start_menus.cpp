@@ -110,8 +110,8 @@ std::optional<LabelStep> StartMenus::edit_suffix() {
     platform::Console& console = m_pc.console;
     console.locate(suffix_at.row, suffix_at.col);
     console.print_line(value_on_row(m_state.hand_over.accessionSuffix, suffix_at.col));
-    const EditResult r =
-        m_editor.edit(suffix_at.row, suffix_at.col, accession_suffix_width, editor_settings::label_prompt);
+    const EditResult r = m_editor.edit(suffix_at.row, suffix_at.col, accession_suffix_width,
+                                       editor_settings::label_prompt);
     switch (r.exit) {
         case ExitKey::enter:
             if (!r.text.empty()) {
