@@ -184,6 +184,13 @@ TEST(RecordRows, AFormatColumnTellsEachRowsFormat) {
     EXPECT_EQ(unknown.problems[0].column, 1);
 }
 
+TEST(RecordRows, AColumnWithoutANameMayHoldNothing) {
+    EXPECT_TRUE(read_row(header_220 + ",", "00000017,A,,,,,,,1,S,").record);
+    const RowRead value = read_row(header_220 + ",", "00000017,A,,,,,,,1,S,NOTE");
+    ASSERT_EQ(value.problems.size(), 1u);
+    EXPECT_EQ(value.problems[0].column, 11);
+}
+
 TEST(RecordRows, BlankRowsAreLeftOutAndShortRowsAreBad) {
     const RowRead blank = read_row(header_220, ",,,,,,,,,");
     EXPECT_FALSE(blank.record);

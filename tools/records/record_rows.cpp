@@ -271,8 +271,11 @@ std::variant<RowReader, std::vector<Problem>> RowReader::from_header(const CsvRo
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         std::string name = normalized(header.fields[i]);
         const int column = static_cast<int>(i + 1);
-        if (std::find(reader.m_names.begin(), reader.m_names.end(), name) != reader.m_names.end() &&
-            !name.empty()) {
+        reader.m_unnamed.push_back(name.empty());
+        if (name.empty()) {
+            // A spreadsheet may save a column it holds nothing in.
+        } else if (std::find(reader.m_names.begin(), reader.m_names.end(), name) !=
+                   reader.m_names.end()) {
             problems.push_back({header.line, column, name, "the column is named twice"});
         } else if (name == format_column) {
             reader.m_format_column = i;
@@ -380,6 +383,10 @@ RowRead RowReader::read(const CsvRow& row) const {
         return read;
     }
     for (std::size_t i = 0; i < m_names.size(); ++i) {
+        if (m_unnamed[i] && !row.fields[i].empty()) {
+            read.problems.push_back({row.field_lines[i], static_cast<int>(i + 1), "",
+                                     "a value in a column without a name in the header"});
+        }
         if (!m_names[i].empty() && i != m_format_column && !value_named(*table, m_names[i]) &&
             !row.fields[i].empty()) {
             read.problems.push_back({row.field_lines[i], static_cast<int>(i + 1), m_names[i],

@@ -63,6 +63,7 @@ private:
                     const CsvRow& row, tools::SavedRecord& saved, RowRead& read) const;
 
     std::vector<std::string> m_names;  // by column; "" for an ignored column
+    std::vector<bool> m_unnamed;       // by column: no name in the header
     std::optional<std::size_t> m_format_column;
     const labels::FormatTable* m_format = nullptr;  // of every row, or the one taken
 };
