@@ -40,7 +40,8 @@ enum class LeadingBlanks { dropped, kept };
 // file up to its first CR, LF or Ctrl-Z (the DOS end-of-file mark): as
 // Drives::read_line gives it, or raw file bytes, where those also end it.
 // - a comma or the line end ends a value; blanks in front of a value are
-//   skipped (unless `blanks` keeps them); an empty value, also an empty last one, reads as empty;
+//   skipped (unless `blanks` keeps them); an empty value, also an empty last
+//   one, reads as empty;
 // - double quotes by the rule of line_value.h: "A, B" is the value A, B when
 //   only blanks follow the closing quote up to the comma or line end, and
 //   blanks in front of its text are dropped too; otherwise quotes are text,

@@ -91,19 +91,19 @@ HostFd open_host_directory(int folder, const std::string& host_name, int locatio
 
 namespace {
 
-// Whether a host name other than host_name_of(name) can read as `name`: one
-// with a letter in the other case, another character that shows the same
-// code page 437 byte (any byte from 128 up), or, for a name without an
-// extension, a trailing dot. A name of digits and signs with an extension
-// ("00000017.350") has its one spelling, so a folder need not be scanned
-// for it: a save into a folder of many files stays one lookup.
+// Whether a host name other than host_name_of(name) and that name with a
+// trailing dot (which DOS drops) can read as `name`: one with a letter in
+// the other case, or another character that shows the same code page 437
+// byte (any byte from 128 up). A name of digits and signs ("00000017.350")
+// has no other, so a folder need not be scanned for it: a save into a
+// folder of many files stays a lookup or two.
 bool has_other_spellings(const DosName& name) {
     const auto varies = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || c >= 128; };
     const auto any_varies = [&](const std::string& part) {
         return std::any_of(part.begin(), part.end(),
                            [&](char c) { return varies(static_cast<unsigned char>(c)); });
     };
-    return name.extension().empty() || any_varies(name.base()) || any_varies(name.extension());
+    return any_varies(name.base()) || any_varies(name.extension());
 }
 
 }  // namespace
@@ -118,6 +118,13 @@ std::optional<HostEntry> find_host_entry(int folder, const DosName& name, int lo
         throw_read_error(errno, location);
     }
     if (!has_other_spellings(name)) {
+        const std::string dotted = exact + ".";
+        if (fstatat(folder, dotted.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            return HostEntry{dotted, kind_of_mode(st.st_mode)};
+        }
+        if (errno != ENOENT) {
+            throw_read_error(errno, location);
+        }
         return std::nullopt;
     }
     std::optional<HostEntry> found;

@@ -73,6 +73,7 @@ TEST_F(FolderDrivesTest, FindsEveryOtherSpellingThatReadsAsTheName) {
         {"0017abc.350", "0017ABC.350"},        // a letter's case
         {"00000018.35a", "00000018.35A"},      // in the extension too
         {"00000019.", "00000019"},             // a trailing dot, without an extension
+        {"00000022.350.", "00000022.350"},     // and with one
         {"0000\xc3\xa9.350", "0000\x82.350"},  // a byte from 128 up, in UTF-8
     };
     for (const auto& s : spellings) {
