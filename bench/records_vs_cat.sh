@@ -3,7 +3,8 @@
 # cat over the same files, import beside the PC's atomic replace of the same
 # records alone (records_bench replace), medians of RUNS runs (IMPORT_RUNS
 # for the imports, which wait for the disk), and the largest resident size
-# of export and import at a tenth of the records and at all of them.
+# of export and import at a tenth of the records and at all of them (the
+# names of the files are held, to sort them; the records are not).
 #   bench/records_vs_cat.sh BUILD_DIR
 set -euo pipefail
 
@@ -51,9 +52,9 @@ export_ms=$(for ((i = 0; i < runs; i++)); do ms "$tool" export "$work/src" -o "$
 cat_ms=$(for ((i = 0; i < runs; i++)); do ms cat_all "$work/src"; done | median)
 import_ms=$(for ((i = 0; i < import_runs; i++)); do
     ms "$tool" import "$work/all.csv" --to "$(fresh dst)"; done | median)
+diff -r "$work/src" "$work/dst" > /dev/null && same=yes || same=no
 replace_ms=$(for ((i = 0; i < import_runs; i++)); do
     ms "$helper" replace "$(fresh dst)" "$records"; done | median)
-diff -r "$work/src" "$work/dst" > /dev/null && same=yes || same=no
 
 echo "records:                     $records"
 echo "export (median of $runs):        $export_ms ms"
