@@ -144,7 +144,7 @@ ParsedRequest parse_render_request(std::span<const std::string_view> arguments) 
         }
     }
     if (!request.help && request.files.empty() && !request.from_folder && !request.csv) {
-        return std::string("no data files: name them, a folder with --from, or --csv");
+        return std::string("no data files: name them, or a folder with --from");
     }
     return request;
 }
