@@ -112,8 +112,10 @@ TEST(KadrixRecordsTool, LabelsFromATableTellBadRowsAndDrawTheOthers) {
         {KADRIX_LABELS, "--csv", (dir / "in.csv").string(), "-o", (dir / "out.pdf").string()},
         {"HOME=" + dir.path().string(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "kadrix-labels: " + (dir / "in.csv").string() +
-                              ":3: column 9 (print_option): \"7\" is none of 1, 2, 3 or 4\n");
+    // The line, first on the standard error (a sanitizer's summary may follow).
+    const std::string told = "kadrix-labels: " + (dir / "in.csv").string() +
+                             ":3: column 9 (print_option): \"7\" is none of 1, 2, 3 or 4\n";
+    EXPECT_TRUE(result.err.starts_with(told)) << result.err;
     EXPECT_EQ(result.out, "1 record drawn into " + (dir / "out.pdf").string() + "\n");
 }
 
