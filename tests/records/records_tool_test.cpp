@@ -17,6 +17,16 @@ ProgramResult records(std::vector<std::string> arguments) {
     return run_program(arguments);
 }
 
+// A PDF less the second it was made in.
+std::string without_creation_date(std::string pdf) {
+    const std::string key = "/CreationDate (";
+    const auto at = pdf.find(key);
+    if (at != std::string::npos) {
+        pdf.erase(at, pdf.find(')', at) + 1 - at);
+    }
+    return pdf;
+}
+
 TEST(KadrixRecordsTool, CommandLineAndExitStatus) {
     struct Case {
         std::vector<std::string> arguments;
@@ -76,6 +86,20 @@ TEST(KadrixRecordsTool, ASemicolonTableIsRefusedByItsSeparator) {
     EXPECT_TRUE(fs::is_empty(dir / "to"));
 }
 
+TEST(KadrixRecordsTool, UnicodeTextIsToldToBeSavedAsUtf8) {
+    const TempFolder dir;
+    fs::create_directory(dir / "to");
+    write_file(dir / "in.csv", std::string("\xFF\xFE"
+                                           "a\0c\0",
+                                           6));
+    const auto result =
+        records({"import", (dir / "in.csv").string(), "--to", (dir / "to").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find((dir / "in.csv").string() + ":1: the file is UTF-16 text"),
+              std::string::npos)
+        << result.err;
+}
+
 TEST(KadrixRecordsTool, LabelsFromATableAreThePdfOfTheImportedRecords) {
     const TempFolder dir;
     fs::create_directory(dir / "to");
@@ -98,8 +122,10 @@ TEST(KadrixRecordsTool, LabelsFromATableAreThePdfOfTheImportedRecords) {
         environment);
     ASSERT_EQ(from_csv.status, 0) << from_csv.err;
     ASSERT_EQ(from_files.status, 0) << from_files.err;
-    // The records come in the same order: the table's is the folder's.
-    EXPECT_EQ(read_file(dir / "csv.pdf"), read_file(dir / "files.pdf"));
+    // The records come in the same order: the table's is the folder's. The
+    // two documents may be made in different seconds.
+    EXPECT_EQ(without_creation_date(read_file(dir / "csv.pdf")),
+              without_creation_date(read_file(dir / "files.pdf")));
 }
 
 TEST(KadrixRecordsTool, LabelsFromATableTellBadRowsAndDrawTheOthers) {

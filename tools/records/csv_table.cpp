@@ -1,6 +1,7 @@
 // The file, the header and the rows in one loop.
 #include "tools/records/csv_table.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -8,6 +9,20 @@
 #include "tools/records/csv_reader.h"
 
 namespace kadrix::records {
+
+namespace {
+
+// A spreadsheet's "Unicode text" begins with a UTF-16 byte order mark.
+bool is_utf16(std::istream& in) {
+    std::array<char, 2> head{};
+    in.read(head.data(), head.size());
+    const std::string_view got(head.data(), static_cast<std::size_t>(in.gcount()));
+    in.clear();
+    in.seekg(0);
+    return got == "\xFF\xFE" || got == "\xFE\xFF";
+}
+
+}  // namespace
 
 TableRead read_table(const std::filesystem::path& file, const RowOptions& options,
                      const std::function<void(tools::SavedRecord&&, int line)>& take,
@@ -24,6 +39,11 @@ TableRead read_table(const std::filesystem::path& file, const RowOptions& option
         report(describe(name, p));
         ++result.problems;
     };
+    if (is_utf16(in)) {
+        problem(
+            {1, 0, "", "the file is UTF-16 text; save the table as CSV in UTF-8 (\"CSV UTF-8\")"});
+        return result;
+    }
     try {
         CsvReader reader(in);
         CsvRow row;

@@ -63,24 +63,42 @@ bool is_known(std::string_view name) {
                        [&](const Column& c) { return c.name == name; });
 }
 
-// A header saved with semicolons reads as one field (or a few) holding
-// them: a part between semicolons that names a column tells it.
-std::optional<Problem> semicolon_problem(const CsvRow& header) {
+// The separators other than the comma that spreadsheets save with: some
+// locales' CSV, and tab-separated text.
+struct OtherSeparator {
+    char separator;
+    std::string_view named;
+};
+constexpr OtherSeparator other_separators[] = {{';', "semicolons (;)"}, {'\t', "tabs"}};
+
+// Whether a header field holds `separator` and a part of it between
+// separators names a column.
+bool splits_into_columns(std::string_view field, char separator) {
+    if (field.find(separator) == std::string_view::npos) {
+        return false;
+    }
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(field.find(separator, start), field.size());
+        if (is_known(normalized(field.substr(start, end - start)))) {
+            return true;
+        }
+        if (end == field.size()) {
+            return false;
+        }
+        start = end + 1;
+    }
+}
+
+// A header saved with another separator reads as one field (or a few)
+// holding it: a part between separators that names a column tells it.
+std::optional<Problem> separator_problem(const CsvRow& header) {
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        const std::string& field = header.fields[i];
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = std::min(field.find(';', start), field.size());
-            if (field.find(';') != std::string::npos &&
-                is_known(normalized(std::string_view(field).substr(start, end - start)))) {
+        for (const auto& other : other_separators) {
+            if (splits_into_columns(header.fields[i], other.separator)) {
                 return Problem{header.line, static_cast<int>(i + 1), "",
-                               "the columns are separated by semicolons (;); save the table "
-                               "as CSV with a comma (,) as the separator"};
+                               "the columns are separated by " + std::string(other.named) +
+                                   "; save the table as CSV with a comma (,) as the separator"};
             }
-            if (end == field.size()) {
-                break;
-            }
-            start = end + 1;
         }
     }
     return std::nullopt;
@@ -262,8 +280,8 @@ std::vector<std::string> row_of(const SavedRecord& saved, std::span<const Column
 
 std::variant<RowReader, std::vector<Problem>> RowReader::from_header(const CsvRow& header,
                                                                      const RowOptions& options) {
-    if (auto semicolons = semicolon_problem(header)) {
-        return std::vector<Problem>{*semicolons};
+    if (auto separated = separator_problem(header)) {
+        return std::vector<Problem>{*separated};
     }
     RowReader reader;
     reader.m_format = options.format;
