@@ -38,6 +38,11 @@ struct LabelSettings {
 };
 
 inline constexpr const char* accession_placeholder = "********";
+// What print_marker holds once a print run has ended (100).
+inline constexpr const char* printed_marker = "LL";
+
+// The suffix prompt takes an accessionSuffix of at most this many characters.
+inline constexpr int accession_suffix_width = 15;
 
 // Where one value of a data file's record line lives: a field, a setting, or
 // (neither) the accessionSuffix. A program's record line is a list of them,

@@ -115,7 +115,7 @@ void print_run(platform::Printer& printer, const FormatTable& table, const Label
     }
     printer.end_run(location);
     if (printing.sets_print_marker) {
-        settings.print_marker = "LL";
+        settings.print_marker = printed_marker;
     }
 }
 

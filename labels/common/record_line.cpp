@@ -46,21 +46,22 @@ std::string_view without_leading_blanks(std::string_view text) {
 // Takes values off the front of a line by the reading rules.
 class ValueScanner {
 public:
-    ValueScanner(std::string_view line, int location)
+    ValueScanner(std::string_view line, int location, LeadingBlanks blanks)
         : m_text(text_of(line).substr(0, record_line_limit_bytes)),
           m_cut(text_of(line).size() > record_line_limit_bytes),
-          m_location(location) {}
+          m_location(location),
+          m_keep_blanks(blanks == LeadingBlanks::kept) {}
 
     // The next value; throws 62 if the line has ended before it.
     std::string next() {
         if (m_ended) {
             throw Failure(FailureCode::input_past_end, m_location);
         }
+        const std::size_t start = m_pos;
         const LineValue scanned = scan_line_value(m_text, m_pos);
         m_pos = scanned.end;
         end_value();
-        const std::string_view value =
-            scanned.quoted ? without_leading_blanks(scanned.text) : scanned.text;
+        const std::string_view value = kept_or_dropped(scanned, start);
         for (char c : value) {
             if (is_control(c)) {
                 throw Failure(FailureCode::io_error, m_location);
@@ -70,6 +71,15 @@ public:
     }
 
 private:
+    // A plain value begins with the blanks the scan skipped; a quoted one
+    // with those inside its quotes.
+    std::string_view kept_or_dropped(const LineValue& scanned, std::size_t start) const {
+        if (!m_keep_blanks) {
+            return scanned.quoted ? without_leading_blanks(scanned.text) : scanned.text;
+        }
+        return scanned.quoted ? scanned.text : m_text.substr(start, scanned.end - start);
+    }
+
     // Steps over the comma that ended a value, or notes the line end. A value
     // running into the read bound is not whole: as if the line ended early.
     void end_value() {
@@ -86,6 +96,7 @@ private:
     std::string_view m_text;
     bool m_cut = false;
     int m_location = 0;
+    bool m_keep_blanks = false;
     std::size_t m_pos = 0;
     bool m_ended = false;
 };
@@ -116,8 +127,9 @@ std::string write_record_line(RecordValues values, const LabelRecord& record,
 }
 
 void read_record_line(RecordValues values, std::string_view line, LabelRecord& record,
-                      LabelSettings& settings, std::string& accessionSuffix, int location) {
-    ValueScanner scanner(line, location);
+                      LabelSettings& settings, std::string& accessionSuffix, int location,
+                      LeadingBlanks blanks) {
+    ValueScanner scanner(line, location, blanks);
     LabelRecord new_record = record;
     LabelSettings new_settings = settings;
     std::string new_suffix;

@@ -28,11 +28,20 @@ inline constexpr std::size_t record_line_limit_bytes = 4096;
 std::string write_record_line(RecordValues values, const LabelRecord& record,
                               const LabelSettings& settings, std::string_view accessionSuffix);
 
+// Whether reading drops the blanks in front of a value, as a load does, or
+// keeps them as the file holds them: a value typed with leading blanks is
+// written with them, and a tool that copies records out and back in keeps
+// the file's bytes so. Kept blanks are those before a plain value and those
+// inside the quotes of a quoted one; blanks before an opening quote never
+// belong to a value.
+enum class LeadingBlanks { dropped, kept };
+
 // Reads one line into every value of the table. The line is the text of a
 // file up to its first CR, LF or Ctrl-Z (the DOS end-of-file mark): as
 // Drives::read_line gives it, or raw file bytes, where those also end it.
 // - a comma or the line end ends a value; blanks in front of a value are
-//   skipped; an empty value, also an empty last one, reads as empty;
+//   skipped (unless `blanks` keeps them); an empty value, also an empty last
+//   one, reads as empty;
 // - double quotes by the rule of line_value.h: "A, B" is the value A, B when
 //   only blanks follow the closing quote up to the comma or line end, and
 //   blanks in front of its text are dropped too; otherwise quotes are text,
@@ -44,6 +53,7 @@ std::string write_record_line(RecordValues values, const LabelRecord& record,
 // FORMATION ERROR} if a value holds a control byte (NUL and the other bytes
 // below 32 but Ctrl-Z: a binary file). Changes nothing unless it succeeds.
 void read_record_line(RecordValues values, std::string_view line, LabelRecord& record,
-                      LabelSettings& settings, std::string& accessionSuffix, int location);
+                      LabelSettings& settings, std::string& accessionSuffix, int location,
+                      LeadingBlanks blanks = LeadingBlanks::dropped);
 
 }  // namespace kadrix::labels

@@ -14,7 +14,6 @@ using platform::colours;
 using platform::Position;
 
 constexpr Position suffix_at{16, 21};
-constexpr int suffix_width = 15;
 constexpr ScreenRect suffix_prompt_box{"MISC", {{17, 1}, {24, 55}}, {10, 15}};
 constexpr ScreenRect leaving_box{"350A", {{14, 49}, {17, 80}}, {10, 25}};
 constexpr Position label_size_menu_line_at{1, 29};
@@ -111,8 +110,8 @@ std::optional<LabelStep> StartMenus::edit_suffix() {
     platform::Console& console = m_pc.console;
     console.locate(suffix_at.row, suffix_at.col);
     console.print_line(value_on_row(m_state.hand_over.accessionSuffix, suffix_at.col));
-    const EditResult r =
-        m_editor.edit(suffix_at.row, suffix_at.col, suffix_width, editor_settings::label_prompt);
+    const EditResult r = m_editor.edit(suffix_at.row, suffix_at.col, accession_suffix_width,
+                                       editor_settings::label_prompt);
     switch (r.exit) {
         case ExitKey::enter:
             if (!r.text.empty()) {

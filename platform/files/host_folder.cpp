@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -88,6 +89,25 @@ HostFd open_host_directory(int folder, const std::string& host_name, int locatio
     return fd;
 }
 
+namespace {
+
+// Whether a host name other than host_name_of(name) and that name with a
+// trailing dot (which DOS drops) can read as `name`: one with a letter in
+// the other case, or another character that shows the same code page 437
+// byte (any byte from 128 up). A name of digits and signs ("00000017.350")
+// has no other, so a folder need not be scanned for it: a save into a
+// folder of many files stays a lookup or two.
+bool has_other_spellings(const DosName& name) {
+    const auto varies = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || c >= 128; };
+    const auto any_varies = [&](const std::string& part) {
+        return std::any_of(part.begin(), part.end(),
+                           [&](char c) { return varies(static_cast<unsigned char>(c)); });
+    };
+    return any_varies(name.base()) || any_varies(name.extension());
+}
+
+}  // namespace
+
 std::optional<HostEntry> find_host_entry(int folder, const DosName& name, int location) {
     const std::string exact = host_name_of(name);
     struct stat st {};
@@ -96,6 +116,16 @@ std::optional<HostEntry> find_host_entry(int folder, const DosName& name, int lo
     }
     if (errno != ENOENT) {
         throw_read_error(errno, location);
+    }
+    if (!has_other_spellings(name)) {
+        const std::string dotted = exact + ".";
+        if (fstatat(folder, dotted.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            return HostEntry{dotted, kind_of_mode(st.st_mode)};
+        }
+        if (errno != ENOENT) {
+            throw_read_error(errno, location);
+        }
+        return std::nullopt;
     }
     std::optional<HostEntry> found;
     scan_host_entries(

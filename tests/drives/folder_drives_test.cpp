@@ -62,6 +62,30 @@ TEST_F(FolderDrivesTest, FindsAnExistingHostFileWhateverItsCase) {
     EXPECT_EQ(read_file(drives, "old.350"), "OLD");
 }
 
+// A name is looked for under its upper-case spelling first, and in the
+// folder's other names only when another spelling could read as it.
+TEST_F(FolderDrivesTest, FindsEveryOtherSpellingThatReadsAsTheName) {
+    struct Spelling {
+        const char* host_name;
+        const char* dos_name;
+    };
+    const Spelling spellings[] = {
+        {"0017abc.350", "0017ABC.350"},        // a letter's case
+        {"00000018.35a", "00000018.35A"},      // in the extension too
+        {"00000019.", "00000019"},             // a trailing dot, without an extension
+        {"00000022.350.", "00000022.350"},     // and with one
+        {"0000\xc3\xa9.350", "0000\x82.350"},  // a byte from 128 up, in UTF-8
+    };
+    for (const auto& s : spellings) {
+        write_host_file(host('C', s.host_name), "X\r\n");
+        EXPECT_EQ(read_file(drives, s.dos_name), "X") << s.host_name;
+    }
+    write_host_file(host('C', "00000020.350"), "Y\r\n");
+    EXPECT_EQ(read_file(drives, "00000020.350"), "Y");
+    write_file(drives, "00000021.350", "NEW\r\n");
+    EXPECT_EQ(read_host_file(host('C', "00000021.350")), "NEW\r\n");
+}
+
 TEST_F(FolderDrivesTest, CreatesNewNamesInUpperCaseAndReplacesKeepingTheHostName) {
     write_file(drives, "b:intal", "");
     drives.make_directory("B:\\slides", here);

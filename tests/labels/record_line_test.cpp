@@ -275,6 +275,30 @@ TEST(RecordLine, ReadsByTheRules) {
     }
 }
 
+TEST(RecordLine, KeptLeadingBlanksReadAsTheFileHoldsThemAndWriteBackTheSameBytes) {
+    struct KeptCase {
+        const char* name;
+        std::string line;
+        std::string field2;
+        std::string suffix;
+    };
+    const KeptCase cases[] = {
+        {"blanks before a plain value", "00000017,  A,,,,,,,1,  S\r\n", "  A", "  S"},
+        {"blanks inside quotes", "00000017,\"  A, B\",,,,,,,1,S\r\n", "  A, B", "S"},
+        {"a value of blanks only", "00000017,   ,,,,,,,1,\r\n", "   ", ""},
+        {"no blanks", "00000017,A,,,,,,,1,S\r\n", "A", "S"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Values v;
+        read_record_line(s220.record_values, c.line, v.record, v.settings, v.suffix, 42,
+                         LeadingBlanks::kept);
+        EXPECT_EQ(v.record.field(2), c.field2);
+        EXPECT_EQ(v.suffix, c.suffix);
+        EXPECT_EQ(write_record_line(s220.record_values, v.record, v.settings, v.suffix), c.line);
+    }
+}
+
 TEST(RecordLine, RefusesLinesThatAreNoRecord) {
     const std::string huge_value(5000, 'A');
     struct BadCase {

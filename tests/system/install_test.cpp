@@ -59,6 +59,7 @@ TEST(Install, TheInstalledProgramsFindEachOtherAndTheirLibraries) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     EXPECT_TRUE(fs::exists(prefix / "bin" / "KADRIX"));
+    EXPECT_TRUE(fs::exists(prefix / "bin" / "kadrix-records"));
     for (const char* name : {"350", "220", "100", "HELP"}) {
         EXPECT_FALSE(fs::exists(prefix / "bin" / name)) << name << " must not be on the PATH";
         EXPECT_TRUE(fs::exists(prefix / "libexec" / "kadrix" / name)) << name;

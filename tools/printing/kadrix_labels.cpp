@@ -22,6 +22,7 @@
 #include "platform/settings/private/settings_file.h"
 #include "tools/printing/render_request.h"
 #include "tools/printing/saved_records.h"
+#include "tools/records/csv_records.h"
 
 namespace {
 
@@ -163,6 +164,11 @@ int run(const tools::RenderRequest& request) {
         return fail(*error);
     }
     Records records = read_all(std::get<std::vector<fs::path>>(files));
+    if (request.csv) {  // the rows of a table, as they print once imported
+        const auto rows = records::records_of_csv(*request.csv, std::cerr);
+        records.read.insert(records.read.end(), rows.read.begin(), rows.read.end());
+        records.unread += rows.problems;
+    }
     if (records.read.empty()) {
         return fail("no record to draw");
     }

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view usage_text =
     R"(Usage: kadrix-labels [OPTION]... FILE...
        kadrix-labels [OPTION]... --from FOLDER [--match PATTERN] [FILE]...
+       kadrix-labels [OPTION]... --csv TABLE.csv
 
 Draws saved label data files (NAME.350, NAME.220, NAME.100) as PDF labels,
 true to size, each record exactly as its label program prints it: one page
@@ -24,6 +25,9 @@ per record, on the program's label stock.
   -n, --copies N        copies of each record, 1 to 9 (default 1)
   -f, --from FOLDER     every data file in FOLDER whose name matches PATTERN
   -m, --match PATTERN   a DOS pattern such as *.350 or 0000*.* (default *.*)
+      --csv TABLE.csv   the records of a table in kadrix-records' columns,
+                        as they print once imported (bad rows are told and
+                        left out)
       --outline on|off  the cut outline around each label
       --offset "R D"    move everything R mm right and D mm down
       --scale "P"       stretch by P percent (or "ACROSS DOWN")
@@ -45,7 +49,7 @@ struct Option {
 constexpr Option options[] = {
     {"output", 'o', true}, {"each", 'e', true},  {"copies", 'n', true}, {"from", 'f', true},
     {"match", 'm', true},  {"outline", 0, true}, {"offset", 0, true},   {"scale", 0, true},
-    {"quiet", 'q', false}, {"help", 'h', false},
+    {"quiet", 'q', false}, {"help", 'h', false}, {"csv", 0, true},
 };
 
 const Option* find_option(std::string_view argument, std::string_view& inline_value,
@@ -88,6 +92,8 @@ std::optional<std::string> apply(RenderRequest& request, const Option& option,
             return "the copies are 1 to 9, not \"" + std::string(value) + "\"";
         }
         request.copies = n;
+    } else if (name == "csv") {
+        request.csv = std::string(value);
     } else if (name == "quiet") {
         request.quiet = true;
     } else if (name == "help") {
@@ -137,7 +143,7 @@ ParsedRequest parse_render_request(std::span<const std::string_view> arguments) 
             return *error;
         }
     }
-    if (!request.help && request.files.empty() && !request.from_folder) {
+    if (!request.help && request.files.empty() && !request.from_folder && !request.csv) {
         return std::string("no data files: name them, or a folder with --from");
     }
     return request;

@@ -1,0 +1,83 @@
+// The folders of the kadrix-records benchmark (records_vs_cat.sh):
+//   records_bench make DIR N      N data files of the three formats, written
+//                                 plainly (the folder to export)
+//   records_bench replace DIR N   the same N record lines saved through the
+//                                 PC's drives, each by its atomic replace:
+//                                 the floor under an import of them
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "labels/common/data_file.h"
+#include "labels/common/record_line.h"
+#include "labels/formats/formats.h"
+#include "platform/files/private/folder_drives.h"
+
+namespace {
+
+using namespace kadrix;
+
+struct Generated {
+    const labels::FormatTable* table = nullptr;
+    labels::LabelRecord record;
+    labels::LabelSettings settings;
+    std::string suffix;
+};
+
+// Record i: the formats in turn, a few lines of text with code page 437
+// bytes above 127, the settings of each format.
+Generated record_number(int i) {
+    Generated g;
+    g.table = labels::formats::all_formats()[static_cast<std::size_t>(i % 3)];
+    char accession[16];
+    std::snprintf(accession, sizeof accession, "%08d", i);
+    g.record.field(1) = accession;
+    g.record.field(2) = "MOUNTAIN LAKE " + std::to_string(i);
+    g.record.field(3) = "SUMMER \x82t\x82";
+    g.record.field(4) = "KODACHROME";
+    g.settings = {"2", "1", "3", "33", "LL"};
+    g.suffix = "SET \xAB";
+    return g;
+}
+
+int count_of(std::string_view text) {
+    int n = 0;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    return n;
+}
+
+int make(const std::string& folder, int n) {
+    for (int i = 0; i < n; ++i) {
+        const Generated g = record_number(i);
+        std::ofstream(
+            folder + "/" + g.record.field(1) + "." + std::string(g.table->data_file_extension),
+            std::ios::binary)
+            << labels::write_record_line(g.table->record_values, g.record, g.settings, g.suffix);
+    }
+    return 0;
+}
+
+int replace(const std::string& folder, int n) {
+    platform::FolderDrives drives({{'C', folder}}, 'C');
+    for (int i = 0; i < n; ++i) {
+        const Generated g = record_number(i);
+        labels::save_record(drives, *g.table, "C:", g.record, g.settings, g.suffix, 0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: records_bench make|replace DIR N\n";
+        return 2;
+    }
+    const std::string_view what = argv[1];
+    const int n = count_of(argv[3]);
+    return what == "make" ? make(argv[2], n) : what == "replace" ? replace(argv[2], n) : 2;
+}

@@ -1,0 +1,220 @@
+// The checks of a row: each kind of bad value named by its line and column,
+// the header's problems (semicolons among them), how a row's format is told,
+// and records as rows.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "labels/formats/formats.h"
+#include "tools/records/record_rows.h"
+
+namespace kadrix::records {
+namespace {
+
+const labels::FormatTable& s350 = labels::formats::format_350();
+const labels::FormatTable& s220 = labels::formats::format_220();
+const labels::FormatTable& p100 = labels::formats::format_100();
+
+CsvRow row_from(const std::string& text, int line = 1) {
+    std::istringstream in(text);
+    CsvReader reader(in);
+    CsvRow row;
+    reader.next(row);
+    row.line = line;
+    std::fill(row.field_lines.begin(), row.field_lines.end(), line);
+    return row;
+}
+
+const std::string header_220 =
+    "accession,line1,line2,line3,line4,line5,line6,line7,print_option,suffix";
+const std::string header_100 =
+    "accession,line1,line2,line3,line4,line5,line6,line7,line8,line9,line10,line11,"
+    "print_marker,height,line_width,suffix";
+
+RowRead read_row(const std::string& header, const std::string& row, RowOptions options = {}) {
+    auto reader = RowReader::from_header(row_from(header), options);
+    if (auto* problems = std::get_if<std::vector<Problem>>(&reader)) {
+        ADD_FAILURE() << "header: " << problems->front().message;
+        return {};
+    }
+    return std::get<RowReader>(reader).read(row_from(row, 7));
+}
+
+std::vector<Problem> header_problems(const std::string& header, RowOptions options = {}) {
+    auto reader = RowReader::from_header(row_from(header), options);
+    auto* problems = std::get_if<std::vector<Problem>>(&reader);
+    return problems != nullptr ? *problems : std::vector<Problem>{};
+}
+
+TEST(RecordRows, AGoodRowIsTheRecordItsDataFileHolds) {
+    const RowRead read = read_row(header_220, "00000017,  MOUNTAIN LAKE,\xC3\xA9t\xC3\xA9,,,,,,2,");
+    ASSERT_TRUE(read.record) << read.problems.front().message;
+    EXPECT_EQ(read.record->table, &s220);
+    EXPECT_EQ(read.record->record.field(2), "  MOUNTAIN LAKE");  // as the file keeps it
+    EXPECT_EQ(read.record->record.field(3), "\x82t\x82");        // code page 437
+    EXPECT_EQ(read.record->settings.print_option, "2");
+    EXPECT_EQ(read.record->accessionSuffix, "");
+}
+
+TEST(RecordRows, EachBadValueIsNamedByItsColumn) {
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string row;
+        int column;
+        std::string message_part;
+    };
+    const std::string lines7 = ",,,,,,,";
+    const std::string lines11 = ",,,,,,,,,,,";
+    const Case cases[] = {
+        {"accession too short", header_220, "0017" + lines7 + ",1,", 1, "no accession number"},
+        {"accession a wildcard", header_220, "********" + lines7 + ",1,", 1, "no accession number"},
+        {"accession with a dot", header_220, "0000.017" + lines7 + ",1,", 1, "no accession number"},
+        {"accession with a blank", header_220, "0000 017" + lines7 + ",1,", 1,
+         "no accession number"},
+        {"value longer than its field", header_220,
+         "00000017," + std::string(42, 'A') + ",,,,,,,1,", 2,
+         "42 characters long; the field holds 41"},
+        {"suffix longer than its field", header_220, "00000017" + lines7 + ",1,SIXTEEN CHARS...",
+         10, "the field holds 15"},
+        {"100 field wider than the line width", header_100,
+         "00000017," + std::string(24, 'A') + ",,,,,,,,,,,LL,1,23,", 2, "the field holds 23"},
+        {"wrapped in double quotes", header_220, "00000017,\"\"\"LAKE\"\"\",,,,,,,1,", 2,
+         "reads back the same"},
+        {"a line end", header_220, "00000017,\"A\nB\",,,,,,,1,", 2, "a line end"},
+        {"a control character", header_220, "00000017,A\tB,,,,,,,1,", 2,
+         "control character U+0009"},
+        {"a glyph whose byte is a control code", header_220, "00000017,\xE2\x98\xBA,,,,,,,1,", 2,
+         "control code"},
+        {"a character code page 437 lacks", header_220, "00000017,\xE2\x82\xAC,,,,,,,1,", 2,
+         "U+20AC), which code page 437 cannot hold"},
+        {"not UTF-8", header_220, "00000017,\xE9t\xE9,,,,,,,1,", 2, "not UTF-8"},
+        {"print option outside the list", header_220, "00000017" + lines7 + ",7,", 9,
+         "none of 1, 2, 3 or 4"},
+        {"height outside the list", header_100, "00000017" + lines11 + ",LL,6,33,", 14,
+         "none of 1, 2, 3, 4 or 5"},
+        {"line width outside the list", header_100, "00000017" + lines11 + ",LL,1,30,", 15,
+         "none of 23, 28, 33, 38 or 48"},
+        {"print marker", header_100, "00000017" + lines11 + ",XX,1,33,", 13, "none of empty or LL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RowRead read = read_row(c.header, c.row);
+        EXPECT_FALSE(read.record);
+        ASSERT_EQ(read.problems.size(), 1u);
+        EXPECT_EQ(read.problems[0].line, 7);
+        EXPECT_EQ(read.problems[0].column, c.column);
+        EXPECT_NE(read.problems[0].message.find(c.message_part), std::string::npos)
+            << read.problems[0].message;
+    }
+}
+
+TEST(RecordRows, ProblemsReadAsFileLineColumnAndName) {
+    EXPECT_EQ(describe("in.csv", Problem{12, 9, "print_option", "\"7\" is none of 1, 2, 3 or 4"}),
+              "in.csv:12: column 9 (print_option): \"7\" is none of 1, 2, 3 or 4");
+    EXPECT_EQ(describe("in.csv", Problem{3, 0, "", "the row has 2 values"}),
+              "in.csv:3: the row has 2 values");
+}
+
+TEST(RecordRows, TheHeaderTellsTheFormatOrSaysWhatIsWrong) {
+    struct Case {
+        const char* name;
+        std::string header;
+        RowOptions options;
+        std::string message_part;  // "" for none
+    };
+    const Case cases[] = {
+        {"220 by its columns", header_220, {}, ""},
+        {"100 by its columns, any order and case",
+         "SUFFIX,Accession,line1,line2,line3,line4,line5,"
+         "line6,line7,line8,line9,line10,line11,"
+         "print_marker,height, line_width ",
+         {},
+         ""},
+        {"semicolons",
+         "accession;line1;line2;print_option;suffix",
+         {},
+         "separated by semicolons (;)"},
+        {"unknown column", header_220 + ",notes", {}, "no such column"},
+        {"unknown column ignored", header_220 + ",notes", {nullptr, true}, ""},
+        {"column named twice", header_220 + ",line1", {}, "named twice"},
+        {"columns of no one format", "accession,line1,suffix", {}, "no one format"},
+        {"a column the named format needs",
+         "accession,line1,suffix",
+         {&s220, false},
+         "no column line2"},
+        {"a format column", "format," + header_220, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto problems = header_problems(c.header, c.options);
+        if (c.message_part.empty()) {
+            EXPECT_TRUE(problems.empty()) << problems.front().message;
+        } else {
+            ASSERT_FALSE(problems.empty());
+            EXPECT_NE(problems[0].message.find(c.message_part), std::string::npos)
+                << problems[0].message;
+        }
+    }
+}
+
+TEST(RecordRows, AFormatColumnTellsEachRowsFormat) {
+    const auto all = labels::formats::all_formats();
+    std::string header;
+    for (const auto& c : columns_for(all)) {
+        header += (header.empty() ? "" : ",") + c.name;
+    }
+    EXPECT_EQ(header,
+              "format,accession,line1,line2,line3,line4,line5,line6,line7,line8,line9,line10,"
+              "line11,print_option,label_size,print_marker,height,line_width,suffix");
+    const std::string row_350 = "350,00000001,A,,,,,,,,,,,2,1,,,,S";
+    const std::string row_220 = "220,00000002,A,,,,,,,,,,,2,,,,,S";
+    EXPECT_EQ(read_row(header, row_350).record->table, &s350);
+    EXPECT_EQ(read_row(header, row_220).record->table, &s220);
+    // --format takes only its rows; the others are left out without a word.
+    const RowRead other = read_row(header, row_350, {&s220, false});
+    EXPECT_FALSE(other.record);
+    EXPECT_TRUE(other.problems.empty());
+    // A value in a column the row's format lacks, an unknown format.
+    const RowRead extra = read_row(header, "220,00000002,A,,,,,,,,,,,2,1,,,,S");
+    ASSERT_EQ(extra.problems.size(), 1u);
+    EXPECT_EQ(extra.problems[0].column_name, "label_size");
+    const RowRead unknown = read_row(header, "351,00000002,A,,,,,,,,,,,2,,,,,S");
+    ASSERT_EQ(unknown.problems.size(), 1u);
+    EXPECT_EQ(unknown.problems[0].column, 1);
+}
+
+TEST(RecordRows, AColumnWithoutANameMayHoldNothing) {
+    EXPECT_TRUE(read_row(header_220 + ",", "00000017,A,,,,,,,1,S,").record);
+    const RowRead value = read_row(header_220 + ",", "00000017,A,,,,,,,1,S,NOTE");
+    ASSERT_EQ(value.problems.size(), 1u);
+    EXPECT_EQ(value.problems[0].column, 11);
+}
+
+TEST(RecordRows, BlankRowsAreLeftOutAndShortRowsAreBad) {
+    const RowRead blank = read_row(header_220, ",,,,,,,,,");
+    EXPECT_FALSE(blank.record);
+    EXPECT_TRUE(blank.problems.empty());
+    const RowRead shorter = read_row(header_220, "00000017,A,B");
+    ASSERT_EQ(shorter.problems.size(), 1u);
+    EXPECT_NE(shorter.problems[0].message.find("3 values"), std::string::npos);
+}
+
+TEST(RecordRows, ARecordIsARowOfItsColumnsInUtf8) {
+    tools::SavedRecord saved;
+    saved.table = &p100;
+    saved.record.field(1) = "00000004";
+    saved.record.field(2) = "PRINT \xC9\xCD\xBB";
+    saved.settings.height_choice = "3";
+    saved.settings.line_width = "33";
+    saved.settings.print_marker = "LL";
+    const auto all = labels::formats::all_formats();
+    const auto row = row_of(saved, columns_for(all));
+    EXPECT_EQ(row[0], "100");
+    EXPECT_EQ(row[2], "PRINT \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
+    EXPECT_EQ(row[13], "");  // print_option: 100 has none
+    EXPECT_EQ(row[15], "LL");
+}
+
+}  // namespace
+}  // namespace kadrix::records

@@ -1,0 +1,44 @@
+// Quoting by need, as the RFC allows and spreadsheets read.
+#include "tools/records/csv_writer.h"
+
+namespace kadrix::records {
+
+namespace {
+
+bool needs_quotes(std::string_view text) {
+    return text.find_first_of(",\"\r\n") != std::string_view::npos ||
+           (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+}
+
+}  // namespace
+
+void append_csv_field(std::string& out, std::string_view text) {
+    if (!needs_quotes(text)) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
+void write_csv_row(std::ostream& out, std::span<const std::string> fields) {
+    std::string line;
+    bool first = true;
+    for (const auto& field : fields) {
+        if (!first) {
+            line += ',';
+        }
+        first = false;
+        append_csv_field(line, field);
+    }
+    line += "\r\n";
+    out << line;
+}
+
+}  // namespace kadrix::records

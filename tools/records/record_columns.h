@@ -1,0 +1,46 @@
+// The columns of a records table: one per value of a format's record line,
+// named by what the value is, and a `format` column when a table holds
+// records of several formats.
+//
+//   accession     field 1, the accession number
+//   line1 ...     fields 2 on, the text lines (11 in 350 and 100, 7 in 220)
+//   print_option  350, 220: "1" to "4"
+//   label_size    350: "1" or "2"
+//   print_marker  100: "LL"
+//   height        100: the height choice, "1" to "5"
+//   line_width    100: "23", "28", "33", "38" or "48"
+//   suffix        the accessionSuffix
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "labels/common/format_table.h"
+
+namespace kadrix::records {
+
+inline constexpr std::string_view format_column = "format";
+
+// One column and the value of the record line it holds; `format` holds none.
+struct Column {
+    std::string name;
+    std::optional<labels::RecordValue> value;
+};
+
+// The name of a value of the record line: "accession", "line3", "suffix".
+std::string column_name(const labels::RecordValue& value);
+
+// The columns of records of `formats`: those of one format in its record
+// line's order; for several, `format` first, then accession, the lines, the
+// settings and suffix, each column once. Every column a table of any format
+// may hold is in the list for all formats.
+std::vector<Column> columns_for(std::span<const labels::FormatTable* const> formats);
+
+// The value of `table`'s record line that the column `name` holds, if any.
+std::optional<labels::RecordValue> value_named(const labels::FormatTable& table,
+                                               std::string_view name);
+
+}  // namespace kadrix::records

@@ -1,0 +1,248 @@
+// Commands are rows of a table (name, options, the function that builds
+// and runs its request); a new command is one more row.
+#include "tools/records/records_cli.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "labels/formats/formats.h"
+#include "platform/version.h"
+#include "tools/records/record_commands.h"
+
+namespace kadrix::records {
+
+namespace {
+
+constexpr std::string_view usage_text =
+    R"(Usage: kadrix-records export DIR [--format 350|220|100] [-o FILE]
+       kadrix-records import FILE.csv --to DIR [--format F] [--replace]
+                             [--dry-run] [--ignore-unknown]
+       kadrix-records find DIR TEXT...
+
+Copies label records between the data files of a folder (NAME.350, NAME.220,
+NAME.100) and a CSV table (UTF-8, comma-separated, a header row naming the
+columns), as a spreadsheet or a collection database reads and writes it.
+
+  export   every data file of DIR as one table, ordered by accession number,
+           to standard output or FILE; all three formats unless --format names
+           one (then without a format column)
+  import   the rows of FILE.csv as data files of DIR; every row is checked
+           first, and if any is bad nothing is written
+  find     the records of DIR holding every TEXT (any case): their file name
+           and first text line
+
+  -f, --format F        only records of program F (350, 220 or 100); for
+                        import, the format of a table without a format column
+  -o, --output FILE     export: write the table to FILE (replaced once whole)
+  -t, --to DIR          import: the folder of the data files
+      --replace         import: replace existing data files of the same name
+      --dry-run         import: check and tell what would be written; write
+                        nothing
+      --ignore-unknown  import: leave out columns that no format has
+  -h, --help            this text
+      --version         the version
+
+Columns: accession, line1 to line11 (line7 in 220), print_option (350, 220),
+label_size (350), print_marker, height, line_width (100), suffix; and format
+when several formats share a table. See docs/records.md.
+
+Exit status: 0 when all went well, 1 when some input was bad (a data file
+that is no record, a bad row: nothing imported), 2 for a wrong command line.
+)";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct OptionSpec {
+    std::string_view long_name;
+    char short_name = 0;
+    bool takes_value = false;
+};
+
+struct Arguments {
+    std::vector<std::string> operands;
+    std::map<std::string, std::string, std::less<>> options;  // a flag holds ""
+
+    bool has(std::string_view name) const { return options.contains(name); }
+    std::optional<std::string> value(std::string_view name) const {
+        const auto it = options.find(name);
+        return it == options.end() ? std::nullopt : std::optional(it->second);
+    }
+};
+
+const OptionSpec* find_option(std::span<const OptionSpec> specs, std::string_view argument) {
+    const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& o) {
+        return argument.starts_with("--") ? o.long_name == argument.substr(2)
+                                          : argument.size() == 2 && o.short_name == argument[1];
+    });
+    return found == specs.end() ? nullptr : &*found;
+}
+
+// --name VALUE, --name=VALUE, -x VALUE, flags, operands, and -- before
+// operands that begin with a dash.
+Arguments parse(std::span<const std::string_view> arguments, std::span<const OptionSpec> specs) {
+    Arguments parsed;
+    bool options_end = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (options_end || argument == "-" || !argument.starts_with("-")) {
+            parsed.operands.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            options_end = true;
+            continue;
+        }
+        std::optional<std::string_view> inline_value;
+        if (const auto eq = argument.find('='); argument.starts_with("--") && eq != argument.npos) {
+            inline_value = argument.substr(eq + 1);
+            argument = argument.substr(0, eq);
+        }
+        const OptionSpec* spec = find_option(specs, argument);
+        if (spec == nullptr) {
+            throw UsageError("unknown option '" + std::string(argument) + "'");
+        }
+        if (!spec->takes_value && inline_value) {
+            throw UsageError("option '--" + std::string(spec->long_name) + "' takes no value");
+        }
+        std::string value(inline_value.value_or(""));
+        if (spec->takes_value && !inline_value) {
+            if (i + 1 == arguments.size()) {
+                throw UsageError("option '--" + std::string(spec->long_name) + "' needs a value");
+            }
+            value = arguments[++i];
+        }
+        parsed.options[std::string(spec->long_name)] = value;
+    }
+    return parsed;
+}
+
+const labels::FormatTable* format_option(const Arguments& arguments) {
+    const auto name = arguments.value("format");
+    if (!name) {
+        return nullptr;
+    }
+    const labels::FormatTable* table = labels::formats::format_named(*name);
+    if (table == nullptr) {
+        throw UsageError("--format " + *name + ": the formats are 350, 220 and 100");
+    }
+    return table;
+}
+
+std::vector<const labels::FormatTable*> formats_option(const Arguments& arguments) {
+    if (const auto* table = format_option(arguments)) {
+        return {table};
+    }
+    const auto all = labels::formats::all_formats();
+    return {all.begin(), all.end()};
+}
+
+void expect_operands(const Arguments& arguments, std::size_t least, std::size_t most,
+                     std::string_view what) {
+    const std::size_t n = arguments.operands.size();
+    if (n < least || n > most) {
+        throw UsageError(std::string(n < least ? "missing " : "too many operands: expected ") +
+                         std::string(what));
+    }
+}
+
+int run_export(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    expect_operands(arguments, 1, 1, "DIR");
+    ExportRequest request{arguments.operands[0], formats_option(arguments), std::nullopt};
+    if (const auto output = arguments.value("output"); output && *output != "-") {
+        request.output = *output;
+    }
+    return export_records(request, out, err);
+}
+
+int run_import(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    expect_operands(arguments, 1, 1, "FILE.csv");
+    const auto to = arguments.value("to");
+    if (!to) {
+        throw UsageError("import needs --to DIR, the folder of the data files");
+    }
+    ImportRequest request;
+    request.csv = arguments.operands[0];
+    request.folder = *to;
+    request.format = format_option(arguments);
+    request.replace = arguments.has("replace");
+    request.dry_run = arguments.has("dry-run");
+    request.ignore_unknown = arguments.has("ignore-unknown");
+    return import_records(request, out, err);
+}
+
+int run_find(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    expect_operands(arguments, 2, static_cast<std::size_t>(-1), "DIR and TEXT");
+    FindRequest request{arguments.operands[0],
+                        {arguments.operands.begin() + 1, arguments.operands.end()},
+                        formats_option(arguments)};
+    return find_records(request, out, err);
+}
+
+constexpr OptionSpec help_option{"help", 'h', false};
+constexpr OptionSpec format_spec{"format", 'f', true};
+
+constexpr OptionSpec export_options[] = {help_option, format_spec, {"output", 'o', true}};
+constexpr OptionSpec import_options[] = {
+    help_option,           format_spec,           {"to", 't', true},
+    {"replace", 0, false}, {"dry-run", 0, false}, {"ignore-unknown", 0, false},
+};
+constexpr OptionSpec find_options[] = {help_option, format_spec};
+
+struct Command {
+    std::string_view name;
+    std::span<const OptionSpec> options;
+    int (*run)(const Arguments&, std::ostream& out, std::ostream& err);
+};
+
+constexpr Command commands[] = {
+    {"export", export_options, run_export},
+    {"import", import_options, run_import},
+    {"find", find_options, run_find},
+};
+
+int run_command(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+    const std::string_view first = arguments.empty() ? std::string_view() : arguments[0];
+    if (first == "--help" || first == "-h") {
+        out << usage_text;
+        return exit_done;
+    }
+    if (first == "--version") {
+        out << "kadrix-records " << kadrix::version << "\n";
+        return exit_done;
+    }
+    if (arguments.empty()) {
+        throw UsageError("no command given (export, import or find)");
+    }
+    const auto* command = std::find_if(std::begin(commands), std::end(commands),
+                                       [&](const Command& c) { return c.name == first; });
+    if (command == std::end(commands)) {
+        throw UsageError(first.starts_with("-") ? "unknown option '" + std::string(first) + "'"
+                                                : "unknown command '" + std::string(first) + "'");
+    }
+    const Arguments parsed = parse(arguments.subspan(1), command->options);
+    if (parsed.has("help")) {
+        out << usage_text;
+        return exit_done;
+    }
+    return command->run(parsed, out, err);
+}
+
+}  // namespace
+
+int run_records_tool(std::span<const std::string_view> arguments, std::ostream& out,
+                     std::ostream& err) {
+    try {
+        return run_command(arguments, out, err);
+    } catch (const UsageError& e) {
+        err << "kadrix-records: " << e.what() << " (see kadrix-records --help)\n";
+        return exit_usage;
+    }
+}
+
+}  // namespace kadrix::records
