@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <array>
@@ -86,6 +87,20 @@ bool under_file_size_limit() {
 
 constexpr int pipe_bytes = 1 << 20;
 
+// Whether terminfo has an entry for `term`. Asked with a terminal of its
+// own, given back at once, before newterm: newterm keeps what it allocated
+// for a name it then refuses.
+bool terminfo_knows(const char* term, int fd) {
+    TERMINAL* const before = cur_term;
+    int error = 0;
+    const bool known = ::setupterm(term, fd, &error) == OK;
+    if (known) {
+        ::del_curterm(cur_term);
+    }
+    ::set_curterm(before);
+    return known;
+}
+
 }  // namespace
 
 UniqueFd NcursesScreen::open_output() {
@@ -114,16 +129,22 @@ NcursesScreen::NcursesScreen(int rows, int cols) : m_output(open_output()) {
         fail("cannot buffer the terminal output");
     }
     const char* term = terminal_type();
+    if (!terminfo_knows(term, m_output.get())) {
+        close_streams();
+        throw TerminalError(std::string("the terminal type \"") + term + "\" is not known");
+    }
     {
         const SizeEnvironment size(rows, cols);
         m_screen = ::newterm(term, m_out, m_in);
     }
     if (m_screen == nullptr) {
+        close_streams();
         throw TerminalError(std::string("the terminal type \"") + term + "\" is not known");
     }
     if (!places_the_cursor()) {
         ::delscreen(m_screen);
         m_screen = nullptr;
+        close_streams();
         throw TerminalError(std::string("the terminal type \"") + term +
                             "\" cannot place the cursor");
     }
@@ -133,11 +154,19 @@ NcursesScreen::~NcursesScreen() {
     if (m_screen != nullptr) {
         ::delscreen(m_screen);
     }
+    close_streams();
+}
+
+// The streams ncurses writes to and reads from; also on the way out of a
+// constructor that refuses the terminal, where no destructor runs.
+void NcursesScreen::close_streams() noexcept {
     if (m_out != nullptr) {
         std::fclose(m_out);
+        m_out = nullptr;
     }
     if (m_in != nullptr) {
         std::fclose(m_in);
+        m_in = nullptr;
     }
 }
 

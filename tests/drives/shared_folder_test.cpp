@@ -1,7 +1,7 @@
 // Several workstations on one data folder, as on a file server: savers in
-// threads, each with drives of its own, saving the same and different
-// accession numbers at once while others list and load the folder and
-// create probe files. Every data file (and every version kept beside one)
+// threads, each with drives of its own, and a kadrix-records import, saving
+// the same and different accession numbers at once while others list and
+// load the folder and create probe files. Every data file (and every version kept beside one)
 // reads as one whole record by one saver; listings never fail and never
 // show a temporary name. And the lost update: a save over a version the
 // workstation has not seen keeps that version beside it.
@@ -12,16 +12,20 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "labels/formats/formats.h"
 #include "platform/files/private/folder_drives.h"
 #include "platform/files/private/output_file.h"
 #include "tests/drives/drive_test_support.h"
+#include "tools/records/record_commands.h"
 
 namespace kadrix::platform {
 namespace {
@@ -31,6 +35,8 @@ using testing::failure_of;
 
 constexpr int loc = 920;
 constexpr int savers = 4;
+// One more workstation, which saves by kadrix-records import.
+constexpr int importer = savers;
 const std::vector<std::string> shared_numbers = {"00000001", "00000002", "00000003"};
 
 int rounds() {
@@ -46,6 +52,13 @@ std::string own_number(int saver) {
 // A record whose every byte follows from its number, saver and round, so a
 // mix of two saves or a cut-off one reads as no record at all.
 std::string record(const std::string& number, int saver, int round) {
+    if (saver == importer) {
+        // A record the import takes: short text values, then a print
+        // option, a label size and a suffix from their lists.
+        return number + ",SAVER " + std::to_string(saver) + " ROUND " + std::to_string(round) +
+               ",IMPORTED,END " + std::to_string(saver) + "/" + std::to_string(round) +
+               ",,,,,,,,,1,2,A\r\n";
+    }
     const std::string filler(static_cast<std::size_t>((saver * 131 + round * 17) % 700), 'X');
     return number + ",SAVER " + std::to_string(saver) + " ROUND " + std::to_string(round) + "," +
            filler + ",END " + std::to_string(saver) + "/" + std::to_string(round) + "\r\n";
@@ -108,9 +121,33 @@ protected:
 
 TEST_F(SharedFolder, SaversAtOnceLeaveOnlyWholeRecordsAndListingsNeverFail) {
     const int n_rounds = rounds();
-    std::atomic<int> savers_left{savers};
+    std::atomic<int> savers_left{savers + 1};
     std::atomic<long> listings{0};
     std::atomic<long> loads{0};
+
+    // Each round a table of the shared record and its own, imported over
+    // whatever is there. A record line with no comma or quote in its values
+    // is a row of the table in the data file's column order.
+    auto import_rounds = [&] {
+        const fs::path table = m_folder.string() + "-table.csv";
+        const auto& format = labels::formats::table_of(labels::LabelFormat::slides_35mm);
+        for (int round = 0; round < n_rounds; ++round) {
+            const std::string& shared = shared_numbers[static_cast<std::size_t>(round + 1) % 3];
+            std::ofstream(table, std::ios::binary | std::ios::trunc)
+                << "accession,line1,line2,line3,line4,line5,line6,line7,line8,line9,line10,"
+                   "line11,print_option,label_size,suffix\r\n"
+                << record(shared, importer, round) << record(own_number(importer), importer, round);
+            records::ImportRequest request{table, m_folder, &format};
+            request.replace = true;
+            std::ostringstream out;
+            std::ostringstream err;
+            if (records::import_records(request, out, err) != records::exit_done) {
+                note("import, round " + std::to_string(round) + ": " + err.str());
+            }
+        }
+        fs::remove(table);
+        --savers_left;
+    };
 
     auto saver = [&](int id) {
         FolderDrives drives = workstation();
@@ -124,10 +161,7 @@ TEST_F(SharedFolder, SaversAtOnceLeaveOnlyWholeRecordsAndListingsNeverFail) {
                 }
             }
             // The load screen's probe file, by every saver at once.
-            if (auto f = failure_of([&] {
-                    const FileHandle h = drives.open_output("C:INTAL.350", loc);
-                    drives.close(h, loc);
-                })) {
+            if (auto f = failure_of([&] { drives.create_empty("C:INTAL.350", loc); })) {
                 note("saver " + std::to_string(id) + " probe: code " +
                      std::to_string(static_cast<int>(*f)));
             }
@@ -183,6 +217,7 @@ TEST_F(SharedFolder, SaversAtOnceLeaveOnlyWholeRecordsAndListingsNeverFail) {
     for (int id = 0; id < savers; ++id) {
         threads.emplace_back(saver, id);
     }
+    threads.emplace_back(import_rounds);
     threads.emplace_back(reader);
     threads.emplace_back(churn);
     for (auto& t : threads) {
@@ -212,7 +247,7 @@ TEST_F(SharedFolder, SaversAtOnceLeaveOnlyWholeRecordsAndListingsNeverFail) {
         EXPECT_TRUE(bytes.ends_with("\r\n") && is_whole_record(data_name.substr(0, 8), line))
             << name << ": " << bytes.substr(0, 60);
     }
-    std::cout << savers << " savers x " << n_rounds << " rounds: " << listings.load()
+    std::cout << savers << " savers and an import x " << n_rounds << " rounds: " << listings.load()
               << " listings, " << loads.load() << " loads, " << kept
               << " versions kept beside a save that had not seen them\n";
     EXPECT_GT(listings.load(), 0);

@@ -1,5 +1,5 @@
-// Power cut at every operation of a save, a CONFIG.DRV save, several saves
-// in a row, the directory maintenance and a probe file. Each operation runs
+// Power cut at every operation of a save, a CONFIG.DRV save, an import of
+// records by kadrix-records, the directory maintenance and a probe file. Each operation runs
 // through the real folder drives on a folder of kadrix_powercut_fs, a FUSE
 // file system that keeps only what an fsync made durable. For each cut
 // point the folder is read as it is after the power comes back: once with
@@ -24,10 +24,13 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "labels/formats/formats.h"
 #include "menu/main_menu_program.h"
 #include "platform/files/private/folder_drives.h"
 #include "platform/files/private/output_file.h"
@@ -38,6 +41,7 @@
 #include "platform/virtual/virtual_speaker.h"
 #include "tests/drives/drive_test_support.h"
 #include "tests/support/counting_drives.h"
+#include "tools/records/record_commands.h"
 
 namespace kadrix::platform {
 namespace {
@@ -97,10 +101,13 @@ struct Scenario {
     std::function<void(const fs::path&)> prepare;
     std::function<void(Drives&)> act;
     std::vector<Expected> expected;
+    // Instead of `act`: what a tool does on the folder by itself, and how
+    // many of its steps it finished.
+    std::function<int(const fs::path& root)> tool = {};
 };
 
 std::string record(const std::string& number, const std::string& title) {
-    return number + ",\"" + title + "\",BLUE HILLS,1957,KODACHROME,,,,,,,,1,2,A\r\n";
+    return number + "," + title + ",BLUE HILLS,1957,KODACHROME,,,,,,,,1,2,A\r\n";
 }
 
 void save(Drives& drives, const std::string& name, const std::string& bytes) {
@@ -124,9 +131,40 @@ void save_config(Drives& drives, const std::string& directory) {
 }
 
 const std::string old_17 = record("00000017", "OLD TITLE OF SEVENTEEN");
-const std::string new_17 = record("00000017", "A NEW AND LONGER TITLE OF SEVENTEEN");
+const std::string new_17 = record("00000017", "A NEW AND LONGER TITLE OF 17");
 const std::string new_18 = record("00000018", "EIGHTEEN");
 const std::string new_19 = record("00000019", "NINETEEN");
+
+// kadrix-records import of 00000017 (replaced), 00000018 and 00000019 into
+// SLIDES, from a table made by its export of those records. The table lies
+// outside the power-cut file system. A finished save is a finished step: the
+// import says how many it wrote before a failure stopped it.
+int import_three(const fs::path& root) {
+    const fs::path table_folder =
+        fs::temp_directory_path() / ("kadrix-import-" + std::to_string(::getpid()));
+    fs::create_directories(table_folder);
+    testing::write_host_file(table_folder / "00000017.350", new_17);
+    testing::write_host_file(table_folder / "00000018.350", new_18);
+    testing::write_host_file(table_folder / "00000019.350", new_19);
+    const auto& table = labels::formats::table_of(labels::LabelFormat::slides_35mm);
+    std::ostringstream csv;
+    std::ostringstream out;
+    std::ostringstream err;
+    records::export_records({table_folder, {&table}, std::nullopt}, csv, err);
+    testing::write_host_file(table_folder / "records.csv", csv.str());
+    records::ImportRequest request{table_folder / "records.csv", root / "SLIDES", &table};
+    request.replace = true;
+    const int status = records::import_records(request, out, err);
+    fs::remove_all(table_folder);
+    if (status == records::exit_done) {
+        return 3;
+    }
+    std::smatch written;
+    const std::string said = err.str();
+    return std::regex_search(said, written, std::regex("(\\d+) records? w[a-z]+ written before"))
+               ? std::stoi(written[1])
+               : 0;
+}
 const std::string new_20 = record("00000020", "TWENTY");
 
 std::vector<Scenario> scenarios() {
@@ -151,18 +189,14 @@ std::vector<Scenario> scenarios() {
          },
          [](Drives& d) { save_config(d, "NEW\\SLIDES"); },
          {{"CONFIG.DRV", false, "C,,,OLD\\SLIDES\r\n", "C,,,NEW\\SLIDES\r\n", 1, false}}},
-        // Until the records tool lands here its import is these saves in a row.
         {"import of three records",
          slides_with_17,
-         [](Drives& d) {
-             save(d, "C:\\SLIDES\\00000017.350", new_17);
-             save(d, "C:\\SLIDES\\00000018.350", new_18);
-             save(d, "C:\\SLIDES\\00000019.350", new_19);
-         },
+         {},
          {slides_kept,
           {"SLIDES/00000017.350", false, old_17, new_17, 1, false},
           {"SLIDES/00000018.350", false, std::nullopt, new_18, 2, false},
-          {"SLIDES/00000019.350", false, std::nullopt, new_19, 3, false}}},
+          {"SLIDES/00000019.350", false, std::nullopt, new_19, 3, false}},
+         import_three},
         {"make a directory and save into it",
          [](const fs::path&) {},
          [](Drives& d) {
@@ -270,9 +304,14 @@ protected:
         if (writer == 0) {
             ::close(steps[0]);
             try {
-                FolderDrives folder({{'C', m_mount.string()}}, 'C');
-                StepDrives drives(folder, steps[1]);
-                scenario.act(drives);
+                if (scenario.tool) {
+                    const std::string done(static_cast<std::size_t>(scenario.tool(m_mount)), 1);
+                    (void)!::write(steps[1], done.data(), done.size());
+                } else {
+                    FolderDrives folder({{'C', m_mount.string()}}, 'C');
+                    StepDrives drives(folder, steps[1]);
+                    scenario.act(drives);
+                }
             } catch (const Failure&) {
                 // the power went off
             }

@@ -32,6 +32,7 @@ private:
     // write end of a pipe (whose read end is m_pipe_read).
     UniqueFd open_output();
     std::string drain_pipe();
+    void close_streams() noexcept;
 
     UniqueFd m_pipe_read;
     UniqueFd m_output;
