@@ -9,6 +9,16 @@ JobPrinter::~JobPrinter() {
         } catch (const PrinterFault&) {
             // Nobody is left to tell; the job is abandoned below.
         }
+        m_job.reset();
+    }
+    end_session();
+}
+
+void JobPrinter::end_session() {
+    try {
+        m_destination->end_session();
+    } catch (const PrinterFault&) {
+        // Nobody is left to tell.
     }
 }
 

@@ -25,10 +25,14 @@ namespace kadrix::platform {
 //   (and every later run, until it is said again) is printed on. It sends
 //   nothing and never fails; a character printer ignores it (the default),
 //   a renderer lays its pages out by it. A run already open keeps its stock.
+// - end_session() says the program ends: a printer that holds labels back
+//   to fill a sheet gives them out. It never throws; the default does
+//   nothing.
 class Printer {
 public:
     virtual ~Printer() = default;
     virtual void begin_run(const LabelStock& /*stock*/) {}
+    virtual void end_session() {}
     virtual void write(std::string_view bytes, int location) = 0;
     virtual void end_run(int location) = 0;
 };

@@ -92,6 +92,7 @@ struct RealParts {
                                keyboard.typed_ahead()};
             },
             [this] {
+                printer->end_session();  // a part-filled sheet of labels
                 console.present();
                 terminal.hand_over();
             },

@@ -17,9 +17,11 @@
 #include "platform/printer/private/pdf_destination.h"
 #include "platform/printer/private/pdf_document_printer.h"
 #include "platform/printer/private/pdf_renderer_drawing.h"
+#include "platform/printer/private/sheet_catalogue.h"
 #include "platform/private/unique_fd.h"
 #include "platform/settings/pc_settings.h"
 #include "platform/settings/private/settings_file.h"
+#include "platform/version.h"
 #include "tools/printing/render_request.h"
 #include "tools/printing/saved_records.h"
 
@@ -36,15 +38,22 @@ int fail(const std::string& message) {
     return exit_nothing_written;
 }
 
-// The PDF options of the PC settings with the command line's keys over them,
-// each read by the settings file's own rules.
+// The corrections of the PC settings (outline, offset, scale; the sheet,
+// code and start there are the PC's PDF printer's) with the command line's
+// keys over them, each read by the settings file's own rules.
 std::variant<platform::PdfOptions, std::string> pdf_options(const tools::RenderRequest& request) {
     const platform::SettingsPlaces places = platform::settings_places_from_environment();
     const auto loaded = platform::load_pc_settings(places);
     if (const auto* error = std::get_if<platform::SettingsError>(&loaded)) {
         return platform::describe(*error, places.settings_file);
     }
-    platform::PdfOptions options = std::get<platform::PcSettings>(loaded).printer.pdf;
+    const platform::PdfOptions& set = std::get<platform::PcSettings>(loaded).printer.pdf;
+    platform::PdfOptions options;
+    options.outline = set.outline;
+    options.offset_right_mm = set.offset_right_mm;
+    options.offset_down_mm = set.offset_down_mm;
+    options.scale_across = set.scale_across;
+    options.scale_down = set.scale_down;
     for (const auto& [key, value] : request.printer_keys) {
         if (auto error = platform::read_pdf_setting(key, value, options)) {
             return "--" + key + ": " + *error;
@@ -104,11 +113,30 @@ void print_all(platform::Printer& printer, std::vector<tools::SavedRecord>& reco
     }
 }
 
+// The sheet the options name, if any.
+std::variant<platform::PdfLayout, std::string> layout_of(const platform::PdfOptions& options) {
+    platform::PdfLayout layout{std::nullopt, options.code, options.start};
+    if (!options.sheet.empty()) {
+        auto sheet = platform::find_sheet(platform::installed_sheet_folders(), options.sheet);
+        if (auto* error = std::get_if<std::string>(&sheet)) {
+            return "--sheet: " + *error;
+        }
+        layout.sheet = std::get<platform::SheetTemplate>(std::move(sheet));
+        if (options.start > layout.sheet->positions()) {
+            return "--start: the sheet " + options.sheet + " has " +
+                   std::to_string(layout.sheet->positions()) + " positions, not " +
+                   std::to_string(options.start);
+        }
+    }
+    return layout;
+}
+
 // The document goes to a temporary file beside the output and replaces it
-// only once it is whole.
+// only once it is whole. Without records it is a calibration page.
 std::optional<std::string> render_document(const tools::RenderRequest& request,
                                            std::vector<tools::SavedRecord>& records,
-                                           const platform::PdfOptions& options) {
+                                           const platform::PdfOptions& options,
+                                           const platform::PdfLayout& layout) {
     const platform::PrinterFont font;
     const bool to_stdout = request.output == "-";
     const fs::path temporary = request.output.string() + ".part";
@@ -119,7 +147,12 @@ std::optional<std::string> render_document(const tools::RenderRequest& request,
         return (to_stdout ? std::string("standard output") : temporary.string()) + ": " +
                std::strerror(errno);
     }
-    platform::PdfDocumentPrinter printer(font, options, fd.get(), "KADRIX labels");
+    platform::PdfDocumentPrinter printer(
+        font, options, fd.get(), request.calibration ? "KADRIX calibration" : "KADRIX labels",
+        layout);
+    if (request.calibration) {
+        printer.add_calibration();
+    }
     print_all(printer, records, request.copies);
     try {
         printer.finish();
@@ -138,12 +171,17 @@ std::optional<std::string> render_document(const tools::RenderRequest& request,
 }
 
 // Drawn here, as the PDF filter draws each run of the PC's PDF printer.
+// On a sheet, each record's labels at the positions after the last
+// record's, as the PDF printer draws runs one file each.
 std::optional<std::string> render_each(const tools::RenderRequest& request,
                                        std::vector<tools::SavedRecord>& records,
-                                       const platform::PdfOptions& options) {
+                                       platform::PdfOptions options,
+                                       const platform::PdfLayout& layout) {
     const platform::PrinterFont font;  // a missing font is told as such, not as a printer code
+    options.flush = platform::SheetFlush::each_run;
     platform::JobPrinter printer(std::make_unique<platform::PdfDestination>(
-        *request.each_folder, options, std::make_unique<platform::PdfRendererDrawing>(font)));
+        *request.each_folder, options, std::make_unique<platform::PdfRendererDrawing>(font),
+        platform::PdfDestination::Clock{}, layout.sheet));
     try {
         print_all(printer, records, request.copies);
         return std::nullopt;
@@ -153,10 +191,44 @@ std::optional<std::string> render_each(const tools::RenderRequest& request,
     }
 }
 
+std::string inches_and_mm(double width_in, double height_in) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%g x %g in (%.1f x %.1f mm)", width_in, height_in,
+                  width_in * 25.4, height_in * 25.4);
+    return text;
+}
+
+// Name, page size, label size and labels a sheet, one sheet a line.
+int list_sheets() {
+    const platform::SheetList list = platform::list_sheets(platform::installed_sheet_folders());
+    for (const std::string& problem : list.problems) {
+        std::cerr << "kadrix-labels: " << problem << "\n";
+    }
+    for (const platform::SheetTemplate& s : list.sheets) {
+        char line[512];
+        std::snprintf(line, sizeof line, "%-24s page %-32s label %-34s %4d a sheet\n",
+                      s.name.c_str(), inches_and_mm(s.page_width_in, s.page_height_in).c_str(),
+                      inches_and_mm(s.label_width_in, s.label_height_in).c_str(), s.positions());
+        std::cout << line;
+    }
+    return list.sheets.empty() ? exit_nothing_written : 0;
+}
+
 int run(const tools::RenderRequest& request) {
     const auto options = pdf_options(request);
     if (const auto* error = std::get_if<std::string>(&options)) {
         return fail(*error);
+    }
+    const auto layout = layout_of(std::get<platform::PdfOptions>(options));
+    if (const auto* error = std::get_if<std::string>(&layout)) {
+        return fail(*error);
+    }
+    const auto& pdf = std::get<platform::PdfOptions>(options);
+    if (request.calibration) {
+        std::vector<tools::SavedRecord> none;
+        const auto error =
+            render_document(request, none, pdf, std::get<platform::PdfLayout>(layout));
+        return error ? fail(*error) : 0;
     }
     const auto files = data_files(request);
     if (const auto* error = std::get_if<std::string>(&files)) {
@@ -166,11 +238,11 @@ int run(const tools::RenderRequest& request) {
     if (records.read.empty()) {
         return fail("no record to draw");
     }
-    const auto& pdf = std::get<platform::PdfOptions>(options);
     std::optional<std::string> error;
+    const auto& sheet_layout = std::get<platform::PdfLayout>(layout);
     try {
-        error = request.each_folder ? render_each(request, records.read, pdf)
-                                    : render_document(request, records.read, pdf);
+        error = request.each_folder ? render_each(request, records.read, pdf, sheet_layout)
+                                    : render_document(request, records.read, pdf, sheet_layout);
     } catch (const platform::PrinterFault& fault) {
         error = fault.what();  // the font
     }
@@ -198,6 +270,13 @@ int main(int argc, char** argv) try {
     if (r.help) {
         std::cout << tools::render_usage();
         return 0;
+    }
+    if (r.version) {
+        std::cout << "kadrix-labels " << kadrix::version << "\n";
+        return 0;
+    }
+    if (r.list_sheets) {
+        return list_sheets();
     }
     return run(r);
 } catch (const std::exception& e) {

@@ -13,7 +13,7 @@ namespace kadrix::platform {
 // Starts a job at the first write of a run and finishes it at end_run(). A
 // PrinterFault from the destination abandons the job and becomes
 // Failure{code, location}. A run still open when the printer goes is
-// finished quietly, so nothing sent is lost.
+// finished quietly, and the session ended, so nothing sent is lost.
 class JobPrinter : public Printer {
 public:
     explicit JobPrinter(std::unique_ptr<PrintDestination> destination)
@@ -25,6 +25,9 @@ public:
     void begin_run(const LabelStock& stock) override { m_destination->use_stock(stock); }
     void write(std::string_view bytes, int location) override;
     void end_run(int location) override;
+    // The destination's end_session(); a failure is lost, as nobody is left
+    // to tell.
+    void end_session() override;
 
     bool run_open() const { return m_job != nullptr; }
 

@@ -22,6 +22,7 @@ public:
     void begin_run(const LabelStock& stock) override;
     void write(std::string_view bytes, int location) override;
     void end_run(int location) override;
+    void end_session() override { m_printer.end_session(); }
 
 private:
     Printer& m_printer;
