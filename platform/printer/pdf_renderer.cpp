@@ -24,6 +24,7 @@ constexpr double glyph_height_pt = 10;   // capitals 1/10 inch tall, as a 9-pin 
 constexpr double baseline_pt = 9;        // from the top of a character's 12-point cell
 constexpr double line_pt = line_pitch_in * pt_per_in;
 constexpr std::size_t out_block_bytes = 1u << 16;
+constexpr double page_slack_pt = 1e-6;
 
 // The calibration page: A4 without a sheet; its rules and marks.
 constexpr double a4_width_pt = 210 * pt_per_mm;
@@ -169,9 +170,12 @@ void PdfRenderer::close_page() {
 
 PdfRenderer::Box PdfRenderer::open_position(const LabelStock& stock) {
     if (!m_layout.sheet) {
-        const Box box{0, 0, stock.width_in * pt_per_in, stock.height_in * pt_per_in};
-        open_page(box.width_pt, box.height_pt);
-        return box;
+        // cairo 1.16 clips a page to its whole points: the label ends at
+        // the last whole point, so that its outline shows.
+        const double width_pt = stock.width_in * pt_per_in;
+        const double height_pt = stock.height_in * pt_per_in;
+        open_page(width_pt, height_pt);
+        return Box{0, 0, std::floor(width_pt + page_slack_pt), std::floor(height_pt + page_slack_pt)};
     }
     const SheetTemplate& sheet = *m_layout.sheet;
     if (!m_page_open) {
@@ -408,8 +412,14 @@ void PdfRenderer::add_calibration(const PrintedRun& pattern, const LabelStock& s
     open_page(width_pt, height_pt);
     draw_rules(width_pt, height_pt);
     const Lines lines(pattern);
-    const int last_position = sheet ? sheet->positions() : 1;
-    for (const int position : {1, last_position}) {
+    std::vector<int> positions;
+    if (sheet) {
+        positions = {1, sheet->positions()};
+    } else if (stock.has_labels()) {
+        positions = {1};  // the label at the page's corner, as a label printer feeds it
+    }
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (const int position : positions) {
         const Box box =
             sheet ? Box{sheet->label_left_in(position) * pt_per_in,
                         sheet->label_top_in(position) * pt_per_in,

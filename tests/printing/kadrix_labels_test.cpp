@@ -51,7 +51,7 @@ private:
     TempFolder m_dir;
 };
 
-TEST(KadrixLabels, AFolderOfRecordsBecomesOnePagePerRecordOnItsStock) {
+TEST(KadrixLabels, AFolderOfRecordsBecomesOnePagePerLabelAtTheLabelsSize) {
     const RecordFolder folder;
     const std::string out = (folder / "set.pdf").string();
     const auto result =
@@ -59,26 +59,32 @@ TEST(KadrixLabels, AFolderOfRecordsBecomesOnePagePerRecordOnItsStock) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "4 records drawn into " + out + "\n");
     const auto pages = read_pdf(out);
-    ASSERT_EQ(pages.size(), 4u);
     const struct {
+        int pages;
         double width_in;
         double height_in;
-        const char* first_word;
+        std::vector<std::string> first_words;  // of each copy's labels
     } expected[] = {
-        {1.875, 2, "00000001"},  // 350 labels A and B, 2 copies
-        {1.875, 4, "00000002"},  // 350 labels A to D
-        {2.5, 2, "00000003"},    // 220 labels A and B
-        {3.5, 2, "00000004"},    // 100 3 1/2 by 15/16, 2 copies
+        {4, 1.875, 7.0 / 16, {"00000001", "DAWN"}},                // 350 labels A and B
+        {8, 1.875, 0.5, {"00000002", "F4", "F7", "F10"}},          // 350 labels A to D
+        {4, 2.5, 7.0 / 16, {"00000003", "SUMMER"}},                // 220 labels A and B
+        {2, 3.5, 15.0 / 16, {"00000004"}},                         // 100 3 1/2 by 15/16
     };
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        EXPECT_NEAR(pages[i].width_pt, expected[i].width_in * pt, 0.01) << i;
-        EXPECT_NEAR(pages[i].height_pt, expected[i].height_in * pt, 0.01) << i;
-        ASSERT_FALSE(pages[i].words.empty());
-        EXPECT_EQ(pages[i].words[0].text, expected[i].first_word);
+    std::size_t page = 0;
+    for (const auto& record : expected) {
+        for (int n = 0; n < record.pages; ++n, ++page) {
+            ASSERT_LT(page, pages.size());
+            EXPECT_NEAR(pages[page].width_pt, record.width_in * pt, 0.01) << page;
+            EXPECT_NEAR(pages[page].height_pt, record.height_in * pt, 0.01) << page;
+            ASSERT_FALSE(pages[page].words.empty()) << page;
+            EXPECT_EQ(pages[page].words[0].text,
+                      record.first_words[static_cast<std::size_t>(n) % record.first_words.size()])
+                << page;
+        }
     }
-    EXPECT_EQ(text_lines(pages[3], 7.2, 7.2, 12),
-              (std::vector<std::string>{"00000004 -", "PRINT ╔═╗", "ARTIST", "1999", "", "",
-                                        "00000004 -", "PRINT ╔═╗", "ARTIST", "1999"}));
+    EXPECT_EQ(pages.size(), page);
+    EXPECT_EQ(text_lines(pages.back(), 7.2, 7.2, 12),
+              (std::vector<std::string>{"00000004 -", "PRINT ╔═╗", "ARTIST", "1999"}));
 }
 
 TEST(KadrixLabels, APatternPicksTheRecordsAndEachRecordCanBeAFileOfItsOwn) {
@@ -91,7 +97,9 @@ TEST(KadrixLabels, APatternPicksTheRecordsAndEachRecordCanBeAFileOfItsOwn) {
     for (const auto& entry : fs::directory_iterator(folder / "each")) {
         const std::string name = entry.path().filename().string();
         names.push_back(name.substr(name.size() - std::string("350-00000001.pdf").size()));
-        EXPECT_EQ(read_pdf(entry.path()).size(), 1u) << name;
+        // a page a label: labels A and B, or A to D
+        EXPECT_EQ(read_pdf(entry.path()).size(), name.ends_with("00000001.pdf") ? 2u : 4u)
+            << name;
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"350-00000001.pdf", "350-00000002.pdf"}));
@@ -112,7 +120,7 @@ TEST(KadrixLabels, UnreadableFilesAreToldAndTheOthersDrawn) {
                              "MISSING.350 does not exist", "NOTES.TXT is no label data file"}) {
         EXPECT_NE(result.err.find(told), std::string::npos) << told << "\n" << result.err;
     }
-    EXPECT_EQ(read_pdf(out).size(), 1u);
+    EXPECT_EQ(read_pdf(out).size(), 2u);  // labels A and B of the one record read
 }
 
 // The first line's top, in millimetres from the page's top.

@@ -164,9 +164,11 @@ TEST(PdfFilter, DrawsTheRunOnItsStandardInputAsTheRendererDrawsIt) {
     ASSERT_TRUE(drawn.starts_with("%PDF-"));
     EXPECT_EQ(without_dates(drawn), without_dates(test::read_file(dir / "here.pdf")));
     const auto pages = test::read_pdf(dir / "filter.pdf");
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_NEAR(pages[0].width_pt, 1.875 * pt, 0.01);
-    EXPECT_NEAR(pages[0].height_pt, 1.0 * pt, 0.01);  // two labels a 1/2 inch apart
+    ASSERT_EQ(pages.size(), 2u);  // two labels, a page each at the label's size
+    for (const auto& page : pages) {
+        EXPECT_NEAR(page.width_pt, 1.875 * pt, 0.01);
+        EXPECT_NEAR(page.height_pt, 7.0 / 16 * pt, 0.01);
+    }
 }
 
 TEST(PdfFilter, EachFailureExitsWithItsPrinterCode) {
