@@ -46,8 +46,8 @@ int run_pdf_filter(std::span<const std::string_view> arguments, int in_fd, int o
                    std::ostream& help, std::ostream& errors) {
     const auto call = parse_pdf_filter_arguments(arguments);
     if (const auto* error = std::get_if<std::string>(&call)) {
-        errors << pdf_filter_name << ": " << *error << "\nTry '" << pdf_filter_name
-               << " --help'.\n";
+        errors << pdf_filter_name << ": " << *error << " (" << pdf_filter_name
+               << " --help tells the options)\n";
         return pdf_filter_usage_status;
     }
     PdfFilterCall filter = std::get<PdfFilterCall>(call);

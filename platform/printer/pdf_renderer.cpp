@@ -175,7 +175,8 @@ PdfRenderer::Box PdfRenderer::open_position(const LabelStock& stock) {
         const double width_pt = stock.width_in * pt_per_in;
         const double height_pt = stock.height_in * pt_per_in;
         open_page(width_pt, height_pt);
-        return Box{0, 0, std::floor(width_pt + page_slack_pt), std::floor(height_pt + page_slack_pt)};
+        return Box{0, 0, std::floor(width_pt + page_slack_pt),
+                   std::floor(height_pt + page_slack_pt)};
     }
     const SheetTemplate& sheet = *m_layout.sheet;
     if (!m_page_open) {

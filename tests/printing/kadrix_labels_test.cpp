@@ -65,10 +65,10 @@ TEST(KadrixLabels, AFolderOfRecordsBecomesOnePagePerLabelAtTheLabelsSize) {
         double height_in;
         std::vector<std::string> first_words;  // of each copy's labels
     } expected[] = {
-        {4, 1.875, 7.0 / 16, {"00000001", "DAWN"}},                // 350 labels A and B
-        {8, 1.875, 0.5, {"00000002", "F4", "F7", "F10"}},          // 350 labels A to D
-        {4, 2.5, 7.0 / 16, {"00000003", "SUMMER"}},                // 220 labels A and B
-        {2, 3.5, 15.0 / 16, {"00000004"}},                         // 100 3 1/2 by 15/16
+        {4, 1.875, 7.0 / 16, {"00000001", "DAWN"}},        // 350 labels A and B
+        {8, 1.875, 0.5, {"00000002", "F4", "F7", "F10"}},  // 350 labels A to D
+        {4, 2.5, 7.0 / 16, {"00000003", "SUMMER"}},        // 220 labels A and B
+        {2, 3.5, 15.0 / 16, {"00000004"}},                 // 100 3 1/2 by 15/16
     };
     std::size_t page = 0;
     for (const auto& record : expected) {
@@ -98,8 +98,7 @@ TEST(KadrixLabels, APatternPicksTheRecordsAndEachRecordCanBeAFileOfItsOwn) {
         const std::string name = entry.path().filename().string();
         names.push_back(name.substr(name.size() - std::string("350-00000001.pdf").size()));
         // a page a label: labels A and B, or A to D
-        EXPECT_EQ(read_pdf(entry.path()).size(), name.ends_with("00000001.pdf") ? 2u : 4u)
-            << name;
+        EXPECT_EQ(read_pdf(entry.path()).size(), name.ends_with("00000001.pdf") ? 2u : 4u) << name;
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"350-00000001.pdf", "350-00000002.pdf"}));

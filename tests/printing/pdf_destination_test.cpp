@@ -239,7 +239,13 @@ TEST(PdfPrinter, EachLabelIsAPageAtTheLabelsSize) {
          2,
          2.5,
          5.0 / 16},
-        {"100, 4 by 1 7/16", LabelFormat::prints_flats, {"", "", "4", "38", ""}, 1, 1, 4, 23.0 / 16},
+        {"100, 4 by 1 7/16",
+         LabelFormat::prints_flats,
+         {"", "", "4", "38", ""},
+         1,
+         1,
+         4,
+         23.0 / 16},
         {"100, sizes from elsewhere: the largest",
          LabelFormat::prints_flats,
          {"", "", "9", "99", ""},
@@ -392,8 +398,8 @@ TEST(PdfPrinter, TheAlignmentPatternIsACalibrationPage) {
         // in force; at 300 dots an inch.
         const test::GrayImage image = test::render_page(files[0], 1, dpi);
         ASSERT_GT(image.width, 0);
-        const double rule_y = (297.0 / 2 * c.options.scale_down + c.options.offset_down_mm) /
-                              25.4 * dpi;
+        const double rule_y =
+            (297.0 / 2 * c.options.scale_down + c.options.offset_down_mm) / 25.4 * dpi;
         const double expected = (100 * c.options.scale_across) / 25.4 * dpi;
         int found = 0;
         for (int y = static_cast<int>(rule_y) - 2; y <= static_cast<int>(rule_y) + 2; ++y) {

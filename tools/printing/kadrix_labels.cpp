@@ -263,7 +263,7 @@ int main(int argc, char** argv) try {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const auto request = tools::parse_render_request(arguments);
     if (const auto* error = std::get_if<std::string>(&request)) {
-        std::cerr << "kadrix-labels: " << *error << "\nTry 'kadrix-labels --help'.\n";
+        std::cerr << "kadrix-labels: " << *error << " (kadrix-labels --help tells the options)\n";
         return exit_nothing_written;
     }
     const auto& r = std::get<tools::RenderRequest>(request);
