@@ -29,7 +29,9 @@ std::optional<double> length_of(const XML_Char** attributes, const char* name) {
 std::string sheet_name(std::string_view brand, std::string_view part) {
     std::string name = std::string(brand) + "-" + std::string(part);
     for (char& c : name) {
-        c = c == ' ' ? '-' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+        c = keep ? c : '-';
     }
     return name;
 }

@@ -191,10 +191,10 @@ std::optional<std::string> render_each(const tools::RenderRequest& request,
     }
 }
 
-std::string inches_and_mm(double width_in, double height_in) {
+std::string mm_and_inches(double width_in, double height_in) {
     char text[96];
-    std::snprintf(text, sizeof text, "%g x %g in (%.1f x %.1f mm)", width_in, height_in,
-                  width_in * 25.4, height_in * 25.4);
+    std::snprintf(text, sizeof text, "%.4g x %.4g mm (%.3g x %.3g in)", width_in * 25.4,
+                  height_in * 25.4, width_in, height_in);
     return text;
 }
 
@@ -206,9 +206,9 @@ int list_sheets() {
     }
     for (const platform::SheetTemplate& s : list.sheets) {
         char line[512];
-        std::snprintf(line, sizeof line, "%-24s page %-32s label %-34s %4d a sheet\n",
-                      s.name.c_str(), inches_and_mm(s.page_width_in, s.page_height_in).c_str(),
-                      inches_and_mm(s.label_width_in, s.label_height_in).c_str(), s.positions());
+        std::snprintf(line, sizeof line, "%-24s page %-30s label %-30s %4d a sheet\n",
+                      s.name.c_str(), mm_and_inches(s.page_width_in, s.page_height_in).c_str(),
+                      mm_and_inches(s.label_width_in, s.label_height_in).c_str(), s.positions());
         std::cout << line;
     }
     return list.sheets.empty() ? exit_nothing_written : 0;

@@ -22,8 +22,9 @@ PaperSizes read_glabels_paper_sizes(std::string_view xml);
 
 // The templates of one file whose label is a rectangle laid out in one
 // grid (<Template size=...> holding <Label-rectangle width height> and one
-// <Layout nx ny x0 y0 dx dy>), named "brand-part" in lower case with blanks
-// as "-". A template "equiv" to another of the same brand in the same file
+// <Layout nx ny x0 y0 dx dy>), named "brand-part" in lower case, anything
+// but letters, digits, "." and "_" as "-" (so that a settings file can name
+// it). A template "equiv" to another of the same brand in the same file
 // takes its label. Lengths without a unit are points. Templates of other
 // shapes, of several layouts, of an unknown paper or whose labels do not lie
 // on the page are left out, as is all of a file that is not well-formed XML.
