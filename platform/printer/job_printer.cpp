@@ -11,10 +11,14 @@ JobPrinter::~JobPrinter() {
         }
         m_job.reset();
     }
-    end_session();
+    end_destination_session();
 }
 
 void JobPrinter::end_session() {
+    end_destination_session();
+}
+
+void JobPrinter::end_destination_session() {
     try {
         m_destination->end_session();
     } catch (const PrinterFault&) {

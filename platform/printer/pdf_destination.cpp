@@ -128,7 +128,7 @@ private:
 
 PdfDestination::PdfDestination(fs::path folder, PdfOptions options, Clock clock)
     : PdfDestination(
-          std::move(folder), options,
+          std::move(folder), std::move(options),
           std::make_unique<PdfFilterDrawing>(installed_pdf_filter(), PrinterSettings{}.timeout),
           std::move(clock)) {}
 

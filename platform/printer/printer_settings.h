@@ -54,7 +54,7 @@ struct PrinterSettings {
           path(std::move(path_)),
           command(std::move(command_)),
           timeout(timeout_),
-          pdf(pdf_) {}
+          pdf(std::move(pdf_)) {}
 
     PrinterKind kind = PrinterKind::file;
     std::filesystem::path path;        // file and device; the folder of pdf

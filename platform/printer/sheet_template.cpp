@@ -98,11 +98,13 @@ std::optional<std::string> read_pair(const Pair& pair, std::string_view value,
 }  // namespace
 
 double SheetTemplate::label_left_in(int position) const {
-    return left_in + ((position - 1) % std::max(1, columns)) * across_in;
+    const int column = (position - 1) % std::max(1, columns);
+    return left_in + column * across_in;
 }
 
 double SheetTemplate::label_top_in(int position) const {
-    return top_in + ((position - 1) / std::max(1, columns)) * down_in;
+    const int row = (position - 1) / std::max(1, columns);
+    return top_in + row * down_in;
 }
 
 std::optional<std::string> sheet_problem(const SheetTemplate& s) {

@@ -32,6 +32,8 @@ public:
     bool run_open() const { return m_job != nullptr; }
 
 private:
+    void end_destination_session();
+
     std::unique_ptr<PrintDestination> m_destination;
     std::unique_ptr<PrintJob> m_job;
 };
