@@ -141,7 +141,11 @@ PdfDestination::PdfDestination(fs::path folder, PdfOptions options,
       m_clock(std::move(clock)),
       m_sheet(std::move(sheet)),
       m_sheet_known(m_sheet.has_value() || m_options.sheet.empty()),
-      m_next_position(std::max(1, m_options.start)) {}
+      m_next_position(std::max(1, m_options.start)) {
+    if (m_sheet) {
+        m_next_position = std::min(m_next_position, m_sheet->positions());
+    }
+}
 
 PdfDestination::~PdfDestination() {
     try {
