@@ -62,20 +62,25 @@ std::variant<platform::PdfOptions, std::string> pdf_options(const tools::RenderR
     return options;
 }
 
-std::variant<std::vector<fs::path>, std::string> data_files(const tools::RenderRequest& request) {
-    std::vector<fs::path> files;
+// The files' names as plain strings: a path keeps its parsed parts too, a
+// few hundred bytes a file that a folder of 10,000 records would feel.
+std::variant<std::vector<std::string>, std::string> data_files(
+    const tools::RenderRequest& request) {
+    std::vector<std::string> files;
     if (request.from_folder) {
         auto found = tools::matching_data_files(*request.from_folder, request.pattern);
         if (auto* error = std::get_if<std::string>(&found)) {
             return *error;
         }
-        files = std::get<std::vector<fs::path>>(std::move(found));
+        files = std::get<std::vector<std::string>>(std::move(found));
         if (files.empty()) {
             return "no data file in " + request.from_folder->string() + " matches " +
                    request.pattern;
         }
     }
-    files.insert(files.end(), request.files.begin(), request.files.end());
+    for (const auto& file : request.files) {
+        files.push_back(file.string());
+    }
     return files;
 }
 
@@ -86,30 +91,43 @@ void print_record(platform::Printer& printer, tools::SavedRecord& saved, int cop
                       copies, 0);
 }
 
-// The records of every readable file; each file that cannot be read is
-// reported and counted.
-struct Records {
-    std::vector<tools::SavedRecord> read;
-    int unread = 0;
+// The records of the data files, read one at a time as they are drawn and
+// then let go, so that memory stays flat however many there are; each file
+// that cannot be read is reported and counted.
+class RecordStream {
+public:
+    explicit RecordStream(std::vector<std::string> files) : m_files(std::move(files)) {}
+
+    // The next readable record; nothing after the last.
+    std::optional<tools::SavedRecord> next() {
+        while (m_next < m_files.size()) {
+            const std::string& file = m_files[m_next++];
+            auto saved = tools::read_saved_record(file);
+            if (auto* error = std::get_if<std::string>(&saved)) {
+                std::cerr << "kadrix-labels: " << file << " " << *error << "\n";
+                ++m_unread;
+                continue;
+            }
+            ++m_read;
+            return std::get<tools::SavedRecord>(std::move(saved));
+        }
+        return std::nullopt;
+    }
+    int read() const { return m_read; }
+    int unread() const { return m_unread; }
+
+private:
+    std::vector<std::string> m_files;
+    std::size_t m_next = 0;
+    int m_read = 0;
+    int m_unread = 0;
 };
 
-Records read_all(const std::vector<fs::path>& files) {
-    Records records;
-    for (const auto& file : files) {
-        auto saved = tools::read_saved_record(file);
-        if (auto* error = std::get_if<std::string>(&saved)) {
-            std::cerr << "kadrix-labels: " << file.string() << " " << *error << "\n";
-            ++records.unread;
-            continue;
-        }
-        records.read.push_back(std::get<tools::SavedRecord>(std::move(saved)));
-    }
-    return records;
-}
-
-void print_all(platform::Printer& printer, std::vector<tools::SavedRecord>& records, int copies) {
-    for (auto& saved : records) {
-        print_record(printer, saved, copies);
+// `first` (read before the output was opened), then the rest of the stream.
+void print_all(platform::Printer& printer, std::optional<tools::SavedRecord>& first,
+               RecordStream& rest, int copies) {
+    for (auto saved = std::move(first); saved; saved = rest.next()) {
+        print_record(printer, *saved, copies);
     }
 }
 
@@ -134,7 +152,8 @@ std::variant<platform::PdfLayout, std::string> layout_of(const platform::PdfOpti
 // The document goes to a temporary file beside the output and replaces it
 // only once it is whole. Without records it is a calibration page.
 std::optional<std::string> render_document(const tools::RenderRequest& request,
-                                           std::vector<tools::SavedRecord>& records,
+                                           std::optional<tools::SavedRecord>& first,
+                                           RecordStream& records,
                                            const platform::PdfOptions& options,
                                            const platform::PdfLayout& layout) {
     const platform::PrinterFont font;
@@ -153,7 +172,7 @@ std::optional<std::string> render_document(const tools::RenderRequest& request,
     if (request.calibration) {
         printer.add_calibration();
     }
-    print_all(printer, records, request.copies);
+    print_all(printer, first, records, request.copies);
     try {
         printer.finish();
     } catch (const platform::PrinterFault& fault) {
@@ -174,8 +193,8 @@ std::optional<std::string> render_document(const tools::RenderRequest& request,
 // On a sheet, each record's labels at the positions after the last
 // record's, as the PDF printer draws runs one file each.
 std::optional<std::string> render_each(const tools::RenderRequest& request,
-                                       std::vector<tools::SavedRecord>& records,
-                                       platform::PdfOptions options,
+                                       std::optional<tools::SavedRecord>& first,
+                                       RecordStream& records, platform::PdfOptions options,
                                        const platform::PdfLayout& layout) {
     const platform::PrinterFont font;  // a missing font is told as such, not as a printer code
     options.flush = platform::SheetFlush::each_run;
@@ -183,7 +202,7 @@ std::optional<std::string> render_each(const tools::RenderRequest& request,
         *request.each_folder, options, std::make_unique<platform::PdfRendererDrawing>(font),
         platform::PdfDestination::Clock{}, layout.sheet));
     try {
-        print_all(printer, records, request.copies);
+        print_all(printer, first, records, request.copies);
         return std::nullopt;
     } catch (const platform::Failure& failure) {
         return request.each_folder->string() + ": the PDF could not be written (printer code " +
@@ -225,24 +244,26 @@ int run(const tools::RenderRequest& request) {
     }
     const auto& pdf = std::get<platform::PdfOptions>(options);
     if (request.calibration) {
-        std::vector<tools::SavedRecord> none;
+        RecordStream none({});
+        std::optional<tools::SavedRecord> no_record;
         const auto error =
-            render_document(request, none, pdf, std::get<platform::PdfLayout>(layout));
+            render_document(request, no_record, none, pdf, std::get<platform::PdfLayout>(layout));
         return error ? fail(*error) : 0;
     }
     const auto files = data_files(request);
     if (const auto* error = std::get_if<std::string>(&files)) {
         return fail(*error);
     }
-    Records records = read_all(std::get<std::vector<fs::path>>(files));
-    if (records.read.empty()) {
+    RecordStream records(std::get<std::vector<std::string>>(files));
+    std::optional<tools::SavedRecord> first = records.next();
+    if (!first) {
         return fail("no record to draw");
     }
     std::optional<std::string> error;
     const auto& sheet_layout = std::get<platform::PdfLayout>(layout);
     try {
-        error = request.each_folder ? render_each(request, records.read, pdf, sheet_layout)
-                                    : render_document(request, records.read, pdf, sheet_layout);
+        error = request.each_folder ? render_each(request, first, records, pdf, sheet_layout)
+                                    : render_document(request, first, records, pdf, sheet_layout);
     } catch (const platform::PrinterFault& fault) {
         error = fault.what();  // the font
     }
@@ -250,11 +271,11 @@ int run(const tools::RenderRequest& request) {
         return fail(*error);
     }
     if (!request.quiet && (request.each_folder || request.output != "-")) {
-        const auto drawn = records.read.size();
+        const auto drawn = records.read();
         std::cout << drawn << " record" << (drawn == 1 ? "" : "s") << " drawn into "
                   << (request.each_folder ? *request.each_folder : request.output).string() << "\n";
     }
-    return records.unread > 0 ? exit_some_unread : 0;
+    return records.unread() > 0 ? exit_some_unread : 0;
 }
 
 }  // namespace
