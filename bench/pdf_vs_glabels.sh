@@ -11,6 +11,8 @@
 #
 # Usage: bench/pdf_vs_glabels.sh [BUILD_DIR]   (default build/release)
 #        SIZES="1000 10000" RUNS=5 bench/pdf_vs_glabels.sh
+#        GLABELS=none bench/pdf_vs_glabels.sh       (kadrix-labels alone: the
+#        peer takes minutes and gigabytes at 10,000 records)
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,7 +26,9 @@ if [[ ! -x $renderer ]]; then
     exit 1
 fi
 peer=yes
-if ! command -v glabels-3-batch > /dev/null; then
+if [[ ${GLABELS:-} == none ]]; then
+    peer=
+elif ! command -v glabels-3-batch > /dev/null; then
     echo "glabels-3-batch is not installed (Debian package glabels): measuring kadrix-labels alone" >&2
     peer=
 fi
