@@ -1,8 +1,7 @@
 // The PDF printer's costs: reading a print run's bytes, drawing 1,000
-// records into one document (the command-line renderer's work, without its
-// file reading), and one run as one PDF file (the PDF destination of the
-// label programs). pdf_vs_glabels.sh times the whole renderer against
-// glabels-3-batch.
+// records into one document, a label a page or on a sheet (the command-line
+// renderer's work, without its file reading), and one run as one PDF file (the PDF destination of
+// the label programs). pdf_vs_glabels.sh times the whole renderer against glabels-3-batch.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -73,6 +72,33 @@ void BM_DrawRecordsIntoOneDocument(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * records);
 }
 BENCHMARK(BM_DrawRecordsIntoOneDocument)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same onto the 80-up Letter sheet, with and without a QR code each.
+void BM_DrawRecordsOntoASheet(benchmark::State& state) {
+    const platform::PrinterFont font;
+    const int records = static_cast<int>(state.range(0));
+    const platform::PdfLayout layout{
+        platform::SheetTemplate{"letter-80", "", 8.5, 11, 1.75, 0.5, 4, 20, 2.0625, 0.5, 0.28125,
+                                0.5},
+        state.range(1) != 0 ? platform::LabelCode::qr : platform::LabelCode::none, 1};
+    for (auto _ : state) {
+        const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        platform::PdfDocumentPrinter printer(font, platform::PdfOptions{}, out, "bench", layout);
+        for (int n = 0; n < records; ++n) {
+            Sample sample(n);
+            printer.begin_run(sample.stock);
+            labels::print_run(printer, labels::formats::format_350(), sample.record, "SET 4",
+                              sample.settings, 1, 0);
+        }
+        printer.finish();
+        ::close(out);
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_DrawRecordsOntoASheet)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OneRunAsOnePdfFile(benchmark::State& state) {
     const auto folder =

@@ -9,6 +9,9 @@
 #ifndef KADRIX_PROGRAM_SUBDIR
 #define KADRIX_PROGRAM_SUBDIR "libexec/kadrix"
 #endif
+#ifndef KADRIX_SHEET_SUBDIR
+#define KADRIX_SHEET_SUBDIR "share/kadrix/sheets"
+#endif
 #ifndef KADRIX_LIBRARY_SUBDIR
 #define KADRIX_LIBRARY_SUBDIR "share/kadrix/libraries"
 #endif
@@ -52,6 +55,11 @@ const fs::path& program_dir() {
 
 const fs::path& library_dir() {
     static const fs::path dir = fs::path(KADRIX_LIBRARY_SUBDIR).lexically_normal();
+    return dir;
+}
+
+const fs::path& sheet_dir() {
+    static const fs::path dir = fs::path(KADRIX_SHEET_SUBDIR).lexically_normal();
     return dir;
 }
 

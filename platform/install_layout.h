@@ -15,6 +15,8 @@ namespace kadrix::platform::layout {
 const std::filesystem::path& bin_dir();
 const std::filesystem::path& program_dir();
 const std::filesystem::path& library_dir();
+// "share/kadrix/sheets": the sheet templates.
+const std::filesystem::path& sheet_dir();
 
 // The prefix an executable of the system lies in: its folder less the
 // program directory or the bin directory, whichever the folder ends in;

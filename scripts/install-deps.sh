@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev fonts-dejavu-core poppler-utils cups-daemon cups-client
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
-  libzint-dev zbar-tools libcups2-dev
+  libzint-dev zbar-tools dmtx-utils libexpat1-dev libcups2-dev
   libfuse3-dev fuse3
   dpkg-dev lintian scdoc groff-base desktop-file-utils
 )

@@ -81,6 +81,20 @@ JobPrinter::~JobPrinter() {
         } catch (const PrinterFault& fault) {
             report(fault);  // nobody is left to tell but the log
         }
+        m_job.reset();
+    }
+    end_destination_session();
+}
+
+void JobPrinter::end_session() {
+    end_destination_session();
+}
+
+void JobPrinter::end_destination_session() {
+    try {
+        m_destination->end_session();
+    } catch (const PrinterFault&) {
+        // Nobody is left to tell.
     }
 }
 

@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include "platform/printer/label_positions.h"
 #include "platform/printer/printed_run.h"
 #include "platform/printer/private/pdf_filter_drawing.h"
+#include "platform/printer/private/sheet_catalogue.h"
 #include "platform/private/unique_fd.h"
 
 namespace kadrix::platform {
@@ -113,32 +116,7 @@ public:
         m_bytes.append(bytes);
     }
 
-    void finish() override {
-        const PrintedRun run = interpret_run(m_bytes);
-        const fs::path& folder = m_destination.folder();
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) {
-            throw file_fault(ec.value(), "creating the folder " + folder.string());
-        }
-        fs::path temporary;
-        UniqueFd fd = create_temporary(folder, temporary);
-        try {
-            const std::string base = base_name(m_destination.now(), m_stock, run);
-            const PdfRequest request{m_stock, m_destination.options(), "KADRIX " + base};
-            m_destination.drawing().draw(m_bytes, request, fd.get());
-            if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) {
-                throw file_fault(errno, "flushing the PDF");
-            }
-            if (const int error = fd.close_checked(); error != 0) {
-                throw file_fault(error, "closing the PDF");
-            }
-            publish(temporary, folder, base);
-        } catch (...) {
-            ::unlink(temporary.c_str());
-            throw;
-        }
-    }
+    void finish() override { m_destination.take_run(m_bytes, m_stock); }
 
 private:
     PdfDestination& m_destination;
@@ -150,18 +128,36 @@ private:
 
 PdfDestination::PdfDestination(fs::path folder, PdfOptions options, Clock clock)
     : PdfDestination(
-          std::move(folder), options,
+          std::move(folder), std::move(options),
           std::make_unique<PdfFilterDrawing>(installed_pdf_filter(), PrinterSettings{}.timeout),
           std::move(clock)) {}
 
 PdfDestination::PdfDestination(fs::path folder, PdfOptions options,
-                               std::unique_ptr<PdfDrawing> drawing, Clock clock)
+                               std::unique_ptr<PdfDrawing> drawing, Clock clock,
+                               std::optional<SheetTemplate> sheet)
     : m_folder(std::move(folder)),
-      m_options(options),
+      m_options(std::move(options)),
       m_drawing(std::move(drawing)),
-      m_clock(std::move(clock)) {}
+      m_clock(std::move(clock)),
+      m_sheet(std::move(sheet)),
+      m_sheet_known(m_sheet.has_value() || m_options.sheet.empty()),
+      m_next_position(std::max(1, m_options.start)) {
+    if (m_sheet) {
+        m_next_position = std::min(m_next_position, m_sheet->positions());
+    }
+}
 
-PdfDestination::~PdfDestination() = default;
+PdfDestination::~PdfDestination() {
+    try {
+        write_pending();
+    } catch (const PrinterFault&) {
+        // Nobody is left to tell.
+    }
+}
+
+void PdfDestination::use_stock(const LabelStock& stock) {
+    m_stock = stock;
+}
 
 std::unique_ptr<PrintJob> PdfDestination::start_job() {
     return std::make_unique<PdfJob>(*this, m_stock);
@@ -169,6 +165,112 @@ std::unique_ptr<PrintJob> PdfDestination::start_job() {
 
 std::chrono::system_clock::time_point PdfDestination::now() const {
     return m_clock ? m_clock() : std::chrono::system_clock::now();
+}
+
+// Looked up the first time a run needs it, so that a sheet named wrong is a
+// printer failure the operator hears of, not a PC that does not start.
+const std::optional<SheetTemplate>& PdfDestination::sheet() {
+    if (!m_sheet_known) {
+        auto found = find_sheet(installed_sheet_folders(), m_options.sheet);
+        if (auto* error = std::get_if<std::string>(&found)) {
+            throw PrinterFault{FailureCode::device_fault, "the PDF printer's sheet: " + *error};
+        }
+        m_sheet = std::get<SheetTemplate>(std::move(found));
+        m_sheet_known = true;
+        m_next_position = std::min(m_next_position, m_sheet->positions());
+    }
+    return m_sheet;
+}
+
+void PdfDestination::take_run(const std::string& bytes, const LabelStock& stock) {
+    const PrintedRun run = interpret_run(bytes);
+    const auto& on = sheet();
+    const int taken =
+        on ? positions_of_run(run, stock, m_options.code, on->label_width_in, on->label_height_in)
+           : 0;
+    if (taken == 0) {
+        write_file(bytes, stock, run, 1);
+        return;
+    }
+    const int positions = on->positions();
+    if (m_options.flush == SheetFlush::each_run) {
+        write_file(bytes, stock, run, m_next_position);
+        m_next_position = (m_next_position - 1 + taken) % positions + 1;
+        return;
+    }
+    if (!m_pending.empty() && !(stock == m_pending_stock)) {
+        write_pending();
+    }
+    // A sheet that cannot be written fails this run, and keeps the runs
+    // gathered before it for the next try.
+    const std::string before = m_pending;
+    const int before_start = m_pending_start;
+    const int before_next = m_next_position;
+    if (m_pending.empty()) {
+        m_pending_stock = stock;
+        m_pending_start = m_next_position;
+    } else {
+        m_pending += pdf_run_separator;
+    }
+    m_pending += bytes;
+    const int reached = m_next_position - 1 + taken;
+    m_next_position = reached % positions + 1;
+    if (reached >= positions) {
+        try {
+            write_pending();
+        } catch (const PrinterFault&) {
+            m_pending = before;
+            m_pending_start = before_start;
+            m_next_position = before_next;
+            throw;
+        }
+    }
+}
+
+void PdfDestination::end_session() {
+    write_pending();
+}
+
+void PdfDestination::write_pending() {
+    if (m_pending.empty()) {
+        return;
+    }
+    const auto end = std::min(m_pending.find(pdf_run_separator), m_pending.size());
+    write_file(m_pending, m_pending_stock,
+               interpret_run(std::string_view(m_pending).substr(0, end)), m_pending_start);
+    m_pending.clear();
+}
+
+void PdfDestination::write_file(const std::string& bytes, const LabelStock& stock,
+                                const PrintedRun& first, int start) {
+    std::error_code ec;
+    fs::create_directories(m_folder, ec);
+    if (ec) {
+        throw file_fault(ec.value(), "creating the folder " + m_folder.string());
+    }
+    fs::path temporary;
+    UniqueFd fd = create_temporary(m_folder, temporary);
+    try {
+        const std::string base = base_name(now(), stock, first);
+        PdfRequest request{stock, m_options, "KADRIX " + base, sheet()};
+        request.options.sheet.clear();
+        request.options.flush = SheetFlush{};
+        request.options.start = start;
+        if (request.sheet) {
+            request.sheet->description.clear();
+        }
+        m_drawing->draw(bytes, request, fd.get());
+        if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) {
+            throw file_fault(errno, "flushing the PDF");
+        }
+        if (const int error = fd.close_checked(); error != 0) {
+            throw file_fault(error, "closing the PDF");
+        }
+        publish(temporary, m_folder, base);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
 }
 
 }  // namespace kadrix::platform

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "platform/settings/pc_settings.h"
 
@@ -29,7 +30,17 @@ printer prints it, on the label stock given.
   --offset "R D"        move everything R mm right and D mm down
   --scale "P"           stretch by P percent (or "ACROSS DOWN")
   --title TEXT          the document's title
+  --sheet NAME          each label on the next position of a sheet of labels
+                        (kadrix-labels --list-sheets names them), instead of
+                        a page of its own at the label's size
+  --start N             the first label on position N of the first sheet
+  --code datamatrix|qr|code128|none
+                        the accession number as a code (default none)
   -h, --help            this text
+      --version         the version
+
+Runs separated by a form feed (byte 12) go one after the other on the same
+sheet. An alignment pattern (rows of X alone) is drawn as a calibration page.
 
 Exit status: 0 when the PDF is written whole, 2 for a command line it does
 not take, and the printer failure otherwise: 25 (device fault: the font
@@ -62,14 +73,24 @@ struct Option {
 };
 
 constexpr Option options[] = {
-    {"stock", true}, {"outline", true}, {"offset", true},
-    {"scale", true}, {"title", true},   {"help", false},
+    {"stock", true}, {"outline", true}, {"offset", true}, {"scale", true}, {"title", true},
+    {"sheet", true}, {"start", true},   {"code", true},   {"help", false}, {"version", false},
 };
 
 std::optional<std::string> apply(PdfFilterCall& call, std::string_view name,
                                  std::string_view value) {
     if (name == "help") {
         call.help = true;
+    } else if (name == "version") {
+        call.version = true;
+    } else if (name == "sheet") {
+        if (auto sheet = sheet_from_numbers(value)) {
+            call.request.sheet = std::move(sheet);
+        } else if (auto error = read_pdf_setting(name, value, call.request.options)) {
+            return "--sheet: " + *error;
+        } else {
+            call.sheet_name = std::exchange(call.request.options.sheet, {});
+        }
     } else if (name == "title") {
         call.request.title = std::string(value);
     } else if (name == "stock") {

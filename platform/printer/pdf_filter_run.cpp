@@ -10,6 +10,8 @@
 #include "platform/printer/private/pdf_renderer_drawing.h"
 #include "platform/printer/private/print_destination.h"
 #include "platform/printer/private/printer_font.h"
+#include "platform/printer/private/sheet_catalogue.h"
+#include "platform/version.h"
 
 namespace kadrix::platform {
 
@@ -44,19 +46,31 @@ int run_pdf_filter(std::span<const std::string_view> arguments, int in_fd, int o
                    std::ostream& help, std::ostream& errors) {
     const auto call = parse_pdf_filter_arguments(arguments);
     if (const auto* error = std::get_if<std::string>(&call)) {
-        errors << pdf_filter_name << ": " << *error << "\nTry '" << pdf_filter_name
-               << " --help'.\n";
+        errors << pdf_filter_name << ": " << *error << " (" << pdf_filter_name
+               << " --help tells the options)\n";
         return pdf_filter_usage_status;
     }
-    const auto& [request, wants_help] = std::get<PdfFilterCall>(call);
-    if (wants_help) {
+    PdfFilterCall filter = std::get<PdfFilterCall>(call);
+    if (filter.help) {
         help << pdf_filter_usage();
         return 0;
+    }
+    if (filter.version) {
+        help << pdf_filter_name << " " << kadrix::version << "\n";
+        return 0;
+    }
+    if (!filter.sheet_name.empty()) {
+        auto sheet = find_sheet(installed_sheet_folders(), filter.sheet_name);
+        if (const auto* error = std::get_if<std::string>(&sheet)) {
+            errors << pdf_filter_name << ": --sheet: " << *error << "\n";
+            return pdf_filter_usage_status;
+        }
+        filter.request.sheet = std::get<SheetTemplate>(std::move(sheet));
     }
     try {
         const std::string bytes = read_run(in_fd);
         const PrinterFont font;
-        PdfRendererDrawing(font).draw(bytes, request, out_fd);
+        PdfRendererDrawing(font).draw(bytes, filter.request, out_fd);
         return 0;
     } catch (const PrinterFault& fault) {
         errors << pdf_filter_name << ": " << fault.what() << "\n";

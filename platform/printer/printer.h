@@ -31,10 +31,14 @@ namespace kadrix::platform {
 //   message where it gave one), for the operator while the failure is shown.
 //   Empty when nothing more than the failure code is known (the default),
 //   and again once a new run starts. Never fails.
+// - end_session() says the program ends: a printer that holds labels back
+//   to fill a sheet gives them out. It never throws; the default does
+//   nothing.
 class Printer {
 public:
     virtual ~Printer() = default;
     virtual void begin_run(const LabelStock& /*stock*/) {}
+    virtual void end_session() {}
     virtual void write(std::string_view bytes, int location) = 0;
     virtual void end_run(int location) = 0;
     virtual std::string last_failure_detail() const { return {}; }

@@ -16,6 +16,16 @@ enum class PrinterKind {
     pdf,      // each print run drawn true to size as one PDF file in a folder
 };
 
+// The code of the accession number the PDF printer adds to a record's
+// labels.
+enum class LabelCode { none, datamatrix, qr, code128 };
+
+// When the PDF printer writes a sheet of labels: once it is full, and a
+// part-filled one when the program ends (at_exit); or after every print
+// run, each run's labels at the positions after the last run's, to feed the
+// same sheet again (each_run).
+enum class SheetFlush { at_exit, each_run };
+
 // How the PDF destination lays what the printer prints onto its page. The
 // corrections are for printers that do not print a PDF where it says: the
 // whole page (labels, outline and text) is stretched about its top left
@@ -26,6 +36,11 @@ struct PdfOptions {
     double offset_down_mm = 0;   // negative: up
     double scale_across = 1.0;   // 1.0 is true size
     double scale_down = 1.0;
+    // The sheet template's name; empty: each label a page of its own size.
+    std::string sheet = {};
+    LabelCode code = LabelCode::none;
+    int start = 1;  // the sheet position of the session's first label
+    SheetFlush flush = SheetFlush::at_exit;
     friend bool operator==(const PdfOptions&, const PdfOptions&) = default;
 };
 
@@ -39,7 +54,7 @@ struct PrinterSettings {
           path(std::move(path_)),
           command(std::move(command_)),
           timeout(timeout_),
-          pdf(pdf_) {}
+          pdf(std::move(pdf_)) {}
 
     PrinterKind kind = PrinterKind::file;
     std::filesystem::path path;        // file and device; the folder of pdf

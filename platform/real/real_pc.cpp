@@ -91,6 +91,7 @@ struct RealParts {
                                keyboard.typed_ahead(),     counted.runs()};
             },
             [this] {
+                printer->end_session();  // a part-filled sheet of labels
                 console.present();
                 terminal.hand_over();
             },

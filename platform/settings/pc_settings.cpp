@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/printer/label_positions.h"
 #include "platform/settings/command_words.h"
 
 namespace kadrix::platform {
@@ -137,6 +138,28 @@ std::optional<std::vector<double>> numbers(std::string_view text) {
     return out;
 }
 
+struct FlushName {
+    std::string_view name;
+    SheetFlush flush;
+};
+
+constexpr FlushName flush_names[] = {
+    {"exit", SheetFlush::at_exit},
+    {"run", SheetFlush::each_run},
+};
+
+constexpr int max_start = 10000;
+
+// A sheet template's name: letters, digits, "-", "_" and ".", not
+// starting with "."; it names a file, so nothing else.
+bool is_sheet_name(std::string_view name) {
+    return !name.empty() && name.size() <= 100 && name.front() != '.' &&
+           std::all_of(name.begin(), name.end(), [](unsigned char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_' || c == '.';
+           });
+}
+
 struct SoundName {
     std::string_view name;
     SoundMode mode;
@@ -174,6 +197,10 @@ private:
     LineError outline(std::string_view value);
     LineError offset(std::string_view value);
     LineError scale(std::string_view value);
+    LineError sheet(std::string_view value);
+    LineError code(std::string_view value);
+    LineError start(std::string_view value);
+    LineError flush(std::string_view value);
     LineError speaker(std::string_view value);
 
     fs::path m_home;
@@ -188,6 +215,10 @@ const SettingsParser::Key SettingsParser::keys[] = {
     {Section::printer, "outline", &SettingsParser::outline},
     {Section::printer, "offset", &SettingsParser::offset},
     {Section::printer, "scale", &SettingsParser::scale},
+    {Section::printer, "sheet", &SettingsParser::sheet},
+    {Section::printer, "code", &SettingsParser::code},
+    {Section::printer, "start", &SettingsParser::start},
+    {Section::printer, "flush", &SettingsParser::flush},
     {Section::sound, "speaker", &SettingsParser::speaker},
 };
 
@@ -254,7 +285,8 @@ LineError SettingsParser::entry(std::string_view key_text, std::string_view valu
     }
     return "unknown key " + quoted(key_text) +
            (m_section == Section::printer
-                ? " in [printer] (the keys are destination, timeout, outline, offset and scale)"
+                ? " in [printer] (the keys are destination, timeout, outline, offset, scale, "
+                  "sheet, code, start and flush)"
                 : " in [sound] (the key is speaker)");
 }
 
@@ -360,6 +392,52 @@ LineError SettingsParser::scale(std::string_view value) {
     return std::nullopt;
 }
 
+// A sheet template's name, or none for a page per label.
+LineError SettingsParser::sheet(std::string_view value) {
+    if (lower(value) == "none") {
+        m_settings.printer.pdf.sheet.clear();
+        return std::nullopt;
+    }
+    if (!is_sheet_name(value)) {
+        return "the sheet is a template's name such as letter-80 (letters, digits, -, _ and .), "
+               "or none, not " +
+               quoted(value);
+    }
+    m_settings.printer.pdf.sheet = std::string(value);
+    return std::nullopt;
+}
+
+LineError SettingsParser::code(std::string_view value) {
+    if (const auto named = code_named(lower(value))) {
+        m_settings.printer.pdf.code = *named;
+        return std::nullopt;
+    }
+    return "the code is datamatrix, qr, code128 or none, not " + quoted(value);
+}
+
+LineError SettingsParser::start(std::string_view value) {
+    int position = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), position);
+    if (ec != std::errc{} || end != value.data() + value.size() || position < 1 ||
+        position > max_start) {
+        return "the start is the position on the sheet, a whole number from 1, not " +
+               quoted(value);
+    }
+    m_settings.printer.pdf.start = position;
+    return std::nullopt;
+}
+
+LineError SettingsParser::flush(std::string_view value) {
+    const std::string name = lower(value);
+    for (const auto& f : flush_names) {
+        if (f.name == name) {
+            m_settings.printer.pdf.flush = f.flush;
+            return std::nullopt;
+        }
+    }
+    return "the flush is exit or run, not " + quoted(value);
+}
+
 LineError SettingsParser::speaker(std::string_view value) {
     const std::string name = lower(value);
     for (const auto& s : sound_names) {
@@ -413,8 +491,11 @@ SettingsResult parse_pc_settings(std::string_view text, const SettingsPlaces& pl
 std::optional<std::string> read_pdf_setting(std::string_view key, std::string_view value,
                                             PdfOptions& options) {
     const std::string name = lower(key);
-    if (name != "outline" && name != "offset" && name != "scale") {
-        return "unknown PDF setting " + quoted(key) + " (the keys are outline, offset and scale)";
+    constexpr std::string_view pdf_keys[] = {"outline", "offset", "scale", "sheet",
+                                             "code",    "start",  "flush"};
+    if (std::find(std::begin(pdf_keys), std::end(pdf_keys), name) == std::end(pdf_keys)) {
+        return "unknown PDF setting " + quoted(key) +
+               " (the keys are outline, offset, scale, sheet, code, start and flush)";
     }
     if (value.find_first_of("\r\n") != std::string_view::npos) {
         return "the line holds a control character";

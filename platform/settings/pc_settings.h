@@ -47,7 +47,8 @@ using SettingsResult = std::variant<PcSettings, SettingsError>;
 // and what ~/ means. Never throws; the first bad line is the error.
 SettingsResult parse_pc_settings(std::string_view text, const SettingsPlaces& places);
 
-// One of the PDF printer's keys (outline, offset, scale) with its value, read
+// One of the PDF printer's keys (outline, offset, scale, sheet, code, start,
+// flush) with its value, read
 // by the rules of the [printer] section into `options`, the other fields
 // kept; the message of a bad key or value. The PDF filter and kadrix-labels
 // take these keys on their command lines.

@@ -155,7 +155,7 @@ TEST(PcSettings, BadLinesNameTheirLineAndWhatIsWrong) {
          "unknown key \"volume\" in [sound] (the key is speaker)"},
         {"[printer]\ncolour = red\n", 2,
          "unknown key \"colour\" in [printer] (the keys are destination, timeout, outline, "
-         "offset and scale)"},
+         "offset, scale, sheet, code, start and flush)"},
         {"[drives]\nC =\n", 2, "no value for \"C\""},
         // drives
         {"[drives]\nCD = /x\n", 2, "\"CD\" is not a drive letter (A to Z)"},

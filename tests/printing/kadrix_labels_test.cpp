@@ -8,6 +8,12 @@
 #include "tests/printing/pdf_reading.h"
 #include "tests/printing/run_program.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/version.h"
+
 namespace kadrix::test {
 namespace {
 
@@ -51,7 +57,7 @@ private:
     TempFolder m_dir;
 };
 
-TEST(KadrixLabels, AFolderOfRecordsBecomesOnePagePerRecordOnItsStock) {
+TEST(KadrixLabels, AFolderOfRecordsBecomesOnePagePerLabelAtTheLabelsSize) {
     const RecordFolder folder;
     const std::string out = (folder / "set.pdf").string();
     const auto result =
@@ -59,26 +65,32 @@ TEST(KadrixLabels, AFolderOfRecordsBecomesOnePagePerRecordOnItsStock) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "4 records drawn into " + out + "\n");
     const auto pages = read_pdf(out);
-    ASSERT_EQ(pages.size(), 4u);
     const struct {
+        int pages;
         double width_in;
         double height_in;
-        const char* first_word;
+        std::vector<std::string> first_words;  // of each copy's labels
     } expected[] = {
-        {1.875, 2, "00000001"},  // 350 labels A and B, 2 copies
-        {1.875, 4, "00000002"},  // 350 labels A to D
-        {2.5, 2, "00000003"},    // 220 labels A and B
-        {3.5, 2, "00000004"},    // 100 3 1/2 by 15/16, 2 copies
+        {4, 1.875, 7.0 / 16, {"00000001", "DAWN"}},        // 350 labels A and B
+        {8, 1.875, 0.5, {"00000002", "F4", "F7", "F10"}},  // 350 labels A to D
+        {4, 2.5, 7.0 / 16, {"00000003", "SUMMER"}},        // 220 labels A and B
+        {2, 3.5, 15.0 / 16, {"00000004"}},                 // 100 3 1/2 by 15/16
     };
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        EXPECT_NEAR(pages[i].width_pt, expected[i].width_in * pt, 0.01) << i;
-        EXPECT_NEAR(pages[i].height_pt, expected[i].height_in * pt, 0.01) << i;
-        ASSERT_FALSE(pages[i].words.empty());
-        EXPECT_EQ(pages[i].words[0].text, expected[i].first_word);
+    std::size_t page = 0;
+    for (const auto& record : expected) {
+        for (int n = 0; n < record.pages; ++n, ++page) {
+            ASSERT_LT(page, pages.size());
+            EXPECT_NEAR(pages[page].width_pt, record.width_in * pt, 0.01) << page;
+            EXPECT_NEAR(pages[page].height_pt, record.height_in * pt, 0.01) << page;
+            ASSERT_FALSE(pages[page].words.empty()) << page;
+            EXPECT_EQ(pages[page].words[0].text,
+                      record.first_words[static_cast<std::size_t>(n) % record.first_words.size()])
+                << page;
+        }
     }
-    EXPECT_EQ(text_lines(pages[3], 7.2, 7.2, 12),
-              (std::vector<std::string>{"00000004 -", "PRINT ╔═╗", "ARTIST", "1999", "", "",
-                                        "00000004 -", "PRINT ╔═╗", "ARTIST", "1999"}));
+    EXPECT_EQ(pages.size(), page);
+    EXPECT_EQ(text_lines(pages.back(), 7.2, 7.2, 12),
+              (std::vector<std::string>{"00000004 -", "PRINT ╔═╗", "ARTIST", "1999"}));
 }
 
 TEST(KadrixLabels, APatternPicksTheRecordsAndEachRecordCanBeAFileOfItsOwn) {
@@ -91,7 +103,8 @@ TEST(KadrixLabels, APatternPicksTheRecordsAndEachRecordCanBeAFileOfItsOwn) {
     for (const auto& entry : fs::directory_iterator(folder / "each")) {
         const std::string name = entry.path().filename().string();
         names.push_back(name.substr(name.size() - std::string("350-00000001.pdf").size()));
-        EXPECT_EQ(read_pdf(entry.path()).size(), 1u) << name;
+        // a page a label: labels A and B, or A to D
+        EXPECT_EQ(read_pdf(entry.path()).size(), name.ends_with("00000001.pdf") ? 2u : 4u) << name;
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"350-00000001.pdf", "350-00000002.pdf"}));
@@ -112,7 +125,7 @@ TEST(KadrixLabels, UnreadableFilesAreToldAndTheOthersDrawn) {
                              "MISSING.350 does not exist", "NOTES.TXT is no label data file"}) {
         EXPECT_NE(result.err.find(told), std::string::npos) << told << "\n" << result.err;
     }
-    EXPECT_EQ(read_pdf(out).size(), 1u);
+    EXPECT_EQ(read_pdf(out).size(), 2u);  // labels A and B of the one record read
 }
 
 // The first line's top, in millimetres from the page's top.
@@ -186,11 +199,114 @@ TEST(KadrixLabels, AMissingFontIsNamedWithItsPackage) {
         << result.err;
 }
 
-TEST(KadrixLabels, HelpTellsTheUsage) {
+TEST(KadrixLabels, HelpVersionAndAnUnknownOption) {
     const RecordFolder folder;
-    const auto result = folder.run({"--help"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(result.out.starts_with("Usage: kadrix-labels")) << result.out;
+    for (const char* program : {KADRIX_LABELS, KADRIX_PDF}) {
+        const std::string name = fs::path(program).filename().string();
+        const auto help = run_program({program, "--help"});
+        EXPECT_EQ(help.status, 0) << name;
+        EXPECT_TRUE(help.out.starts_with("Usage: " + name)) << help.out;
+        const auto version = run_program({program, "--version"});
+        EXPECT_EQ(version.status, 0) << name;
+        EXPECT_EQ(version.out, name + " " + std::string(kadrix::version) + "\n");
+        const auto unknown = run_program({program, "--bogus"});
+        EXPECT_EQ(unknown.status, 2) << name;
+        EXPECT_EQ(unknown.out, "");
+        EXPECT_EQ(std::count(unknown.err.begin(), unknown.err.end(), '\n'), 1) << unknown.err;
+        EXPECT_TRUE(unknown.err.starts_with(name + ": unknown option --bogus")) << unknown.err;
+    }
+}
+
+// 200 records of 350, labels A and B each, as in a collection's folder.
+void write_records(const fs::path& folder, int count) {
+    fs::create_directories(folder);
+    for (int n = 1; n <= count; ++n) {
+        char accession[16];
+        std::snprintf(accession, sizeof accession, "%08d", n);
+        write_file(folder / (std::string(accession) + ".350"),
+                   std::string(accession) + ",LAKE " + std::to_string(n) +
+                       ",SUMMER,ROLL 4,F5,F6,,,,,,,2,2,SET\r\n");
+    }
+}
+
+// The accession numbers on a page, in the order of their positions.
+std::vector<std::string> accessions_on(const PdfPage& page) {
+    std::vector<PdfWord> words;
+    for (const auto& word : page.words) {
+        if (word.text.size() == 8 &&
+            word.text.find_first_not_of("0123456789") == std::string::npos) {
+            words.push_back(word);
+        }
+    }
+    std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        return std::pair{std::lround(a.y_min), a.x_min} < std::pair{std::lround(b.y_min), b.x_min};
+    });
+    std::vector<std::string> texts;
+    for (const auto& word : words) {
+        texts.push_back(word.text);
+    }
+    return texts;
+}
+
+TEST(KadrixLabels, OnASheetEveryLabelTakesThePositionsFromTheStartRowByRow) {
+    const RecordFolder folder;
+    write_records(folder / "set", 200);
+    const std::string out = (folder / "sheet.pdf").string();
+    const auto result = folder.run({"-q", "--sheet", "letter-80", "--start", "75", "--from",
+                                    (folder / "set").string(), "-o", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto pages = read_pdf(out);
+    ASSERT_EQ(pages.size(), 6u);  // 5 of 80 positions used, then 400 labels
+    for (const auto& page : pages) {
+        EXPECT_NEAR(page.width_pt, 8.5 * pt, 0.01);
+        EXPECT_NEAR(page.height_pt, 11 * pt, 0.01);
+    }
+    // Positions 75 to 80 of the first sheet: labels A and B of three records.
+    EXPECT_EQ(accessions_on(pages[0]),
+              (std::vector<std::string>{"00000001", "00000002", "00000003"}));
+    const auto first = std::find_if(pages[0].words.begin(), pages[0].words.end(),
+                                    [](const PdfWord& w) { return w.text == "00000001"; });
+    ASSERT_NE(first, pages[0].words.end());
+    // Position 75: row 19, column 3, and the margin of the stock inside it.
+    EXPECT_NEAR(first->x_min, (0.28125 + 2 * 2.0625 + 1.0 / 16) * pt, 0.5);
+    EXPECT_NEAR(first->y_min, (0.5 + 18 * 0.5) * pt, 2);
+    EXPECT_EQ(accessions_on(pages[1]).size(), 40u);  // 80 labels, two a record
+    EXPECT_EQ(accessions_on(pages[1]).front(), "00000004");
+    EXPECT_EQ(accessions_on(pages[5]).size(), 197u - 160u);
+    EXPECT_EQ(accessions_on(pages[5]).back(), "00000200");
+}
+
+TEST(KadrixLabels, TheSheetsAreListedAndABadSheetOrStartExplained) {
+    const RecordFolder folder;
+    const auto list = folder.run({"--list-sheets"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    for (const char* line : {"letter-80 ", "a4-80 ", "a4-65 "}) {
+        EXPECT_NE(("\n" + list.out).find("\n" + std::string(line)), std::string::npos) << list.out;
+    }
+    EXPECT_NE(list.out.find("letter-80                page 215.9 x 279.4 mm (8.5 x 11 in)"),
+              std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("label 44.45 x 12.7 mm (1.75 x 0.5 in)"), std::string::npos);
+    EXPECT_NE(list.out.find("65 a sheet"), std::string::npos);
+
+    const std::string record = (folder.records() / "00000001.350").string();
+    const std::string out = (folder / "never.pdf").string();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* told;
+    } cases[] = {
+        {{"--sheet", "letter-81", record, "-o", out}, "--sheet: no sheet named \"letter-81\""},
+        {{"--sheet", "a4-65", "--start", "66", record, "-o", out},
+         "--start: the sheet a4-65 has 65 positions, not 66"},
+        {{"--start", "0", record, "-o", out}, "--start: the start is the position"},
+        {{"--code", "pdf417", record, "-o", out}, "--code: the code is datamatrix, qr"},
+    };
+    for (const auto& c : cases) {
+        const auto result = folder.run(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.told;
+        EXPECT_NE(result.err.find(c.told), std::string::npos) << c.told << "\n" << result.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
 }
 
 }  // namespace

@@ -119,24 +119,33 @@ TEST(PdfPrinter, EveryLineOfTheLabelsReadsBackInItsCharacterCells) {
         LabelSettings settings = layout.settings;
         const fs::path pdf = print_labels(dir.path(), layout.format, record, settings, 2);
         const auto pages = test::read_pdf(pdf);
-        ASSERT_EQ(pages.size(), 1u) << layout.what;
 
-        std::vector<std::string> expected;
+        // A page a label, each the lines of one pitch of the stock.
+        const LabelStock stock = stock_of(layout.format, settings);
+        const auto per_label = static_cast<std::size_t>(std::lround(stock.pitch_in * 6));
+        std::vector<std::vector<std::string>> expected;
         const auto copy = labels::copy_lines(labels::formats::table_of(layout.format), record,
                                              "SET \xAB", settings);
         for (int n = 0; n < 2; ++n) {
-            for (const auto& line : copy) {
-                expected.push_back(trimmed(cp437_to_utf8(line)));
+            for (std::size_t first = 0; first < copy.size(); first += per_label) {
+                std::vector<std::string> label;
+                for (std::size_t i = first; i < std::min(first + per_label, copy.size()); ++i) {
+                    label.push_back(trimmed(cp437_to_utf8(copy[i])));
+                }
+                while (!label.empty() && label.back().empty()) {
+                    label.pop_back();
+                }
+                expected.push_back(label);
             }
         }
-        while (!expected.empty() && expected.back().empty()) {
-            expected.pop_back();
-        }
-        const LabelStock stock = stock_of(layout.format, settings);
+        ASSERT_EQ(pages.size(), expected.size()) << layout.what;
         const double pitch =
             labels::formats::table_of(layout.format).printing.condensed ? condensed_pt : pica_pt;
-        EXPECT_EQ(test::text_lines(pages[0], stock.first_column_in * pt, pitch, line_pt), expected)
-            << layout.what;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(test::text_lines(pages[i], stock.first_column_in * pt, pitch, line_pt),
+                      expected[i])
+                << layout.what << ", label " << i;
+        }
     }
 }
 
@@ -192,12 +201,13 @@ TEST(PdfPrinter, PrintsTenAndSeventeenCharactersAnInchAndSixLinesAnInch) {
     EXPECT_NEAR(lpi, 6, 0.06);
 }
 
-TEST(PdfPrinter, ThePageIsTheLabelStockOfTheRun) {
+TEST(PdfPrinter, EachLabelIsAPageAtTheLabelsSize) {
     const struct {
         const char* what;
         LabelFormat format;
         LabelSettings settings;
         int copies;
+        std::size_t pages;
         double width_in;
         double height_in;
     } cases[] = {
@@ -205,31 +215,54 @@ TEST(PdfPrinter, ThePageIsTheLabelStockOfTheRun) {
          LabelFormat::slides_35mm,
          {"1", "1", "", "", ""},
          3,
+         3,
          1.875,
-         1.5},
-        {"350 1/2, labels A to C", LabelFormat::slides_35mm, {"3", "2", "", "", ""}, 1, 1.875, 1.5},
-        {"220, all labels, 2 copies", LabelFormat::slides_2_1_4, {"4", "", "", "", ""}, 2, 2.5, 4},
+         7.0 / 16},
+        {"350 1/2, labels A to C",
+         LabelFormat::slides_35mm,
+         {"3", "2", "", "", ""},
+         1,
+         3,
+         1.875,
+         0.5},
+        {"220, all labels, 2 copies",
+         LabelFormat::slides_2_1_4,
+         {"4", "", "", "", ""},
+         2,
+         8,
+         2.5,
+         7.0 / 16},
         {"100, 2 1/2 by 5/16, 2 copies",
          LabelFormat::prints_flats,
          {"", "", "1", "23", ""},
          2,
+         2,
          2.5,
-         4.0 / 6},
-        {"100, 4 by 1 7/16", LabelFormat::prints_flats, {"", "", "4", "38", ""}, 1, 4, 1.5},
+         5.0 / 16},
+        {"100, 4 by 1 7/16",
+         LabelFormat::prints_flats,
+         {"", "", "4", "38", ""},
+         1,
+         1,
+         4,
+         23.0 / 16},
         {"100, sizes from elsewhere: the largest",
          LabelFormat::prints_flats,
          {"", "", "9", "99", ""},
          1,
+         1,
          5,
-         2},
+         31.0 / 16},
     };
     for (const auto& c : cases) {
         const TempFolder dir;
         const auto pages = test::read_pdf(
             print_labels(dir.path(), c.format, sample_record(23), c.settings, c.copies));
-        ASSERT_EQ(pages.size(), 1u) << c.what;
-        EXPECT_NEAR(pages[0].width_pt, c.width_in * pt, 0.01) << c.what;
-        EXPECT_NEAR(pages[0].height_pt, c.height_in * pt, 0.01) << c.what;
+        ASSERT_EQ(pages.size(), c.pages) << c.what;
+        for (const auto& page : pages) {
+            EXPECT_NEAR(page.width_pt, c.width_in * pt, 0.01) << c.what;
+            EXPECT_NEAR(page.height_pt, c.height_in * pt, 0.01) << c.what;
+        }
     }
 }
 
@@ -260,15 +293,15 @@ void expect_near_all(const std::vector<double>& found, const std::vector<double>
 }
 
 TEST(PdfPrinter, TheCutOutlineLiesOnTheLabelEdges) {
-    // Two 7/16 inch labels of 350 on a 1/2 inch pitch; the column scanned
-    // lies left of the text, the row in the first label below its text.
+    // The first of two 7/16 inch labels of 350, a page of its own; the
+    // column scanned lies left of the text, the row below its text.
     const double px = dpi / pt;  // pixels a point
     const struct {
         const char* what;
         PdfOptions options;
     } cases[] = {
         {"true to size", {}},
-        {"moved 1 mm right and 2 mm down", {true, 1, 2, 1, 1}},
+        {"moved 1 mm right and 1 mm up", {true, 1, -1, 1, 1}},
         {"stretched 10 % down and 5 % across", {true, 0, 0, 1.05, 1.1}},
         {"no outline", {false, 0, 0, 1, 1}},
     };
@@ -286,60 +319,62 @@ TEST(PdfPrinter, TheCutOutlineLiesOnTheLabelEdges) {
         const double inset = 0.125 * px;
         std::vector<double> rows;
         std::vector<double> columns;
-        if (o.outline) {  // as far as the page reaches
-            for (const double edge :
-                 {y(0) + inset, y(7.0 / 16) - inset, y(0.5) + inset, y(15.0 / 16) - inset}) {
-                if (edge < image.height) {
+        if (o.outline) {  // as far as the page, the first label, reaches
+            // The label ends at the page's last whole point (31 of 31.5).
+            for (const double edge : {y(0) + inset, y(31.0 / pt) - inset}) {
+                if (edge >= 0 && edge < image.height) {
                     rows.push_back(edge);
                 }
             }
             for (const double edge : {x(0) + inset, x(1.875) - inset}) {
-                if (edge < image.width) {
+                if (edge >= 0 && edge < image.width) {
                     columns.push_back(edge);
                 }
             }
         }
         expect_near_all(dark_runs(image, static_cast<int>(x(0.03)), true), rows,
                         std::string(c.what) + ", down the left margin");
-        expect_near_all(dark_runs(image, static_cast<int>(y(0.38)), false), columns,
+        expect_near_all(dark_runs(image, static_cast<int>(y(0.39)), false), columns,
                         std::string(c.what) + ", across the first label");
-        expect_near_all(dark_runs(image, static_cast<int>(y(0.47)), false), {},
-                        std::string(c.what) + ", across the gap");
     }
 }
 
-TEST(PdfPrinter, TheAlignmentPatternIsOnePageThatShowsTheStock) {
+// The length of the longest dark run along a row of the image, in pixels.
+int longest_dark_run(const test::GrayImage& image, int y) {
+    int longest = 0;
+    int run = 0;
+    for (int x = 0; x < image.width; ++x) {
+        run = image.at(x, y) < 160 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST(PdfPrinter, TheAlignmentPatternIsACalibrationPage) {
     const struct {
         const char* what;
         LabelFormat format;
         LabelSettings settings;
-        double width_in;
-        double label_in;
-        std::vector<std::string> lines;
+        PdfOptions options;
+        const char* in_force;
+        std::size_t pattern_lines;
     } cases[] = {
-        {"350 7/16",
+        {"350 7/16, true to size",
          LabelFormat::slides_35mm,
          {"4", "1", "", "", ""},
-         1.875,
-         7.0 / 16,
-         {std::string(30, 'X'), std::string(30, 'X')}},
-        {"350 1/2",
-         LabelFormat::slides_35mm,
-         {"4", "2", "", "", ""},
-         1.875,
-         0.5,
-         {std::string(30, 'X'), std::string(30, 'X'), std::string(30, 'X')}},
-        {"220",
+         {false, 0, 0, 1, 1},
+         "In force: offset 0 mm right, 0 mm down; scale 100 % across, 100 % down.",
+         2},
+        {"220, corrected",
          LabelFormat::slides_2_1_4,
          {"4", "", "", "", ""},
-         2.5,
-         7.0 / 16,
-         {std::string(40, 'X'), std::string(40, 'X')}},
+         {true, 1.5, -0.5, 1.01, 0.995},
+         "In force: offset 1.5 mm right, -0.5 mm down; scale 101 % across, 99.5 % down.",
+         2},
     };
-    const PdfOptions no_outline{false, 0, 0, 1, 1};
     for (const auto& c : cases) {
         const TempFolder dir;
-        JobPrinter printer(std::make_unique<PdfDestination>(dir.path(), no_outline));
+        JobPrinter printer(std::make_unique<PdfDestination>(dir.path(), c.options));
         printer.begin_run(stock_of(c.format, c.settings));
         labels::print_alignment_pattern(printer, labels::formats::table_of(c.format),
                                         sample_record(30), "", c.settings, 1);
@@ -348,16 +383,29 @@ TEST(PdfPrinter, TheAlignmentPatternIsOnePageThatShowsTheStock) {
         EXPECT_TRUE(files[0].filename().string().ends_with("-alignment.pdf")) << files[0];
         const auto pages = test::read_pdf(files[0]);
         ASSERT_EQ(pages.size(), 1u) << c.what;
-        EXPECT_NEAR(pages[0].width_pt, c.width_in * pt, 0.01) << c.what;
-        EXPECT_NEAR(pages[0].height_pt, 0.5 * pt, 0.01) << c.what;
-        const LabelStock stock = stock_of(c.format, c.settings);
-        EXPECT_EQ(test::text_lines(pages[0], stock.first_column_in * pt, condensed_pt, line_pt),
-                  c.lines)
-            << c.what;
+        EXPECT_NEAR(pages[0].width_pt, 210 / 25.4 * pt, 0.01) << c.what;  // A4 without a sheet
+        EXPECT_NEAR(pages[0].height_pt, 297 / 25.4 * pt, 0.01) << c.what;
+        std::string text;
+        std::size_t x_rows = 0;
+        for (const auto& word : pages[0].words) {
+            text += word.text + " ";
+            x_rows += word.text.find_first_not_of('X') == std::string::npos ? 1 : 0;
+        }
+        EXPECT_NE(text.find(c.in_force), std::string::npos) << text;
+        EXPECT_EQ(x_rows, c.pattern_lines) << c.what;  // in the label at the corner
+
+        // The rule across, 100 mm and its half-point width, at the stretch
+        // in force; at 300 dots an inch.
         const test::GrayImage image = test::render_page(files[0], 1, dpi);
-        const double inset = 0.125 * dpi / pt;
-        expect_near_all(dark_runs(image, static_cast<int>(0.03 * dpi), true),
-                        {inset, c.label_in * dpi - inset}, c.what);
+        ASSERT_GT(image.width, 0);
+        const double rule_y =
+            (297.0 / 2 * c.options.scale_down + c.options.offset_down_mm) / 25.4 * dpi;
+        const double expected = (100 * c.options.scale_across) / 25.4 * dpi;
+        int found = 0;
+        for (int y = static_cast<int>(rule_y) - 2; y <= static_cast<int>(rule_y) + 2; ++y) {
+            found = std::max(found, longest_dark_run(image, y));
+        }
+        EXPECT_NEAR(found, expected, 3) << c.what;
     }
 }
 
@@ -460,21 +508,20 @@ TEST(PdfPrinter, AFullDiskIsOutOfPaper) {
     ::close(full);
 }
 
-TEST(PdfPrinter, ARunLongerThanAPdfPageGoesOnSeveralPages) {
-    // 100 labels of 2 inches: 200 inches, the longest page a reader takes,
-    // is 100 labels; a run of 101 labels takes two pages.
+TEST(PdfPrinter, ARunOnPlainPaperLongerThanAPdfPageGoesOnSeveralPages) {
+    // 200 inches, the longest page a reader takes, is 1,200 lines; a run of
+    // 1,212 lines takes two pages.
     const TempFolder dir;
     std::string bytes;
-    for (int label = 1; label <= 101; ++label) {
-        bytes += "L" + std::to_string(label) + "\r" + std::string(12, '\n');
+    for (int line = 1; line <= 1212; ++line) {
+        bytes += "L" + std::to_string(line) + "\r\n";
     }
-    const auto pages =
-        test::read_pdf(print_bytes(dir.path(), bytes, test::program_stock("100", "", "5", "48")));
+    const auto pages = test::read_pdf(print_bytes(dir.path(), bytes));
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NEAR(pages[0].height_pt, 200 * pt, 0.01);
     EXPECT_NEAR(pages[1].height_pt, 2 * pt, 0.01);
-    ASSERT_EQ(pages[1].words.size(), 1u);
-    EXPECT_EQ(pages[1].words[0].text, "L101");
+    ASSERT_EQ(pages[1].words.size(), 12u);
+    EXPECT_EQ(pages[1].words[0].text, "L1201");
     EXPECT_NEAR(pages[1].words[0].y_min, 0, 1);
 }
 

@@ -54,6 +54,16 @@ TEST(PdfFilter, ItsCommandLineReadsBackAsTheRequestToTheLastBit) {
         {drawn_stock("350", "2", "", ""),
          {true, 1e-3, -0.0, 99.5 / 100, 200.0 / 3 / 100},
          "--title"},
+        // a sheet as its numbers and name, a code and a start position
+        {drawn_stock("350", "1", "", ""),
+         {true, 0, 0, 1, 1, "", LabelCode::qr, 75},
+         "on a sheet",
+         SheetTemplate{"letter-80", "", 8.5, 11, 1.75, 0.5, 4, 20, 2.0625, 0.5, 0.28125, 0.5}},
+        {drawn_stock("220", "", "", ""),
+         {true, 0, 0, 1, 1, "", LabelCode::code128, 3},
+         "",
+         SheetTemplate{"", "", 210 / 25.4, 297 / 25.4, 1.5, 0.8346, 5, 13, 1.6, 0.8346, 0.185,
+                       0.42}},
     };
     for (const PdfRequest& request : requests) {
         const auto call = parse(pdf_filter_arguments(request));
@@ -164,9 +174,28 @@ TEST(PdfFilter, DrawsTheRunOnItsStandardInputAsTheRendererDrawsIt) {
     ASSERT_TRUE(drawn.starts_with("%PDF-"));
     EXPECT_EQ(without_dates(drawn), without_dates(test::read_file(dir / "here.pdf")));
     const auto pages = test::read_pdf(dir / "filter.pdf");
+    ASSERT_EQ(pages.size(), 2u);  // two labels, a page each at the label's size
+    for (const auto& page : pages) {
+        EXPECT_NEAR(page.width_pt, 1.875 * pt, 0.01);
+        EXPECT_NEAR(page.height_pt, 7.0 / 16 * pt, 0.01);
+    }
+}
+
+TEST(PdfFilter, ASheetNamedOnItsCommandLineIsLookedUp) {
+    const TempFolder dir;
+    test::write_file(dir / "run.prn", run_bytes);
+    const auto on_sheet = run_filter({"--stock", "1.875 0.4375 0.5 0.0625", "--sheet", "a4-65"},
+                                     dir / "run.prn", (dir / "sheet.pdf").string());
+    ASSERT_EQ(on_sheet.status, 0) << on_sheet.err;
+    const auto pages = test::read_pdf(dir / "sheet.pdf");
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_NEAR(pages[0].width_pt, 1.875 * pt, 0.01);
-    EXPECT_NEAR(pages[0].height_pt, 1.0 * pt, 0.01);  // two labels a 1/2 inch apart
+    EXPECT_NEAR(pages[0].width_pt, 210 / 25.4 * pt, 0.01);
+
+    const auto unknown =
+        run_filter({"--sheet", "no-such-sheet"}, dir / "run.prn", (dir / "unknown.pdf").string());
+    EXPECT_EQ(unknown.status, pdf_filter_usage_status);
+    EXPECT_NE(unknown.err.find("--sheet: no sheet named \"no-such-sheet\""), std::string::npos)
+        << unknown.err;
 }
 
 TEST(PdfFilter, EachFailureExitsWithItsPrinterCode) {

@@ -55,6 +55,30 @@ TEST(PdfSettings, ThePdfKeysAndTheirDefaults) {
     }
 }
 
+TEST(PdfSettings, TheSheetCodeStartAndFlushKeys) {
+    const struct {
+        const char* lines;
+        PdfOptions options;
+    } cases[] = {
+        {"sheet = letter-80\n", {true, 0, 0, 1, 1, "letter-80"}},
+        {"sheet = None\n", {}},
+        {"code = QR\n", {true, 0, 0, 1, 1, "", LabelCode::qr}},
+        {"code = datamatrix\n", {true, 0, 0, 1, 1, "", LabelCode::datamatrix}},
+        {"code = code128\n", {true, 0, 0, 1, 1, "", LabelCode::code128}},
+        {"code = none\n", {}},
+        {"start = 75\n", {true, 0, 0, 1, 1, "", LabelCode::none, 75}},
+        {"flush = run\n", {true, 0, 0, 1, 1, "", LabelCode::none, 1, SheetFlush::each_run}},
+        {"flush = Exit\n", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pdf_of(c.lines), c.options) << c.lines;
+    }
+    PdfOptions options;
+    EXPECT_EQ(read_pdf_setting("sheet", "a4-65", options), std::nullopt);
+    EXPECT_EQ(read_pdf_setting("Start", "3", options), std::nullopt);
+    EXPECT_EQ(options, (PdfOptions{true, 0, 0, 1, 1, "a4-65", LabelCode::none, 3}));
+}
+
 TEST(PdfSettings, BadValuesAreReportedWithTheirLine) {
     const std::string offset_rule =
         "the offset is millimetres right and down, each from -100 to 100 (for example "
@@ -81,6 +105,18 @@ TEST(PdfSettings, BadValuesAreReportedWithTheirLine) {
         {"scale = inf\n", scale_rule + "\"inf\""},
         {"scale = 100%\n", scale_rule + "\"100%\""},
         {"scale = 100\nscale = 101\n", "scale is already set on line 2"},
+        {"sheet = ../etc/passwd\n",
+         "the sheet is a template's name such as letter-80 (letters, digits, -, _ and .), or "
+         "none, not \"../etc/passwd\""},
+        {"sheet = .hidden\n",
+         "the sheet is a template's name such as letter-80 (letters, digits, -, _ and .), or "
+         "none, not \".hidden\""},
+        {"code = ean13\n", "the code is datamatrix, qr, code128 or none, not \"ean13\""},
+        {"start = 0\n", "the start is the position on the sheet, a whole number from 1, not \"0\""},
+        {"start = 7x\n",
+         "the start is the position on the sheet, a whole number from 1, not \"7x\""},
+        {"flush = later\n", "the flush is exit or run, not \"later\""},
+        {"sheet = a4-65\nsheet = a4-80\n", "sheet is already set on line 2"},
     };
     for (const auto& c : cases) {
         const auto result = parse_pc_settings(std::string("[printer]\n") + c.lines, places);

@@ -17,9 +17,11 @@
 #include "platform/printer/private/pdf_destination.h"
 #include "platform/printer/private/pdf_document_printer.h"
 #include "platform/printer/private/pdf_renderer_drawing.h"
+#include "platform/printer/private/sheet_catalogue.h"
 #include "platform/private/unique_fd.h"
 #include "platform/settings/pc_settings.h"
 #include "platform/settings/private/settings_file.h"
+#include "platform/version.h"
 #include "tools/printing/render_request.h"
 #include "tools/printing/saved_records.h"
 #include "tools/records/csv_records.h"
@@ -37,15 +39,22 @@ int fail(const std::string& message) {
     return exit_nothing_written;
 }
 
-// The PDF options of the PC settings with the command line's keys over them,
-// each read by the settings file's own rules.
+// The corrections of the PC settings (outline, offset, scale; the sheet,
+// code and start there are the PC's PDF printer's) with the command line's
+// keys over them, each read by the settings file's own rules.
 std::variant<platform::PdfOptions, std::string> pdf_options(const tools::RenderRequest& request) {
     const platform::SettingsPlaces places = platform::settings_places_from_environment();
     const auto loaded = platform::load_pc_settings(places);
     if (const auto* error = std::get_if<platform::SettingsError>(&loaded)) {
         return platform::describe(*error, places.settings_file);
     }
-    platform::PdfOptions options = std::get<platform::PcSettings>(loaded).printer.pdf;
+    const platform::PdfOptions& set = std::get<platform::PcSettings>(loaded).printer.pdf;
+    platform::PdfOptions options;
+    options.outline = set.outline;
+    options.offset_right_mm = set.offset_right_mm;
+    options.offset_down_mm = set.offset_down_mm;
+    options.scale_across = set.scale_across;
+    options.scale_down = set.scale_down;
     for (const auto& [key, value] : request.printer_keys) {
         if (auto error = platform::read_pdf_setting(key, value, options)) {
             return "--" + key + ": " + *error;
@@ -54,20 +63,25 @@ std::variant<platform::PdfOptions, std::string> pdf_options(const tools::RenderR
     return options;
 }
 
-std::variant<std::vector<fs::path>, std::string> data_files(const tools::RenderRequest& request) {
-    std::vector<fs::path> files;
+// The files' names as plain strings: a path keeps its parsed parts too, a
+// few hundred bytes a file that a folder of 10,000 records would feel.
+std::variant<std::vector<std::string>, std::string> data_files(
+    const tools::RenderRequest& request) {
+    std::vector<std::string> files;
     if (request.from_folder) {
         auto found = tools::matching_data_files(*request.from_folder, request.pattern);
         if (auto* error = std::get_if<std::string>(&found)) {
             return *error;
         }
-        files = std::get<std::vector<fs::path>>(std::move(found));
+        files = std::get<std::vector<std::string>>(std::move(found));
         if (files.empty()) {
             return "no data file in " + request.from_folder->string() + " matches " +
                    request.pattern;
         }
     }
-    files.insert(files.end(), request.files.begin(), request.files.end());
+    for (const auto& file : request.files) {
+        files.push_back(file.string());
+    }
     return files;
 }
 
@@ -78,38 +92,83 @@ void print_record(platform::Printer& printer, tools::SavedRecord& saved, int cop
                       copies, 0);
 }
 
-// The records of every readable file; each file that cannot be read is
-// reported and counted.
-struct Records {
-    std::vector<tools::SavedRecord> read;
-    int unread = 0;
+// The records of the data files, read one at a time as they are drawn and
+// then let go, so that memory stays flat however many there are; each file
+// that cannot be read is reported and counted. The rows of a table, read
+// already, come after them.
+class RecordStream {
+public:
+    explicit RecordStream(std::vector<std::string> files) : m_files(std::move(files)) {}
+
+    void then(records::CsvRecords rows) {
+        m_unread += rows.problems;
+        m_rows = std::move(rows.read);
+    }
+
+    // The next readable record; nothing after the last.
+    std::optional<tools::SavedRecord> next() {
+        while (m_next < m_files.size()) {
+            const std::string& file = m_files[m_next++];
+            auto saved = tools::read_saved_record(file);
+            if (auto* error = std::get_if<std::string>(&saved)) {
+                std::cerr << "kadrix-labels: " << file << " " << *error << "\n";
+                ++m_unread;
+                continue;
+            }
+            ++m_read;
+            return std::get<tools::SavedRecord>(std::move(saved));
+        }
+        if (m_next_row < m_rows.size()) {
+            ++m_read;
+            return std::move(m_rows[m_next_row++]);
+        }
+        return std::nullopt;
+    }
+    int read() const { return m_read; }
+    int unread() const { return m_unread; }
+
+private:
+    std::vector<std::string> m_files;
+    std::size_t m_next = 0;
+    std::vector<tools::SavedRecord> m_rows;
+    std::size_t m_next_row = 0;
+    int m_read = 0;
+    int m_unread = 0;
 };
 
-Records read_all(const std::vector<fs::path>& files) {
-    Records records;
-    for (const auto& file : files) {
-        auto saved = tools::read_saved_record(file);
-        if (auto* error = std::get_if<std::string>(&saved)) {
-            std::cerr << "kadrix-labels: " << file.string() << " " << *error << "\n";
-            ++records.unread;
-            continue;
-        }
-        records.read.push_back(std::get<tools::SavedRecord>(std::move(saved)));
+// `first` (read before the output was opened), then the rest of the stream.
+void print_all(platform::Printer& printer, std::optional<tools::SavedRecord>& first,
+               RecordStream& rest, int copies) {
+    for (auto saved = std::move(first); saved; saved = rest.next()) {
+        print_record(printer, *saved, copies);
     }
-    return records;
 }
 
-void print_all(platform::Printer& printer, std::vector<tools::SavedRecord>& records, int copies) {
-    for (auto& saved : records) {
-        print_record(printer, saved, copies);
+// The sheet the options name, if any.
+std::variant<platform::PdfLayout, std::string> layout_of(const platform::PdfOptions& options) {
+    platform::PdfLayout layout{std::nullopt, options.code, options.start};
+    if (!options.sheet.empty()) {
+        auto sheet = platform::find_sheet(platform::installed_sheet_folders(), options.sheet);
+        if (auto* error = std::get_if<std::string>(&sheet)) {
+            return "--sheet: " + *error;
+        }
+        layout.sheet = std::get<platform::SheetTemplate>(std::move(sheet));
+        if (options.start > layout.sheet->positions()) {
+            return "--start: the sheet " + options.sheet + " has " +
+                   std::to_string(layout.sheet->positions()) + " positions, not " +
+                   std::to_string(options.start);
+        }
     }
+    return layout;
 }
 
 // The document goes to a temporary file beside the output and replaces it
-// only once it is whole.
+// only once it is whole. Without records it is a calibration page.
 std::optional<std::string> render_document(const tools::RenderRequest& request,
-                                           std::vector<tools::SavedRecord>& records,
-                                           const platform::PdfOptions& options) {
+                                           std::optional<tools::SavedRecord>& first,
+                                           RecordStream& records,
+                                           const platform::PdfOptions& options,
+                                           const platform::PdfLayout& layout) {
     const platform::PrinterFont font;
     const bool to_stdout = request.output == "-";
     const fs::path temporary = request.output.string() + ".part";
@@ -120,8 +179,13 @@ std::optional<std::string> render_document(const tools::RenderRequest& request,
         return (to_stdout ? std::string("standard output") : temporary.string()) + ": " +
                std::strerror(errno);
     }
-    platform::PdfDocumentPrinter printer(font, options, fd.get(), "KADRIX labels");
-    print_all(printer, records, request.copies);
+    platform::PdfDocumentPrinter printer(
+        font, options, fd.get(), request.calibration ? "KADRIX calibration" : "KADRIX labels",
+        layout);
+    if (request.calibration) {
+        printer.add_calibration();
+    }
+    print_all(printer, first, records, request.copies);
     try {
         printer.finish();
     } catch (const platform::PrinterFault& fault) {
@@ -139,14 +203,19 @@ std::optional<std::string> render_document(const tools::RenderRequest& request,
 }
 
 // Drawn here, as the PDF filter draws each run of the PC's PDF printer.
+// On a sheet, each record's labels at the positions after the last
+// record's, as the PDF printer draws runs one file each.
 std::optional<std::string> render_each(const tools::RenderRequest& request,
-                                       std::vector<tools::SavedRecord>& records,
-                                       const platform::PdfOptions& options) {
+                                       std::optional<tools::SavedRecord>& first,
+                                       RecordStream& records, platform::PdfOptions options,
+                                       const platform::PdfLayout& layout) {
     const platform::PrinterFont font;  // a missing font is told as such, not as a printer code
+    options.flush = platform::SheetFlush::each_run;
     platform::JobPrinter printer(std::make_unique<platform::PdfDestination>(
-        *request.each_folder, options, std::make_unique<platform::PdfRendererDrawing>(font)));
+        *request.each_folder, options, std::make_unique<platform::PdfRendererDrawing>(font),
+        platform::PdfDestination::Clock{}, layout.sheet));
     try {
-        print_all(printer, records, request.copies);
+        print_all(printer, first, records, request.copies);
         return std::nullopt;
     } catch (const platform::Failure& failure) {
         return request.each_folder->string() + ": the PDF could not be written (printer code " +
@@ -154,29 +223,63 @@ std::optional<std::string> render_each(const tools::RenderRequest& request,
     }
 }
 
+std::string mm_and_inches(double width_in, double height_in) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.4g x %.4g mm (%.3g x %.3g in)", width_in * 25.4,
+                  height_in * 25.4, width_in, height_in);
+    return text;
+}
+
+// Name, page size, label size and labels a sheet, one sheet a line.
+int list_sheets() {
+    const platform::SheetList list = platform::list_sheets(platform::installed_sheet_folders());
+    for (const std::string& problem : list.problems) {
+        std::cerr << "kadrix-labels: " << problem << "\n";
+    }
+    for (const platform::SheetTemplate& s : list.sheets) {
+        char line[512];
+        std::snprintf(line, sizeof line, "%-24s page %-30s label %-30s %4d a sheet\n",
+                      s.name.c_str(), mm_and_inches(s.page_width_in, s.page_height_in).c_str(),
+                      mm_and_inches(s.label_width_in, s.label_height_in).c_str(), s.positions());
+        std::cout << line;
+    }
+    return list.sheets.empty() ? exit_nothing_written : 0;
+}
+
 int run(const tools::RenderRequest& request) {
     const auto options = pdf_options(request);
     if (const auto* error = std::get_if<std::string>(&options)) {
         return fail(*error);
     }
+    const auto layout = layout_of(std::get<platform::PdfOptions>(options));
+    if (const auto* error = std::get_if<std::string>(&layout)) {
+        return fail(*error);
+    }
+    const auto& pdf = std::get<platform::PdfOptions>(options);
+    if (request.calibration) {
+        RecordStream none({});
+        std::optional<tools::SavedRecord> no_record;
+        const auto error =
+            render_document(request, no_record, none, pdf, std::get<platform::PdfLayout>(layout));
+        return error ? fail(*error) : 0;
+    }
     const auto files = data_files(request);
     if (const auto* error = std::get_if<std::string>(&files)) {
         return fail(*error);
     }
-    Records records = read_all(std::get<std::vector<fs::path>>(files));
+    RecordStream records(std::get<std::vector<std::string>>(files));
     if (request.csv) {  // the rows of a table, as they print once imported
-        const auto rows = records::records_of_csv(*request.csv, std::cerr);
-        records.read.insert(records.read.end(), rows.read.begin(), rows.read.end());
-        records.unread += rows.problems;
+        records.then(records::records_of_csv(*request.csv, std::cerr));
     }
-    if (records.read.empty()) {
+    std::optional<tools::SavedRecord> first = records.next();
+    if (!first) {
         return fail("no record to draw");
     }
-    const auto& pdf = std::get<platform::PdfOptions>(options);
     std::optional<std::string> error;
+    const auto& sheet_layout = std::get<platform::PdfLayout>(layout);
     try {
-        error = request.each_folder ? render_each(request, records.read, pdf)
-                                    : render_document(request, records.read, pdf);
+        error = request.each_folder ? render_each(request, first, records, pdf, sheet_layout)
+                                    : render_document(request, first, records, pdf, sheet_layout);
     } catch (const platform::PrinterFault& fault) {
         error = fault.what();  // the font
     }
@@ -184,11 +287,11 @@ int run(const tools::RenderRequest& request) {
         return fail(*error);
     }
     if (!request.quiet && (request.each_folder || request.output != "-")) {
-        const auto drawn = records.read.size();
+        const auto drawn = records.read();
         std::cout << drawn << " record" << (drawn == 1 ? "" : "s") << " drawn into "
                   << (request.each_folder ? *request.each_folder : request.output).string() << "\n";
     }
-    return records.unread > 0 ? exit_some_unread : 0;
+    return records.unread() > 0 ? exit_some_unread : 0;
 }
 
 }  // namespace
@@ -197,13 +300,20 @@ int main(int argc, char** argv) try {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const auto request = tools::parse_render_request(arguments);
     if (const auto* error = std::get_if<std::string>(&request)) {
-        std::cerr << "kadrix-labels: " << *error << "\nTry 'kadrix-labels --help'.\n";
+        std::cerr << "kadrix-labels: " << *error << " (kadrix-labels --help tells the options)\n";
         return exit_nothing_written;
     }
     const auto& r = std::get<tools::RenderRequest>(request);
     if (r.help) {
         std::cout << tools::render_usage();
         return 0;
+    }
+    if (r.version) {
+        std::cout << "kadrix-labels " << kadrix::version << "\n";
+        return 0;
+    }
+    if (r.list_sheets) {
+        return list_sheets();
     }
     return run(r);
 } catch (const std::exception& e) {

@@ -13,10 +13,13 @@ constexpr std::string_view usage_text =
     R"(Usage: kadrix-labels [OPTION]... FILE...
        kadrix-labels [OPTION]... --from FOLDER [--match PATTERN] [FILE]...
        kadrix-labels [OPTION]... --csv TABLE.csv
+       kadrix-labels --calibration [--sheet NAME] [-o FILE]
+       kadrix-labels --list-sheets
 
 Draws saved label data files (NAME.350, NAME.220, NAME.100) as PDF labels,
-true to size, each record exactly as its label program prints it: one page
-per record, on the program's label stock.
+true to size, each record exactly as its label program prints it: each
+label on a page of its own at the label's size (a label printer's page), or
+with --sheet on the positions of a sheet of labels, row by row.
 
   -o, --output FILE     the PDF to write (default labels.pdf; - for standard
                         output); an existing file is replaced
@@ -25,6 +28,13 @@ per record, on the program's label stock.
   -n, --copies N        copies of each record, 1 to 9 (default 1)
   -f, --from FOLDER     every data file in FOLDER whose name matches PATTERN
   -m, --match PATTERN   a DOS pattern such as *.350 or 0000*.* (default *.*)
+  -s, --sheet NAME      the labels on a sheet (--list-sheets names them)
+      --start N         the first label on position N of the first sheet,
+                        to use up a part-used sheet (default 1)
+      --code CODE       the accession number as a code after each record's
+                        labels: datamatrix, qr, code128 or none (default)
+      --calibration     a page to measure the offset and scale with a ruler
+      --list-sheets     the sheets: name, page, label size, labels a sheet
       --csv TABLE.csv   the records of a table in kadrix-records' columns,
                         as they print once imported (bad rows are told and
                         left out)
@@ -33,23 +43,105 @@ per record, on the program's label stock.
       --scale "P"       stretch by P percent (or "ACROSS DOWN")
   -q, --quiet           no summary line
   -h, --help            this text
+      --version         the version
 
 The outline, offset and scale default to the [printer] keys of the PC
 settings file (~/.config/kadrix/pc.conf). Exit status: 0 when every record
 was drawn, 1 when some data file could not be read (the others are drawn),
-2 when nothing could be written.
+2 when nothing could be written or the command line is wrong.
 )";
+
+// What an option does with its value (empty for a switch); `name` is its
+// long name.
+using Apply = std::optional<std::string> (*)(RenderRequest&, std::string_view name,
+                                             std::string_view value);
 
 struct Option {
     std::string_view long_name;
     char short_name;
     bool takes_value;
+    Apply apply;
 };
 
+std::optional<std::string> set_copies(RenderRequest& request, std::string_view,
+                                      std::string_view value) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (ec != std::errc{} || end != value.data() + value.size() || n < 1 || n > 9) {
+        return "the copies are 1 to 9, not \"" + std::string(value) + "\"";
+    }
+    request.copies = n;
+    return std::nullopt;
+}
+
+// The [printer] key of the PC settings of the option's name, read by the
+// settings' rules once the settings are loaded.
+std::optional<std::string> set_printer_key(RenderRequest& request, std::string_view name,
+                                           std::string_view value) {
+    std::string text(value);
+    std::replace(text.begin(), text.end(), ',', ' ');  // --offset=1.5,-0.5 as well
+    request.printer_keys.emplace_back(std::string(name), text);
+    return std::nullopt;
+}
+
 constexpr Option options[] = {
-    {"output", 'o', true}, {"each", 'e', true},  {"copies", 'n', true}, {"from", 'f', true},
-    {"match", 'm', true},  {"outline", 0, true}, {"offset", 0, true},   {"scale", 0, true},
-    {"quiet", 'q', false}, {"help", 'h', false}, {"csv", 0, true},
+    {"output", 'o', true,
+     [](RenderRequest& r, std::string_view, std::string_view v) -> std::optional<std::string> {
+         r.output = std::string(v);
+         return std::nullopt;
+     }},
+    {"each", 'e', true,
+     [](RenderRequest& r, std::string_view, std::string_view v) -> std::optional<std::string> {
+         r.each_folder = std::string(v);
+         return std::nullopt;
+     }},
+    {"copies", 'n', true, set_copies},
+    {"from", 'f', true,
+     [](RenderRequest& r, std::string_view, std::string_view v) -> std::optional<std::string> {
+         r.from_folder = std::string(v);
+         return std::nullopt;
+     }},
+    {"match", 'm', true,
+     [](RenderRequest& r, std::string_view, std::string_view v) -> std::optional<std::string> {
+         r.pattern = std::string(v);
+         return std::nullopt;
+     }},
+    {"sheet", 's', true, set_printer_key},
+    {"start", 0, true, set_printer_key},
+    {"code", 0, true, set_printer_key},
+    {"outline", 0, true, set_printer_key},
+    {"offset", 0, true, set_printer_key},
+    {"scale", 0, true, set_printer_key},
+    {"calibration", 0, false,
+     [](RenderRequest& r, std::string_view, std::string_view) -> std::optional<std::string> {
+         r.calibration = true;
+         return std::nullopt;
+     }},
+    {"list-sheets", 0, false,
+     [](RenderRequest& r, std::string_view, std::string_view) -> std::optional<std::string> {
+         r.list_sheets = true;
+         return std::nullopt;
+     }},
+    {"quiet", 'q', false,
+     [](RenderRequest& r, std::string_view, std::string_view) -> std::optional<std::string> {
+         r.quiet = true;
+         return std::nullopt;
+     }},
+    {"help", 'h', false,
+     [](RenderRequest& r, std::string_view, std::string_view) -> std::optional<std::string> {
+         r.help = true;
+         return std::nullopt;
+     }},
+    {"version", 0, false,
+     [](RenderRequest& r, std::string_view, std::string_view) -> std::optional<std::string> {
+         r.version = true;
+         return std::nullopt;
+     }},
+    {"csv", 0, true,
+     [](RenderRequest& r, std::string_view, std::string_view v) -> std::optional<std::string> {
+         r.csv = std::string(v);
+         return std::nullopt;
+     }},
 };
 
 const Option* find_option(std::string_view argument, std::string_view& inline_value,
@@ -72,38 +164,6 @@ const Option* find_option(std::string_view argument, std::string_view& inline_va
         return o == std::end(options) ? nullptr : o;
     }
     return nullptr;
-}
-
-std::optional<std::string> apply(RenderRequest& request, const Option& option,
-                                 std::string_view value) {
-    const std::string_view name = option.long_name;
-    if (name == "output") {
-        request.output = std::string(value);
-    } else if (name == "each") {
-        request.each_folder = std::string(value);
-    } else if (name == "from") {
-        request.from_folder = std::string(value);
-    } else if (name == "match") {
-        request.pattern = std::string(value);
-    } else if (name == "copies") {
-        int n = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-        if (ec != std::errc{} || end != value.data() + value.size() || n < 1 || n > 9) {
-            return "the copies are 1 to 9, not \"" + std::string(value) + "\"";
-        }
-        request.copies = n;
-    } else if (name == "csv") {
-        request.csv = std::string(value);
-    } else if (name == "quiet") {
-        request.quiet = true;
-    } else if (name == "help") {
-        request.help = true;
-    } else {
-        std::string text(value);
-        std::replace(text.begin(), text.end(), ',', ' ');  // --offset=1.5,-0.5 as well
-        request.printer_keys.emplace_back(std::string(name), text);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -139,11 +199,13 @@ ParsedRequest parse_render_request(std::span<const std::string_view> arguments) 
         } else if (!option->takes_value && has_inline) {
             return std::string(argument) + " takes no value";
         }
-        if (auto error = apply(request, *option, value)) {
+        if (auto error = option->apply(request, option->long_name, value)) {
             return *error;
         }
     }
-    if (!request.help && request.files.empty() && !request.from_folder && !request.csv) {
+    const bool needs_records =
+        !request.help && !request.version && !request.list_sheets && !request.calibration;
+    if (needs_records && request.files.empty() && !request.from_folder && !request.csv) {
         return std::string("no data files: name them, or a folder with --from");
     }
     return request;

@@ -22,7 +22,10 @@ struct RenderRequest {
     std::optional<std::filesystem::path> each_folder;  // else one file per record here
     // Overrides of the PC settings' [printer] keys, as their values are written.
     std::vector<std::pair<std::string, std::string>> printer_keys;
+    bool calibration = false;  // a calibration page instead of records
+    bool list_sheets = false;
     bool help = false;
+    bool version = false;
     bool quiet = false;
 };
 

@@ -66,8 +66,8 @@ std::variant<SavedRecord, std::string> read_saved_record(const fs::path& file) {
     return saved;
 }
 
-std::variant<std::vector<fs::path>, std::string> matching_data_files(const fs::path& folder,
-                                                                     const std::string& pattern) {
+std::variant<std::vector<std::string>, std::string> matching_data_files(
+    const fs::path& folder, const std::string& pattern) {
     const auto dos_pattern = platform::DosPattern::parse(pattern);
     if (!dos_pattern) {
         return "\"" + pattern + "\" is no DOS file pattern (such as *.350 or 0000*.*)";
@@ -77,12 +77,12 @@ std::variant<std::vector<fs::path>, std::string> matching_data_files(const fs::p
     if (ec) {
         return folder.string() + ": " + ec.message();
     }
-    std::vector<fs::path> files;
+    std::vector<std::string> files;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const auto name = platform::DosName::parse(it->path().filename().string());
         if (name && dos_pattern->matches(*name) && format_of(it->path()) != nullptr &&
             it->is_regular_file(ec) && it->file_size(ec) > 0) {
-            files.push_back(it->path());
+            files.push_back(it->path().string());
         }
     }
     if (ec) {

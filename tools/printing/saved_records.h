@@ -26,8 +26,8 @@ std::variant<SavedRecord, std::string> read_saved_record(const std::filesystem::
 // The label data files of a folder whose names match a DOS pattern ("*.350",
 // "0000*.*"), sorted by name. Names DOS would not take, other extensions and
 // empty files (the load screen's probe file INTAL) are left out. Or what is
-// wrong, in words.
-std::variant<std::vector<std::filesystem::path>, std::string> matching_data_files(
+// wrong, in words. Plain strings: a folder may hold many thousands.
+std::variant<std::vector<std::string>, std::string> matching_data_files(
     const std::filesystem::path& folder, const std::string& pattern);
 
 }  // namespace kadrix::tools

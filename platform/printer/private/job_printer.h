@@ -16,7 +16,8 @@ namespace kadrix::platform {
 // PrinterFault from the destination abandons the job and becomes
 // Failure{code, location}; its words are the failure detail, and the run is
 // one line of the printer log, under the destination's name. A run still
-// open when the printer goes is finished quietly, so nothing sent is lost.
+// open when the printer goes is finished quietly, and the session ended, so
+// nothing sent is lost.
 class JobPrinter : public Printer {
 public:
     explicit JobPrinter(std::unique_ptr<PrintDestination> destination,
@@ -32,11 +33,15 @@ public:
     void write(std::string_view bytes, int location) override;
     void end_run(int location) override;
     std::string last_failure_detail() const override { return m_detail; }
+    // The destination's end_session(); a failure is lost, as nobody is left
+    // to tell.
+    void end_session() override;
 
     bool run_open() const { return m_job != nullptr; }
 
 private:
     void report(const PrinterFault& fault) noexcept;
+    void end_destination_session();
 
     std::unique_ptr<PrintDestination> m_destination;
     std::unique_ptr<PrintJob> m_job;

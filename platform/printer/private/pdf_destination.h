@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/printer/label_stock.h"
+#include "platform/printer/printed_run.h"
 #include "platform/printer/printer_settings.h"
 #include "platform/printer/private/pdf_drawing.h"
 #include "platform/printer/private/pdf_filter.h"
 #include "platform/printer/private/print_destination.h"
+#include "platform/printer/sheet_template.h"
 
 namespace kadrix::platform {
 
@@ -26,6 +29,17 @@ namespace kadrix::platform {
 // kept and anything else as "_", or "alignment" for an alignment pattern,
 // or "labels"). A name already taken gets "-2", "-3", ...; no file is ever
 // replaced. A run abandoned before it finishes leaves no file.
+//
+// With a sheet (the options' sheet, or one given), each label takes the
+// next position of the sheet, from the options' start on, and the position
+// is kept from run to run. Flushed at_exit, the runs gather in one file per
+// sheet, written once the sheet is full (a record whose labels run over
+// continues on the next sheet in the same file, and the next file goes on
+// from there) and, part-filled, at end_session(), when the stock changes,
+// or when the destination goes. Flushed each_run, every run is a file of
+// its own with its labels where the last run's left off, to feed the same
+// sheet again. An alignment pattern and plain paper are always a file of
+// their own and take no position.
 //
 // The drawing is the PDF filter's (PdfFilterDrawing), or one given.
 // Failures, at finish(): a folder that cannot be made or written, or a
@@ -41,11 +55,18 @@ public:
     // Drawn by the PDF filter of this installation, with a timeout of 10 s.
     PdfDestination(std::filesystem::path folder, PdfOptions options, Clock clock = {});
     PdfDestination(std::filesystem::path folder, PdfOptions options,
-                   std::unique_ptr<PdfDrawing> drawing, Clock clock = {});
+                   std::unique_ptr<PdfDrawing> drawing, Clock clock = {},
+                   std::optional<SheetTemplate> sheet = std::nullopt);
     ~PdfDestination() override;
 
-    void use_stock(const LabelStock& stock) override { m_stock = stock; }
+    void use_stock(const LabelStock& stock) override;
     std::unique_ptr<PrintJob> start_job() override;
+    void end_session() override;
+
+    // A finished run's bytes: drawn into a file, or gathered on the sheet.
+    void take_run(const std::string& bytes, const LabelStock& stock);
+    // The position the next label takes on the sheet (1 without one).
+    int next_position() const { return m_next_position; }
 
     PdfDrawing& drawing() { return *m_drawing; }
     const std::filesystem::path& folder() const { return m_folder; }
@@ -53,11 +74,24 @@ public:
     std::chrono::system_clock::time_point now() const;
 
 private:
+    const std::optional<SheetTemplate>& sheet();
+    void write_file(const std::string& bytes, const LabelStock& stock, const PrintedRun& first,
+                    int start);
+    void write_pending();
+
     std::filesystem::path m_folder;
     PdfOptions m_options;
     std::unique_ptr<PdfDrawing> m_drawing;
     Clock m_clock;
     LabelStock m_stock;
+    std::optional<SheetTemplate> m_sheet;
+    bool m_sheet_known = false;  // looked up, or given
+    int m_next_position = 1;
+    // Runs gathered on the sheet not yet written, separated by
+    // pdf_run_separator; their stock; the position the first took.
+    std::string m_pending;
+    LabelStock m_pending_stock;
+    int m_pending_start = 1;
 };
 
 }  // namespace kadrix::platform

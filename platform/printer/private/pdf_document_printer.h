@@ -5,6 +5,7 @@
 #include "platform/private/host_side.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/printer/label_stock.h"
 #include "platform/printer/printer.h"
@@ -13,14 +14,14 @@
 namespace kadrix::platform {
 
 // Each run is drawn when it ends, on the stock of the last begin_run(), as
-// the PDF destination draws it. write() and end_run() never fail; a failure
-// to write the document shows at finish().
+// the PDF destination draws it, laid out as `layout` says. write() and end_run() never fail; a
+// failure to write the document shows at finish().
 class PdfDocumentPrinter : public Printer {
 public:
     // Writes to `fd` (not owned); the font must outlive the printer.
     PdfDocumentPrinter(const PrinterFont& font, const PdfOptions& options, int fd,
-                       const std::string& title)
-        : m_renderer(font, options, fd, title) {}
+                       const std::string& title, PdfLayout layout = {})
+        : m_renderer(font, options, fd, title, std::move(layout)) {}
 
     void begin_run(const LabelStock& stock) override { m_stock = stock; }
     void write(std::string_view bytes, int location) override;
@@ -30,6 +31,8 @@ public:
     // PrinterFault as PdfRenderer::finish() does.
     void finish();
     int runs() const { return m_runs; }
+    // A calibration page, on the stock of the last begin_run().
+    void add_calibration() { m_renderer.add_calibration(PrintedRun{}, m_stock); }
 
 private:
     PdfRenderer m_renderer;

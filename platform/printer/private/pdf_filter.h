@@ -5,11 +5,15 @@
 //
 //     kadrix-pdf [--stock "WIDTH HEIGHT PITCH MARGIN"] [--outline on|off]
 //                [--offset "RIGHT DOWN"] [--scale "ACROSS DOWN"] [--title TEXT]
+//                [--sheet NAME|"NUMBERS"] [--start N] [--code CODE]
 //
 // The stock is in inches (label width, label height, a label every PITCH,
-// the printer's left margin; a pitch of 0 is plain paper); outline, offset
-// and scale are the PDF printer's settings, written as in the PC settings
-// file. Its exit status is 0 for a PDF written whole, else the printer
+// the printer's left margin; a pitch of 0 is plain paper); outline, offset,
+// scale, start and code are the PDF printer's settings, written as in the PC
+// settings file. The sheet is a template's name, or its ten numbers as
+// sheet_numbers() writes them. Runs on standard input separated by a form
+// feed (byte 12, which the label programs never send) are drawn one after
+// the other on the same sheet. Its exit status is 0 for a PDF written whole, else the printer
 // failure of the run. This file is the filter's whole interface: the PC's
 // PDF destination and the filter itself both hold to it.
 #pragma once
@@ -17,6 +21,7 @@
 #include "platform/private/host_side.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +31,7 @@
 #include "platform/failure.h"
 #include "platform/printer/label_stock.h"
 #include "platform/printer/printer_settings.h"
+#include "platform/printer/sheet_template.h"
 
 namespace kadrix::platform {
 
@@ -34,12 +40,17 @@ inline constexpr std::string_view pdf_filter_name = "kadrix-pdf";
 // The largest run the PDF printer takes; a larger one is device_fault.
 inline constexpr std::size_t pdf_run_limit_bytes = 16u << 20;
 
+// The byte that separates runs drawn on one sheet.
+inline constexpr char pdf_run_separator = '\f';
+
 // How one run is drawn. The stock's program is not part of it: the drawing
-// does not depend on it.
+// does not depend on it; nor is the sheet's name in the options or the
+// flush, which are the PDF destination's: the sheet travels as itself.
 struct PdfRequest {
     LabelStock stock;
     PdfOptions options;
     std::string title = "KADRIX labels";
+    std::optional<SheetTemplate> sheet = {};
     friend bool operator==(const PdfRequest&, const PdfRequest&) = default;
 };
 
@@ -50,7 +61,9 @@ std::vector<std::string> pdf_filter_arguments(const PdfRequest& request);
 
 struct PdfFilterCall {
     PdfRequest request;
+    std::string sheet_name = {};  // a --sheet NAME, to be looked up
     bool help = false;
+    bool version = false;
 };
 
 // The call a command line asks for, or what is wrong with it. Pure.

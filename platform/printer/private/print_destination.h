@@ -53,6 +53,9 @@ public:
     // The stock of the jobs started from now on (Printer::begin_run). Only a
     // destination that draws the labels needs it; never throws.
     virtual void use_stock(const LabelStock& /*stock*/) {}
+    // The program ends: what the destination holds back (a part-filled
+    // sheet of labels) goes out now. Throws PrinterFault.
+    virtual void end_session() {}
 };
 
 }  // namespace kadrix::platform

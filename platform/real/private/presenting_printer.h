@@ -23,6 +23,7 @@ public:
     void write(std::string_view bytes, int location) override;
     void end_run(int location) override;
     std::string last_failure_detail() const override { return m_printer.last_failure_detail(); }
+    void end_session() override { m_printer.end_session(); }
 
 private:
     Printer& m_printer;

@@ -1,0 +1,244 @@
+#include "platform/printer/sheet_template.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace kadrix::platform {
+
+namespace {
+
+constexpr double slack_in = 0.005;  // rounding in published dimensions
+constexpr int max_grid = 1000;
+
+struct Unit {
+    std::string_view suffix;
+    double per_in;
+};
+
+constexpr Unit units[] = {{"in", 1}, {"mm", 25.4}, {"cm", 2.54}, {"pt", 72}};
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::vector<std::string_view> words(std::string_view text) {
+    std::vector<std::string_view> out;
+    while (!(text = trim(text)).empty()) {
+        const auto end = std::min(text.find_first_of(" \t"), text.size());
+        out.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return out;
+}
+
+std::optional<double> number(std::string_view text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> whole(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < 1 || value > max_grid) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The fields a template file sets, each from two words.
+struct Pair {
+    std::string_view key;
+    bool lengths;  // else two whole numbers
+    double SheetTemplate::*first;
+    double SheetTemplate::*second;
+};
+
+constexpr Pair pairs[] = {
+    {"page", true, &SheetTemplate::page_width_in, &SheetTemplate::page_height_in},
+    {"label", true, &SheetTemplate::label_width_in, &SheetTemplate::label_height_in},
+    {"grid", false, nullptr, nullptr},
+    {"pitch", true, &SheetTemplate::across_in, &SheetTemplate::down_in},
+    {"margins", true, &SheetTemplate::left_in, &SheetTemplate::top_in},
+};
+
+std::optional<std::string> read_pair(const Pair& pair, std::string_view value,
+                                     SheetTemplate& sheet) {
+    const auto w = words(value);
+    if (!pair.lengths) {
+        const auto columns = w.size() == 2 ? whole(w[0]) : std::nullopt;
+        const auto rows = w.size() == 2 ? whole(w[1]) : std::nullopt;
+        if (!columns || !rows) {
+            return "grid is the columns and the rows, two whole numbers (\"4 20\")";
+        }
+        sheet.columns = *columns;
+        sheet.rows = *rows;
+        return std::nullopt;
+    }
+    const auto a = w.size() == 2 ? length_in(w[0]) : std::nullopt;
+    const auto b = w.size() == 2 ? length_in(w[1]) : std::nullopt;
+    if (!a || !b || *a < 0 || *b < 0) {
+        return std::string(pair.key) +
+               " is two lengths with their units, in, mm, cm or pt (\"1.75in 0.5in\")";
+    }
+    sheet.*pair.first = *a;
+    sheet.*pair.second = *b;
+    return std::nullopt;
+}
+
+}  // namespace
+
+double SheetTemplate::label_left_in(int position) const {
+    const int column = (position - 1) % std::max(1, columns);
+    return left_in + column * across_in;
+}
+
+double SheetTemplate::label_top_in(int position) const {
+    const int row = (position - 1) / std::max(1, columns);
+    return top_in + row * down_in;
+}
+
+std::optional<std::string> sheet_problem(const SheetTemplate& s) {
+    if (s.page_width_in <= 0 || s.page_height_in <= 0 || s.label_width_in <= 0 ||
+        s.label_height_in <= 0) {
+        return std::string("the page and the label need a width and a height");
+    }
+    if (s.columns < 1 || s.rows < 1 || s.columns > max_grid || s.rows > max_grid) {
+        return std::string("the grid needs 1 to 1000 columns and rows");
+    }
+    if ((s.columns > 1 && s.across_in + slack_in < s.label_width_in) ||
+        (s.rows > 1 && s.down_in + slack_in < s.label_height_in)) {
+        return std::string("the labels overlap: the pitch is less than the label");
+    }
+    if (s.left_in + (s.columns - 1) * s.across_in + s.label_width_in > s.page_width_in + slack_in ||
+        s.top_in + (s.rows - 1) * s.down_in + s.label_height_in > s.page_height_in + slack_in) {
+        return std::string("the labels reach past the page's edge");
+    }
+    return std::nullopt;
+}
+
+std::optional<double> length_in(std::string_view text, bool bare_unit_pt) {
+    for (const Unit& unit : units) {
+        if (text.ends_with(unit.suffix)) {
+            const auto value = number(text.substr(0, text.size() - unit.suffix.size()));
+            return value ? std::optional<double>(*value / unit.per_in) : std::nullopt;
+        }
+    }
+    const auto value = bare_unit_pt ? number(text) : std::nullopt;
+    return value ? std::optional<double>(*value / 72) : std::nullopt;
+}
+
+std::variant<SheetTemplate, std::string> parse_sheet_template(std::string_view text,
+                                                              std::string_view name) {
+    SheetTemplate sheet;
+    sheet.name = std::string(name);
+    std::vector<std::string_view> seen;
+    int line_number = 0;
+    const auto at = [&](const std::string& message) {
+        return "line " + std::to_string(line_number) + ": " + message;
+    };
+    while (!text.empty()) {
+        ++line_number;
+        const auto end = std::min(text.find('\n'), text.size());
+        const std::string_view line = trim(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            return at("expected \"key = value\"");
+        }
+        const std::string_view key = trim(line.substr(0, equals));
+        const std::string_view value = trim(line.substr(equals + 1));
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+            return at(std::string(key) + " is set twice");
+        }
+        seen.push_back(key);
+        if (key == "description") {
+            sheet.description = std::string(value);
+            continue;
+        }
+        const auto* pair = std::find_if(std::begin(pairs), std::end(pairs),
+                                        [&](const Pair& p) { return p.key == key; });
+        if (pair == std::end(pairs)) {
+            return at("unknown key \"" + std::string(key) +
+                      "\" (the keys are description, page, label, grid, pitch and margins)");
+        }
+        if (auto error = read_pair(*pair, value, sheet)) {
+            return at(*error);
+        }
+    }
+    for (const Pair& pair : pairs) {
+        if (std::find(seen.begin(), seen.end(), pair.key) == seen.end()) {
+            return std::string(pair.key) + " is missing";
+        }
+    }
+    if (auto problem = sheet_problem(sheet)) {
+        return *problem;
+    }
+    return sheet;
+}
+
+std::string sheet_numbers(const SheetTemplate& s) {
+    std::string text;
+    const auto add = [&](double value) {
+        char buffer[64];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        text += (text.empty() ? "" : " ") + std::string(buffer, ec == std::errc{} ? end : buffer);
+    };
+    for (const double value :
+         {s.page_width_in, s.page_height_in, s.label_width_in, s.label_height_in,
+          static_cast<double>(s.columns), static_cast<double>(s.rows), s.across_in, s.down_in,
+          s.left_in, s.top_in}) {
+        add(value);
+    }
+    return s.name.empty() ? text : text + " " + s.name;
+}
+
+std::optional<SheetTemplate> sheet_from_numbers(std::string_view text) {
+    const auto w = words(text);
+    if (w.size() != 10 && w.size() != 11) {
+        return std::nullopt;
+    }
+    double n[10] = {};
+    for (std::size_t i = 0; i < 10; ++i) {
+        const auto value = number(w[i]);
+        if (!value || *value < 0) {
+            return std::nullopt;
+        }
+        n[i] = *value;
+    }
+    const auto columns = whole(w[4]);
+    const auto rows = whole(w[5]);
+    if (!columns || !rows) {
+        return std::nullopt;
+    }
+    SheetTemplate sheet{w.size() == 11 ? std::string(w[10]) : "",
+                        "",
+                        n[0],
+                        n[1],
+                        n[2],
+                        n[3],
+                        *columns,
+                        *rows,
+                        n[6],
+                        n[7],
+                        n[8],
+                        n[9]};
+    if (sheet_problem(sheet)) {
+        return std::nullopt;
+    }
+    return sheet;
+}
+
+}  // namespace kadrix::platform
