@@ -1,11 +1,12 @@
 #include "platform/printer/private/sheet_catalogue.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
+#include <memory>
 
 #include "platform/install_layout.h"
 #include "platform/printer/private/glabels_templates.h"
@@ -21,19 +22,30 @@ constexpr std::string_view sheet_extension = ".sheet";
 constexpr std::uintmax_t largest_file_bytes = 8u << 20;
 const fs::path glabels_folder = "/usr/share/libglabels-3.0/templates";
 
+// C stdio, as the settings and screen files: every program may read a sheet
+// at its first print run, and the C++ streams would bring their locales
+// into every program for this alone.
 std::optional<std::string> read_text(const fs::path& file) {
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     if (ec || size > largest_file_bytes) {
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                             &std::fclose);
     if (!in) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return in.bad() ? std::nullopt : std::optional<std::string>(text.str());
+    std::string text;
+    std::array<char, 8192> block{};
+    std::size_t n = 0;
+    while ((n = std::fread(block.data(), 1, block.size(), in.get())) > 0) {
+        text.append(block.data(), n);
+        if (text.size() > largest_file_bytes) {
+            return std::nullopt;
+        }
+    }
+    return std::ferror(in.get()) != 0 ? std::nullopt : std::optional<std::string>(std::move(text));
 }
 
 std::vector<fs::path> files_in(const fs::path& folder, std::string_view ending) {
