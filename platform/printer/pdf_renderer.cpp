@@ -268,37 +268,42 @@ void PdfRenderer::draw_label(const Box& box, const Lines& lines, int first_line,
     const double left_pt = box.x_pt + stock.first_column_in * pt_per_in;
     const double width_room_in =
         box.width_pt / pt_per_in - stock.first_column_in - label_inset_pt / pt_per_in;
-    std::vector<cairo_glyph_t> glyphs;
     for (int line = first_line; line <= last; ++line) {
         const double width_in = lines.width_in(line);
         const double across = width_in > width_room_in ? width_room_in / width_in : 1.0;
         const double baseline =
             box.y_pt + label_inset_pt +
             ((line - first_line) * line_pt + m_ascent_em * glyph_height_pt) * down;
-        const PrintedChar* group = nullptr;
-        const auto flush = [&] {
-            if (!glyphs.empty()) {
-                cairo_matrix_t size;
-                cairo_matrix_init_scale(&size,
-                                        pitch_of(*group) * pt_per_in * across / m_font.advance_em(),
-                                        glyph_height_pt * down);
-                cairo_set_font_matrix(m_cr, &size);
-                cairo_show_glyphs(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
-                glyphs.clear();
-            }
-        };
-        for (const PrintedChar* c = lines.begin(line); c != lines.end(line); ++c) {
-            if (group == nullptr || c->condensed != group->condensed) {
-                flush();
-                group = c;
-            }
-            const unsigned long glyph = m_font.glyph(c->byte);
-            if (glyph != 0 && c->column_in < width_in) {
-                glyphs.push_back({glyph, left_pt + c->column_in * across * pt_per_in, baseline});
-            }
-        }
-        flush();
+        draw_line(lines, line, {left_pt, baseline, across, down, width_in});
     }
+}
+
+void PdfRenderer::draw_line(const Lines& lines, int line, const LineSpot& spot) {
+    std::vector<cairo_glyph_t> glyphs;
+    const PrintedChar* group = nullptr;
+    const auto show = [&] {
+        if (!glyphs.empty()) {
+            cairo_matrix_t size;
+            cairo_matrix_init_scale(
+                &size, pitch_of(*group) * pt_per_in * spot.across / m_font.advance_em(),
+                glyph_height_pt * spot.down);
+            cairo_set_font_matrix(m_cr, &size);
+            cairo_show_glyphs(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            glyphs.clear();
+        }
+    };
+    for (const PrintedChar* c = lines.begin(line); c != lines.end(line); ++c) {
+        if (group == nullptr || c->condensed != group->condensed) {
+            show();
+            group = c;
+        }
+        const unsigned long glyph = m_font.glyph(c->byte);
+        if (glyph != 0 && c->column_in < spot.clip_in) {
+            glyphs.push_back(
+                {glyph, spot.left_pt + c->column_in * spot.across * pt_per_in, spot.baseline_pt});
+        }
+    }
+    show();
 }
 
 // Below the lines of a label, at its left margin; or alone on a position,
@@ -333,30 +338,9 @@ void PdfRenderer::draw_plain_paper(const PrintedRun& run, const LabelStock& stoc
     for (int first = 0; first < count; first += per_page) {
         const int end = std::min(first + per_page, count);
         open_page(width_in * pt_per_in, (end - first) * line_pt);
-        std::vector<cairo_glyph_t> glyphs;
         for (int line = first; line < std::min(end, lines.count()); ++line) {
-            const PrintedChar* group = nullptr;
-            const auto flush = [&] {
-                if (!glyphs.empty()) {
-                    cairo_matrix_t size;
-                    cairo_matrix_init_scale(
-                        &size, pitch_of(*group) * pt_per_in / m_font.advance_em(), glyph_height_pt);
-                    cairo_set_font_matrix(m_cr, &size);
-                    cairo_show_glyphs(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
-                    glyphs.clear();
-                }
-            };
-            for (const PrintedChar* c = lines.begin(line); c != lines.end(line); ++c) {
-                if (group == nullptr || c->condensed != group->condensed) {
-                    flush();
-                    group = c;
-                }
-                if (const unsigned long glyph = m_font.glyph(c->byte); glyph != 0) {
-                    glyphs.push_back({glyph, (stock.first_column_in + c->column_in) * pt_per_in,
-                                      (line - first) * line_pt + baseline_pt});
-                }
-            }
-            flush();
+            draw_line(lines, line,
+                      {stock.first_column_in * pt_per_in, (line - first) * line_pt + baseline_pt});
         }
         close_page();
     }

@@ -117,6 +117,28 @@ constexpr SwitchName switch_names[] = {
     {"off", false},
 };
 
+// The entry of a table of names that `value` names, whatever its case.
+template <typename Entry, std::size_t N>
+const Entry* named(const Entry (&names)[N], std::string_view value) {
+    const std::string name = lower(value);
+    for (const Entry& entry : names) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// A whole number from `least` to `most`, and nothing else.
+std::optional<int> whole_number(std::string_view text, int least, int most) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < least || value > most) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 // One or two decimal numbers separated by blanks ("1.5", "-2 0.75"), in the
 // C locale whatever the user's locale is.
 std::optional<std::vector<double>> numbers(std::string_view text) {
@@ -341,24 +363,19 @@ LineError SettingsParser::destination(std::string_view value) {
 }
 
 LineError SettingsParser::timeout(std::string_view value) {
-    int seconds = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    if (ec != std::errc{} || end != value.data() + value.size() || seconds < 1 ||
-        seconds > max_timeout_s) {
+    const auto seconds = whole_number(value, 1, max_timeout_s);
+    if (!seconds) {
         return "the printer timeout is whole seconds from 1 to " + std::to_string(max_timeout_s) +
                ", not " + quoted(value);
     }
-    m_settings.printer.timeout = std::chrono::seconds{seconds};
+    m_settings.printer.timeout = std::chrono::seconds{*seconds};
     return std::nullopt;
 }
 
 LineError SettingsParser::outline(std::string_view value) {
-    const std::string name = lower(value);
-    for (const auto& s : switch_names) {
-        if (s.name == name) {
-            m_settings.printer.pdf.outline = s.on;
-            return std::nullopt;
-        }
+    if (const auto* s = named(switch_names, value)) {
+        m_settings.printer.pdf.outline = s->on;
+        return std::nullopt;
     }
     return "the outline is on or off, not " + quoted(value);
 }
@@ -416,35 +433,27 @@ LineError SettingsParser::code(std::string_view value) {
 }
 
 LineError SettingsParser::start(std::string_view value) {
-    int position = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), position);
-    if (ec != std::errc{} || end != value.data() + value.size() || position < 1 ||
-        position > max_start) {
+    const auto position = whole_number(value, 1, max_start);
+    if (!position) {
         return "the start is the position on the sheet, a whole number from 1, not " +
                quoted(value);
     }
-    m_settings.printer.pdf.start = position;
+    m_settings.printer.pdf.start = *position;
     return std::nullopt;
 }
 
 LineError SettingsParser::flush(std::string_view value) {
-    const std::string name = lower(value);
-    for (const auto& f : flush_names) {
-        if (f.name == name) {
-            m_settings.printer.pdf.flush = f.flush;
-            return std::nullopt;
-        }
+    if (const auto* f = named(flush_names, value)) {
+        m_settings.printer.pdf.flush = f->flush;
+        return std::nullopt;
     }
     return "the flush is exit or run, not " + quoted(value);
 }
 
 LineError SettingsParser::speaker(std::string_view value) {
-    const std::string name = lower(value);
-    for (const auto& s : sound_names) {
-        if (s.name == name) {
-            m_settings.sound = s.mode;
-            return std::nullopt;
-        }
+    if (const auto* s = named(sound_names, value)) {
+        m_settings.sound = s->mode;
+        return std::nullopt;
     }
     return "unknown speaker " + quoted(value) + " (use bell, console or off)";
 }

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,18 @@ private:
                     const LabelStock& stock);
     void draw_code_of(const PrintedRun& run, const Box& box, const LabelStock& stock, bool below);
     void draw_plain_paper(const PrintedRun& run, const LabelStock& stock);
+    // Where a printed line goes: its left edge and baseline in points, how
+    // much it is squeezed across and down (1 for true size), and the column
+    // from which nothing more is drawn.
+    struct LineSpot {
+        double left_pt;
+        double baseline_pt;
+        double across = 1;
+        double down = 1;
+        double clip_in = std::numeric_limits<double>::infinity();
+    };
+    // The line's characters as runs of glyphs, each at the pitch of its print.
+    void draw_line(const Lines& lines, int line, const LineSpot& spot);
     void draw_words(const std::string& text, double x_pt, double baseline_pt, double size_pt);
     void draw_rules(double width_pt, double height_pt);
 
