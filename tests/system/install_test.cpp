@@ -105,6 +105,9 @@ std::string build_with_libexec(const fs::path& tree, const std::string& libexec)
 }
 
 TEST(Install, AProgramDirectoryOfTheDistributionsChoosingStillSwitchesPrograms) {
+#ifdef KADRIX_SANITIZED_BUILD
+    GTEST_SKIP() << "a build of its own without sanitizers; the plain build runs it";
+#endif
     const std::string libexec = "lib/x86_64-linux-gnu";
     const fs::path tree = fs::path(KADRIX_BUILD_DIR) / "install-test" / "multiarch";
     const std::string built = build_with_libexec(tree, libexec);
