@@ -39,8 +39,20 @@ std::string destination_text(const PrinterSettings& printer) {
             return "the device " + printer.path.string();
         case PrinterKind::command:
             return "the command " + command_text(printer.command) + ", one job per print run";
-        case PrinterKind::pdf:
-            return "one PDF file per print run in the folder " + printer.path.string();
+        case PrinterKind::pdf: {
+            const PdfOptions& pdf = printer.pdf;
+            if (pdf.sheet.empty()) {
+                return "one PDF file per print run in the folder " + printer.path.string();
+            }
+            if (pdf.flush == SheetFlush::each_run) {
+                return "the sheet " + pdf.sheet + ", one PDF file per print run in the folder " +
+                       printer.path.string() + ", from position " + std::to_string(pdf.start);
+            }
+            return "the sheet " + pdf.sheet + ", one PDF file per sheet in the folder " +
+                   printer.path.string() +
+                   " (a part-filled one when a program ends), from position " +
+                   std::to_string(pdf.start);
+        }
     }
     return {};
 }

@@ -176,6 +176,16 @@ TEST(SettingsReport, NamesTheFileTheDrivesAndThePrinter) {
          "Drives:\n"
          "  C:  /srv/start  (the folder KADRIX is started in)\n"
          "Labels print to: one PDF file per print run in the folder /home/ann/labels\n"},
+        {"a sheet of PDF labels", user_file, settings_with([](PcSettings& s) {
+             s.printer = {PrinterKind::pdf, "/home/ann/labels", {}, std::chrono::seconds{10}};
+             s.printer.pdf.sheet = "letter-80";
+             s.printer.pdf.start = 11;
+         }),
+         "PC settings: /home/ann/.config/kadrix/pc.conf\n"
+         "Drives:\n"
+         "  C:  /srv/start  (the folder KADRIX is started in)\n"
+         "Labels print to: the sheet letter-80, one PDF file per sheet in the folder "
+         "/home/ann/labels (a part-filled one when a program ends), from position 11\n"},
         {"a bad line", user_file, SettingsError{7, "unknown section \"[drive]\""},
          "PC settings: /home/ann/.config/kadrix/pc.conf\n"
          "  /home/ann/.config/kadrix/pc.conf, line 7: unknown section \"[drive]\"\n"
