@@ -3,15 +3,19 @@
 // loaded back from the load screen, printed again, back to KADRIX and out.
 // The printer output (a file, or a spooler command's input) and the data
 // file are compared byte for byte; the terminal is left as it was found.
-// And the printing notice on the terminal while a slow printer works.
+// Labels on a sheet of the PDF printer, held until the switch back to KADRIX
+// writes the part-filled sheet out. And the printing notice on the terminal
+// while a slow printer works.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "tests/e2e/label_steps.h"
 #include "tests/system/system_session.h"
@@ -119,6 +123,43 @@ TEST(LabelCycleEndToEnd, PrintedToAFileSavedLoadedAndPrintedAgain) {
 
 TEST(LabelCycleEndToEnd, PrintedThroughASpoolerCommandOneJobPerRun) {
     ASSERT_NO_FATAL_FAILURE(record_cycle({"spooler", to_spooler}));
+}
+
+// The PDF printer fills a sheet: the runs of 350 are held while it is part
+// filled, and the switch back to KADRIX writes it out, one Letter page.
+TEST(LabelCycleEndToEnd, APartFilledSheetIsWrittenOutWhenTheProgramSwitches) {
+    SystemFolders folders;
+    const fs::path pdf_folder = folders.start().parent_path() / "pdf";
+    fs::create_directories(pdf_folder);
+    fs::create_directories(folders.settings_file().parent_path());
+    std::ofstream(folders.settings_file()) << "[printer]\ndestination = pdf " << pdf_folder.string()
+                                           << "\nsheet = letter-80\nstart = 11\ntimeout = 10\n";
+    const auto pdf_files = [&] {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(pdf_folder)) {
+            if (entry.path().extension() == ".pdf") {
+                files.push_back(entry.path());
+            }
+        }
+        return files;
+    };
+
+    PtySession s({kadrix});
+    ASSERT_NO_FATAL_FAILURE(cold_start_to_350(s));
+    ASSERT_NO_FATAL_FAILURE(to_print_options(s, "SET 4"));
+    ASSERT_NO_FATAL_FAILURE(type_record_to_copies(s));
+    ASSERT_NO_FATAL_FAILURE(print_and_answer_n(s, "2"));
+    EXPECT_TRUE(pdf_files().empty()) << "a part-filled sheet is held while 350 runs";
+
+    s.send(down + down + enter);  // RETURN TO KADRIX MENU
+    STEP(s, s.text(21, 36, 2) == "C:" && screen_shows(s, "MAIN MENU"), "back in KADRIX");
+    const auto files = pdf_files();
+    ASSERT_EQ(files.size(), 1u) << "the sheet, written out at the switch";
+    const std::string pdf = file_bytes(files.front());
+    EXPECT_TRUE(pdf.starts_with("%PDF-"));
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos) << "a Letter page";
+    s.kill(SIGTERM);
+    ASSERT_TRUE(s.wait_exit(step_timeout).has_value());
 }
 
 // The printing notice is on the terminal while a slow printer works: 350
