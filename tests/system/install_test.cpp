@@ -85,7 +85,8 @@ TEST(Install, TheInstalledProgramsFindEachOtherAndTheirLibraries) {
 }
 
 // A build tree of the system configured as a Debian package configures it,
-// kept in the build folder so that a second run only rebuilds what changed.
+// kept in the build folder so that a second run only rebuilds what changed;
+// the programs alone, without the tests, benchmarks and tools.
 // Empty when it is built; else what went wrong.
 std::string build_with_libexec(const fs::path& tree, const std::string& libexec) {
     fs::create_directories(tree);
@@ -95,7 +96,7 @@ std::string build_with_libexec(const fs::path& tree, const std::string& libexec)
         "\" -DCMAKE_MAKE_PROGRAM=" + quoted(KADRIX_MAKE_PROGRAM) +
         " -DCMAKE_CXX_COMPILER=" + quoted(KADRIX_CXX_COMPILER) +
         " -DCMAKE_BUILD_TYPE=" + KADRIX_BUILD_TYPE + " -DCMAKE_INSTALL_LIBEXECDIR=" + libexec +
-        " -DKADRIX_BUILD_TESTS=OFF -DKADRIX_BUILD_BENCH=OFF";
+        " -DKADRIX_BUILD_TESTS=OFF -DKADRIX_BUILD_BENCH=OFF -DKADRIX_BUILD_TOOLS=OFF";
     if (auto error = run_logged(configure, tree / "configure.log"); !error.empty()) {
         return error;
     }
