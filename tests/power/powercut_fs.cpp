@@ -415,8 +415,9 @@ int op_open(const char* path, fuse_file_info* fi) {
     return 0;
 }
 
-int op_create(const char* path, mode_t mode, fuse_file_info* fi) {
-    State& s = state();
+// Makes a new file or folder under its name; its name stays pending until
+// the folder is flushed. Answers 0 or the negated error.
+int add_name(State& s, const char* path, bool is_dir, mode_t mode, NodePtr& made) {
     std::string name;
     NodePtr dir = parent_of(s, path, name);
     if (!dir) {
@@ -428,10 +429,19 @@ int op_create(const char* path, mode_t mode, fuse_file_info* fi) {
     if (!power_on(s)) {
         return -EIO;
     }
-    auto node = new_node(s, false, mode);
-    dir->entries[name] = node;
+    made = new_node(s, is_dir, mode);
+    dir->entries[name] = made;
     dir->mtime = now();
-    queue_names(s, {NameEdit{dir, name, node, nullptr}});
+    queue_names(s, {NameEdit{dir, name, made, nullptr}});
+    return 0;
+}
+
+int op_create(const char* path, mode_t mode, fuse_file_info* fi) {
+    State& s = state();
+    NodePtr node;
+    if (const int err = add_name(s, path, false, mode, node); err != 0) {
+        return err;
+    }
     fi->fh = add_handle(s, node);
     return 0;
 }
@@ -554,22 +564,8 @@ int op_fsyncdir(const char* path, int, fuse_file_info* fi) {
 }
 
 int op_mkdir(const char* path, mode_t mode) {
-    State& s = state();
-    std::string name;
-    NodePtr dir = parent_of(s, path, name);
-    if (!dir) {
-        return -ENOENT;
-    }
-    if (dir->entries.count(name) != 0) {
-        return -EEXIST;
-    }
-    if (!power_on(s)) {
-        return -EIO;
-    }
-    auto node = new_node(s, true, mode);
-    dir->entries[name] = node;
-    queue_names(s, {NameEdit{dir, name, node, nullptr}});
-    return 0;
+    NodePtr node;
+    return add_name(state(), path, true, mode, node);
 }
 
 int remove_name(const char* path, bool want_dir) {
