@@ -58,7 +58,7 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionDef {
     std::string_view long_name;
     char short_name = 0;
     bool takes_value = false;
@@ -75,17 +75,17 @@ struct Arguments {
     }
 };
 
-const OptionSpec* find_option(std::span<const OptionSpec> specs, std::string_view argument) {
-    const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& o) {
+const OptionDef* find_option(std::span<const OptionDef> known, std::string_view argument) {
+    const auto found = std::find_if(known.begin(), known.end(), [&](const OptionDef& o) {
         return argument.starts_with("--") ? o.long_name == argument.substr(2)
                                           : argument.size() == 2 && o.short_name == argument[1];
     });
-    return found == specs.end() ? nullptr : &*found;
+    return found == known.end() ? nullptr : &*found;
 }
 
 // --name VALUE, --name=VALUE, -x VALUE, flags, operands, and -- before
 // operands that begin with a dash.
-Arguments parse(std::span<const std::string_view> arguments, std::span<const OptionSpec> specs) {
+Arguments parse(std::span<const std::string_view> arguments, std::span<const OptionDef> known) {
     Arguments parsed;
     bool options_end = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -103,21 +103,21 @@ Arguments parse(std::span<const std::string_view> arguments, std::span<const Opt
             inline_value = argument.substr(eq + 1);
             argument = argument.substr(0, eq);
         }
-        const OptionSpec* spec = find_option(specs, argument);
-        if (spec == nullptr) {
+        const OptionDef* option = find_option(known, argument);
+        if (option == nullptr) {
             throw UsageError("unknown option '" + std::string(argument) + "'");
         }
-        if (!spec->takes_value && inline_value) {
-            throw UsageError("option '--" + std::string(spec->long_name) + "' takes no value");
+        if (!option->takes_value && inline_value) {
+            throw UsageError("option '--" + std::string(option->long_name) + "' takes no value");
         }
         std::string value(inline_value.value_or(""));
-        if (spec->takes_value && !inline_value) {
+        if (option->takes_value && !inline_value) {
             if (i + 1 == arguments.size()) {
-                throw UsageError("option '--" + std::string(spec->long_name) + "' needs a value");
+                throw UsageError("option '--" + std::string(option->long_name) + "' needs a value");
             }
             value = arguments[++i];
         }
-        parsed.options[std::string(spec->long_name)] = value;
+        parsed.options[std::string(option->long_name)] = value;
     }
     return parsed;
 }
@@ -184,19 +184,19 @@ int run_find(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     return find_records(request, out, err);
 }
 
-constexpr OptionSpec help_option{"help", 'h', false};
-constexpr OptionSpec format_spec{"format", 'f', true};
+constexpr OptionDef help_option{"help", 'h', false};
+constexpr OptionDef format_choice{"format", 'f', true};
 
-constexpr OptionSpec export_options[] = {help_option, format_spec, {"output", 'o', true}};
-constexpr OptionSpec import_options[] = {
-    help_option,           format_spec,           {"to", 't', true},
+constexpr OptionDef export_options[] = {help_option, format_choice, {"output", 'o', true}};
+constexpr OptionDef import_options[] = {
+    help_option,           format_choice,         {"to", 't', true},
     {"replace", 0, false}, {"dry-run", 0, false}, {"ignore-unknown", 0, false},
 };
-constexpr OptionSpec find_options[] = {help_option, format_spec};
+constexpr OptionDef find_options[] = {help_option, format_choice};
 
 struct Command {
     std::string_view name;
-    std::span<const OptionSpec> options;
+    std::span<const OptionDef> options;
     int (*run)(const Arguments&, std::ostream& out, std::ostream& err);
 };
 
