@@ -243,18 +243,37 @@ FileHandle FolderDrives::open_output(std::string_view name, int location) {
     auto file = std::make_unique<OpenFile>();
     file->key = std::move(target.key);
     file->drive = target.path.drive;
-    const auto seen = m_seen.find(file->key);
-    file->output = std::make_unique<OutputFile>(
-        std::move(target.parent), std::move(host_name), mode,
-        seen == m_seen.end() ? std::nullopt : std::optional(seen->second), location);
+    OutputOptions options;
+    options.mode = mode;
+    options.create_only = m_replacing == Replacing::refused;
+    if (target.entry && options.create_only) {
+        throw Failure(FailureCode::already_exists, location);
+    }
+    if (const auto seen = m_seen.find(file->key); seen != m_seen.end()) {
+        options.seen = seen->second;
+        options.seen_absent = !seen->second;
+    }
+    file->output = std::make_unique<OutputFile>(std::move(target.parent), std::move(host_name),
+                                                options, location);
     return add(std::move(file));
 }
 
 void FolderDrives::create_empty(std::string_view name, int location) {
-    const auto target = file_target(name, DriveStep::open_output, location);
-    const auto output = output_target(target, location);
+    auto target = file_target(name, DriveStep::open_output, location);
+    auto output = output_target(target, location);
     check_fault(DriveStep::close_output, target.path.drive, location);
-    make_empty_host_file(target.parent.get(), output.host_name, location);
+    OutputOptions options;
+    options.mode = output.mode;
+    options.flush = false;
+    OutputFile(std::move(target.parent), std::move(output.host_name), options, location)
+        .commit(location);
+}
+
+void FolderDrives::remember_version(std::string_view name, int location) {
+    auto target = file_target(name, DriveStep::open_input, location);
+    m_seen[target.key] = target.entry
+                             ? host_file_identity(target.parent.get(), target.entry->host_name)
+                             : std::nullopt;
 }
 
 void FolderDrives::write(FileHandle handle, std::string_view bytes, int location) {
@@ -311,7 +330,12 @@ void FolderDrives::close(FileHandle handle, int location) {
     if (auto code = fault(DriveStep::close_output, file->drive)) {
         file->output->fail(*code, location);
     }
-    file->output->commit(location);
+    try {
+        file->output->commit(location);
+    } catch (const FolderNotFlushed&) {
+        m_seen[file->key] = file->output->committed();  // the version in place is this one
+        throw;
+    }
     if (const auto& committed = file->output->committed()) {
         m_seen[file->key] = *committed;
     }

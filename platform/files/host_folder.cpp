@@ -224,17 +224,6 @@ HostFd open_host_file(int folder, const std::string& host_name, int location) {
     return fd;
 }
 
-void make_empty_host_file(int folder, const std::string& host_name, int location) {
-    HostFd fd(openat(folder, host_name.c_str(),
-                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (!fd.valid()) {
-        throw_errno(errno, location);
-    }
-    if (::close(fd.release()) != 0 && errno != EINTR) {
-        throw_errno(errno, location);
-    }
-}
-
 namespace {
 
 // A new or removed name is on the disk only once its folder is flushed: a

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <random>
 #include <string>
@@ -87,10 +88,9 @@ std::optional<long> take_number(std::string_view& text) {
 
 }  // namespace
 
-OutputFile::OutputFile(HostFd folder, std::string target_host_name,
-                       std::optional<unsigned> target_mode, std::optional<HostFileIdentity> seen,
+OutputFile::OutputFile(HostFd folder, std::string target_host_name, const OutputOptions& options,
                        int location)
-    : m_folder(std::move(folder)), m_target(std::move(target_host_name)), m_seen(seen) {
+    : m_folder(std::move(folder)), m_target(std::move(target_host_name)), m_options(options) {
     std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < create_attempts; ++attempt) {
         m_temporary = temporary_name(random);
@@ -106,8 +106,8 @@ OutputFile::OutputFile(HostFd folder, std::string target_host_name,
         throw_errno(error_number, location);
     }
     m_unfinished_slot = publish_unfinished(m_folder.get(), m_temporary);
-    if (target_mode) {
-        fchmod(m_fd.get(), static_cast<mode_t>(*target_mode & 07777));
+    if (m_options.mode) {
+        fchmod(m_fd.get(), static_cast<mode_t>(*m_options.mode & 07777));
     }
 }
 
@@ -134,41 +134,111 @@ void OutputFile::commit(int location) {
     if (!writable()) {
         return;
     }
-    if (fsync(m_fd.get()) != 0) {
-        fail_errno(errno, location);
-    }
-    const auto written = host_fd_identity(m_fd.get());
-    if (::close(m_fd.release()) != 0 && errno != EINTR) {
-        fail_errno(errno, location);
-    }
+    flush_and_close(location);
     keep_version_not_seen(location);
-    if (renameat(m_folder.get(), m_temporary.c_str(), m_folder.get(), m_target.c_str()) != 0) {
+    if (!rename_into_place(!m_options.create_only, location)) {
+        fail(FailureCode::already_exists, location);
+    }
+    finish_commit(location);
+}
+
+bool OutputFile::commit_as_new(const std::string& target_host_name, int location) {
+    if (m_failure) {
+        throw Failure(*m_failure, location);
+    }
+    if (m_temporary.empty()) {
+        throw Failure(FailureCode::bad_file_number, location);
+    }
+    if (m_fd.valid()) {
+        flush_and_close(location);
+    }
+    m_target = target_host_name;
+    if (!rename_into_place(false, location)) {
+        return false;
+    }
+    finish_commit(location);
+    return true;
+}
+
+void OutputFile::flush_and_close(int location) {
+    if (m_options.flush && fsync(m_fd.get()) != 0) {
         fail_errno(errno, location);
     }
-    withdraw_unfinished(std::exchange(m_unfinished_slot, -1));
-    m_temporary.clear();  // it is the target now
-    m_committed = written;
-    // A file system that cannot flush a folder says EINVAL; the rename is then
-    // as durable as that file system makes it.
-    if (fsync(m_folder.get()) != 0 && errno != EINVAL) {
+    m_written = host_fd_identity(m_fd.get());
+    if (::close(m_fd.release()) != 0 && errno != EINTR) {
         fail_errno(errno, location);
     }
 }
 
+// Puts the temporary file in place: over the target, or only where no entry
+// has the target's name (false when one has). Without RENAME_NOREPLACE in the
+// file system, a hard link does the same; without hard links either (FAT),
+// a look before the rename, which a writer in between could still beat.
+bool OutputFile::rename_into_place(bool replace, int location) {
+    const int folder = m_folder.get();
+    const char* from = m_temporary.c_str();
+    const char* to = m_target.c_str();
+    if (replace) {
+        if (renameat(folder, from, folder, to) != 0) {
+            fail_errno(errno, location);
+        }
+        return true;
+    }
+    if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        fail_errno(errno, location);
+    }
+    if (linkat(folder, from, folder, to, 0) == 0) {
+        unlinkat(folder, from, 0);
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) {
+        fail_errno(errno, location);
+    }
+    struct stat st {};
+    if (fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+        return false;
+    }
+    if (renameat(folder, from, folder, to) != 0) {
+        fail_errno(errno, location);
+    }
+    return true;
+}
+
+void OutputFile::finish_commit(int location) {
+    withdraw_unfinished(std::exchange(m_unfinished_slot, -1));
+    m_temporary.clear();  // it is the target now
+    m_committed = m_written;
+    // A file system that cannot flush a folder says EINVAL; the rename is then
+    // as durable as that file system makes it.
+    if (m_options.flush && fsync(m_folder.get()) != 0 && errno != EINVAL) {
+        const FailureCode code = failure_for_errno(errno);
+        m_failure = code;
+        throw FolderNotFlushed(code, location);
+    }
+}
+
 // A target changed since it was seen is linked to a kept name before the
-// rename replaces it. A link that finds the version gone (ENOENT: a third
-// save replaced it in between) looks again. Where the file system has no
-// hard links the version is renamed there instead, which leaves the name
-// missing for a moment. Either way the flush of the folder after the rename
-// makes the kept name durable too. An empty version (a probe file) holds
-// nothing to keep.
+// rename replaces it (a target found where none was seen counts too). A link that finds the version
+// gone (ENOENT: a third save replaced it in between) looks again. Where the file system has no hard
+// links the version is renamed there instead, which leaves the name missing for a moment. Either
+// way the flush of the folder after the rename makes the kept name durable too. An empty version (a
+// probe file) holds nothing to keep.
 void OutputFile::keep_version_not_seen(int location) {
-    if (!m_seen) {
+    if (!m_options.seen && !m_options.seen_absent) {
         return;
     }
     for (int attempt = 0; attempt < create_attempts; ++attempt) {
         const auto now_there = host_file_identity(m_folder.get(), m_target);
-        if (!now_there || *now_there == *m_seen || now_there->size == 0) {
+        if (!now_there || now_there == m_options.seen || now_there->size == 0) {
             return;
         }
         const std::string kept =

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "platform/files/private/output_file.h"
 #include "platform/virtual/virtual_drives.h"
 #include "tests/drives/drive_test_support.h"
 
@@ -209,7 +210,8 @@ TEST_F(AtomicReplaceTest, RealFolderPermissionsAreHonoured) {
     fs::create_directory(folder() / "LOCKED");
     fs::permissions(folder() / "LOCKED", fs::perms::none);
     fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
-    std::optional<FailureCode> create, make, enter;
+    std::optional<FailureCode> create, make, enter, probe_there, probe_new;
+    write_host_file(folder() / "INTAL", "");
     {
         WithoutPermissionOverride guard;
         if (!guard.active()) {
@@ -220,6 +222,9 @@ TEST_F(AtomicReplaceTest, RealFolderPermissionsAreHonoured) {
         create = failure_of([&] { drives.open_output("C:00000017.350", here); });
         make = failure_of([&] { drives.make_directory("C:\\SLIDES", here); });
         enter = failure_of([&] { drives.change_directory("C:\\LOCKED", here); });
+        // A probe proves a new file can be made, also where its file is there.
+        probe_there = failure_of([&] { drives.create_empty("C:INTAL", here); });
+        probe_new = failure_of([&] { drives.create_empty("C:INTAL.350", here); });
     }
     fs::permissions(folder(), fs::perms::owner_all);
     fs::permissions(folder() / "LOCKED", fs::perms::owner_all);
@@ -227,7 +232,51 @@ TEST_F(AtomicReplaceTest, RealFolderPermissionsAreHonoured) {
     EXPECT_EQ(create, FailureCode::write_protected);
     EXPECT_EQ(make, FailureCode::write_protected);
     EXPECT_EQ(enter, FailureCode::access_error);  // a folder we may not read is no write protection
+    EXPECT_EQ(probe_there, FailureCode::write_protected);
+    EXPECT_EQ(probe_new, FailureCode::write_protected);
+    fs::remove(folder() / "INTAL");
     expect_old_file_alone();
+}
+
+TEST_F(AtomicReplaceTest, CreateOnlyOutputsReplaceNothing) {
+    drives.set_replacing(FolderDrives::Replacing::refused);
+    // A file there at the open.
+    EXPECT_EQ(failure_of([&] { drives.open_output("C:00000017.350", here); }),
+              FailureCode::already_exists);
+    expect_old_file_alone();
+    // A file that appears while the new one is written stays, and the new
+    // one is dropped.
+    auto file = drives.open_output("C:00000018.350", here);
+    drives.write(file, "00000018,NEW\r\n", here);
+    write_host_file(folder() / "00000018.350", "theirs");
+    EXPECT_EQ(failure_of([&] { drives.close(file, here); }), FailureCode::already_exists);
+    EXPECT_EQ(read_host_file(folder() / "00000018.350"), "theirs");
+    fs::remove(folder() / "00000018.350");
+    // Where no file comes, the output is made as always.
+    file = drives.open_output("C:00000019.350", here);
+    drives.write(file, "00000019,NEW\r\n", here);
+    drives.close(file, here);
+    EXPECT_EQ(read_host_file(folder() / "00000019.350"), "00000019,NEW\r\n");
+    fs::remove(folder() / "00000019.350");
+    expect_old_file_alone();
+}
+
+TEST_F(AtomicReplaceTest, AVersionNotSeenByTheCheckIsKept) {
+    drives.remember_version("C:00000017.350", here);
+    drives.remember_version("C:00000018.350", here);  // none there when looked at
+    write_host_file(target(), "00000017,SAVED MEANWHILE\r\n");
+    write_host_file(folder() / "00000018.350", "00000018,MADE MEANWHILE\r\n");
+    for (const char* name : {"C:00000017.350", "C:00000018.350"}) {
+        auto file = drives.open_output(name, here);
+        drives.write(file, "NEW\r\n", here);
+        drives.close(file, here);
+    }
+    int kept = 0;
+    for (const auto& name : host_tree(folder())) {
+        kept += is_kept_version(name) ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(read_host_file(target()), "NEW\r\n");
 }
 
 // Limits the size of files this process may write, as a full disk would.

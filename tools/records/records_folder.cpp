@@ -19,24 +19,6 @@ using platform::FailureCode;
 constexpr std::string_view drive = "C:";
 constexpr std::string_view probe_base = "INTAL.";
 
-struct FailureWords {
-    FailureCode code;
-    std::string_view words;
-};
-
-constexpr FailureWords failure_texts[] = {
-    {FailureCode::file_not_found, "does not exist"},
-    {FailureCode::path_not_found, "lies in a folder that does not exist"},
-    {FailureCode::bad_file_name, "is no DOS file name"},
-    {FailureCode::access_error, "is a directory, a link, a special or a read-only file"},
-    {FailureCode::write_protected, "cannot be written: the folder is write-protected"},
-    {FailureCode::not_ready, "cannot be reached: the folder is missing"},
-    {FailureCode::disk_full, "cannot be written: the disk is full"},
-    {FailureCode::io_error, "cannot be read or written: input/output error"},
-    {FailureCode::media_error, "cannot be read or written: media error"},
-    {FailureCode::file_already_open, "is open already"},
-};
-
 const labels::FormatTable* format_of(std::string_view name) {
     const auto dot = name.rfind('.');
     return dot == std::string_view::npos ? nullptr
@@ -72,15 +54,6 @@ std::string why_not_a_record(const labels::FormatTable& table, std::string_view 
 }
 
 }  // namespace
-
-std::string failure_words(FailureCode code) {
-    for (const auto& f : failure_texts) {
-        if (f.code == code) {
-            return std::string(f.words);
-        }
-    }
-    return "failed (failure " + std::to_string(platform::number(code)) + ")";
-}
 
 RecordsFolder::RecordsFolder(std::filesystem::path folder)
     : m_folder(std::move(folder)), m_drives({{'C', m_folder.string()}}, 'C') {}

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "labels/common/format_table.h"
+#include "platform/failure_words.h"
 #include "platform/files/private/folder_drives.h"
 #include "tools/printing/saved_records.h"
 
 namespace kadrix::records {
 
-// Words for a failed drive operation, to follow a file's name.
-std::string failure_words(platform::FailureCode code);
+using platform::failure_words;
 
 class RecordsFolder {
 public:

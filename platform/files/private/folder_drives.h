@@ -38,6 +38,17 @@ public:
 
     // Consulted before each step touches the host; nullptr for none.
     void set_fault_hook(FaultHook* hook) { m_hook = hook; }
+    // Whether an output may replace a file: `refused` makes every output
+    // create-only, failing with 58 (already exists) at open or, should a file
+    // of its name appear while it is written, at the commit; nothing is
+    // replaced. For a tool that must not overwrite what it did not check.
+    enum class Replacing { allowed, refused };
+    void set_replacing(Replacing replacing) { m_replacing = replacing; }
+    // Takes the version of file `name` now there (or that there is none) as
+    // the one this program has seen, as a load does: a save over a version
+    // that differs from it, or over a file that appeared where none was,
+    // keeps that version beside it. Throws host errors.
+    void remember_version(std::string_view name, int location);
     // The host folder of a letter (either case), "" if it has none.
     std::string host_folder(char letter) const;
 
@@ -90,8 +101,9 @@ private:
     FaultHook* m_hook = nullptr;
     // The version of each file (by its DOS path) this program last read or
     // wrote, so that a save can tell whether another workstation saved the
-    // file since (see OutputFile::commit).
-    std::map<std::string, HostFileIdentity> m_seen;
+    // file since (see OutputFile::commit); nothing where it found no file.
+    std::map<std::string, std::optional<HostFileIdentity>> m_seen;
+    Replacing m_replacing = Replacing::allowed;
 };
 
 }  // namespace kadrix::platform

@@ -74,9 +74,6 @@ bool owner_may_write(unsigned mode);
 // Opens a regular file of `folder` for reading; 75 for anything else, a
 // symbolic link included. Never blocks, even on a FIFO. Throws host errors.
 HostFd open_host_file(int folder, const std::string& host_name, int location);
-// Creates the regular file `host_name` of `folder` empty, or empties it, in
-// place and without a flush. Never blocks, even on a FIFO. Throws host errors.
-void make_empty_host_file(int folder, const std::string& host_name, int location);
 // Makes and removes a subdirectory of `folder`, and flushes `folder` so that
 // the change is on the disk when they return. Throw host errors; a folder
 // that is not empty fails with 75.
