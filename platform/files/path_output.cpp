@@ -78,6 +78,12 @@ PathOutput::PathOutput(const std::filesystem::path& target, int location)
     m_file = std::make_unique<OutputFile>(std::move(folder), name, options, location);
 }
 
+PathOutput::PathOutput(const NewIn& where, int location)
+    : m_target(where.folder), m_folder(where.folder), m_location(location) {
+    m_file = std::make_unique<OutputFile>(open_folder(m_folder, location), std::string{},
+                                          OutputOptions{}, location);
+}
+
 void PathOutput::write(std::string_view bytes) {
     m_file->write(bytes, m_location);
 }

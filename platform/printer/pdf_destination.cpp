@@ -1,19 +1,17 @@
 #include "platform/printer/private/pdf_destination.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include "platform/failure_words.h"
+#include "platform/files/private/path_output.h"
 #include "platform/printer/label_positions.h"
 #include "platform/printer/printed_run.h"
 #include "platform/printer/private/pdf_filter_drawing.h"
 #include "platform/printer/private/sheet_catalogue.h"
-#include "platform/private/unique_fd.h"
 
 namespace kadrix::platform {
 
@@ -62,46 +60,13 @@ std::string base_name(std::chrono::system_clock::time_point when, const LabelSto
            run_label(run);
 }
 
-// Gives the finished file its name without replacing anything: a hard link,
-// or where the file system has none (FAT on a USB stick) a rename after a
-// look.
-fs::path publish(const fs::path& temporary, const fs::path& folder, const std::string& base) {
-    for (int n = 1; n <= max_name_tries; ++n) {
-        fs::path name =
-            folder / (base + (n > 1 ? "-" + std::to_string(n) : std::string{}) + ".pdf");
-        if (::link(temporary.c_str(), name.c_str()) == 0) {
-            ::unlink(temporary.c_str());
-            return name;
-        }
-        if (errno == EEXIST) {
-            continue;
-        }
-        std::error_code ec;
-        if (fs::exists(name, ec) || ec) {
-            continue;
-        }
-        if (::rename(temporary.c_str(), name.c_str()) != 0) {
-            throw file_fault(errno, "naming " + name.string());
-        }
-        return name;
-    }
-    throw PrinterFault{FailureCode::device_fault, "no free name for " + base + ".pdf"};
-}
-
-// A new file for the run, with the permissions of any file the user makes.
-UniqueFd create_temporary(const fs::path& folder, fs::path& name) {
-    const std::string prefix = ".kadrix-" + std::to_string(::getpid()) + "-";
-    for (int n = 0; n < max_name_tries; ++n) {
-        name = folder / (prefix + std::to_string(n) + ".part");
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            return UniqueFd{fd};
-        }
-        if (errno != EEXIST) {
-            throw file_fault(errno, "creating a file in " + folder.string());
-        }
-    }
-    throw PrinterFault{FailureCode::device_fault, "no free name in " + folder.string()};
+// A file the PDF could not be written to: a full disk is out of paper, as a
+// printer out of paper, so the operator frees space and prints again.
+PrinterFault pdf_fault(const Failure& failure, const std::string& what) {
+    const bool full = failure.code() == FailureCode::disk_full;
+    const auto* refused = dynamic_cast<const OutputRefused*>(&failure);
+    return PrinterFault{full ? FailureCode::out_of_paper : FailureCode::device_fault,
+                        what + ": " + (refused ? refused->what() : failure_words(failure.code()))};
 }
 
 class PdfJob : public PrintJob {
@@ -248,28 +213,32 @@ void PdfDestination::write_file(const std::string& bytes, const LabelStock& stoc
     if (ec) {
         throw file_fault(ec.value(), "creating the folder " + m_folder.string());
     }
-    fs::path temporary;
-    UniqueFd fd = create_temporary(m_folder, temporary);
+    const std::string base = base_name(now(), stock, first);
+    // The PDF is drawn into a new file beside its name, which it takes whole,
+    // flushed, and without replacing any file: the first of base.pdf,
+    // base-2.pdf, ... that is free.
+    std::optional<PathOutput> file;
     try {
-        const std::string base = base_name(now(), stock, first);
-        PdfRequest request{stock, m_options, "KADRIX " + base, sheet()};
-        request.options.sheet.clear();
-        request.options.flush = SheetFlush{};
-        request.options.start = start;
-        if (request.sheet) {
-            request.sheet->description.clear();
-        }
-        m_drawing->draw(bytes, request, fd.get());
-        if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) {
-            throw file_fault(errno, "flushing the PDF");
-        }
-        if (const int error = fd.close_checked(); error != 0) {
-            throw file_fault(error, "closing the PDF");
-        }
-        publish(temporary, m_folder, base);
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+        file.emplace(PathOutput::NewIn{m_folder});
+    } catch (const Failure& failure) {
+        throw pdf_fault(failure, "creating a file in " + m_folder.string());
+    }
+    PdfRequest request{stock, m_options, "KADRIX " + base, sheet()};
+    request.options.sheet.clear();
+    request.options.flush = SheetFlush{};
+    request.options.start = start;
+    if (request.sheet) {
+        request.sheet->description.clear();
+    }
+    m_drawing->draw(bytes, request, file->descriptor());
+    try {
+        file->commit_as_new(
+            [&](int n) {
+                return base + (n > 1 ? "-" + std::to_string(n) : std::string{}) + ".pdf";
+            },
+            max_name_tries);
+    } catch (const Failure& failure) {
+        throw pdf_fault(failure, "writing " + (m_folder / (base + ".pdf")).string());
     }
 }
 

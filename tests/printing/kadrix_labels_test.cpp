@@ -8,6 +8,8 @@
 #include "tests/printing/pdf_reading.h"
 #include "tests/printing/run_program.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -176,7 +178,8 @@ TEST(KadrixLabels, BadRequestsAreExplainedAndWriteNothing) {
         {{"-o", out, "--from", records, "--match", "*.XYZ"}, "no data file in"},
         {{"-o", out, "--from", records, "--match", "A/B"}, "\"A/B\" is no DOS file pattern"},
         {{"-o", out, (folder.records() / "NOTES.TXT").string()}, "no record to draw"},
-        {{"-o", (folder / "no folder" / "x.pdf").string(), record}, "x.pdf.part: No such file"},
+        {{"-o", (folder / "no folder" / "x.pdf").string(), record},
+         "x.pdf: lies in a folder that does not exist"},
     };
     for (const auto& c : cases) {
         const auto result = folder.run(c.arguments);
@@ -184,6 +187,53 @@ TEST(KadrixLabels, BadRequestsAreExplainedAndWriteNothing) {
         EXPECT_NE(result.err.find(c.told), std::string::npos) << c.told << "\n" << result.err;
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(KadrixLabels, NoLinkIsFollowedOutOfTheDataFolderOrIntoTheOutput) {
+    const RecordFolder folder;
+    write_file(folder / "outside.350", "00000009,OUTSIDE,THE FOLDER,,,,,,,,,,2,1,\r\n");
+    fs::create_symlink(folder / "outside.350", folder.records() / "00000009.350");
+    ASSERT_EQ(::mkfifo((folder.records() / "00000010.350").c_str(), 0600), 0);
+    fs::create_directory(folder.records() / "00000011.350");
+    write_file(folder / "victim", "KEEP");
+    fs::create_symlink(folder / "victim", folder / "link.pdf");
+
+    const auto refused =
+        folder.run({"--from", folder.records().string(), "-o", (folder / "link.pdf").string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("link.pdf: is a symbolic link"), std::string::npos) << refused.err;
+    EXPECT_EQ(read_file(folder / "victim"), "KEEP");
+
+    const std::string out = (folder / "set.pdf").string();
+    const auto result = folder.run({"--from", folder.records().string(), "-o", out});
+    EXPECT_EQ(result.status, 1);
+    for (const char* told : {"00000009.350: skipped: it is a symbolic link",
+                             "00000010.350: skipped: it is no regular file",
+                             "00000011.350: skipped: it is a directory"}) {
+        EXPECT_NE(result.err.find(told), std::string::npos) << told << "\n" << result.err;
+    }
+    EXPECT_EQ(result.out, "4 records drawn into " + out + "\n");
+    std::string text;
+    for (const auto& page : read_pdf(out)) {
+        for (const auto& word : page.words) {
+            text += word.text + " ";
+        }
+    }
+    EXPECT_EQ(text.find("OUTSIDE"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(folder / "")) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".kadrix-")) << entry.path();
+    }
+}
+
+TEST(KadrixLabels, NamesFromOutsideAreQuotedWithTheirControlsShown) {
+    const RecordFolder folder;
+    const auto result = folder.run({"-o", (folder / "x.pdf").string(),
+                                    (folder.records() / "\x1b]0;owned\x07\x1b[2J.350").string()});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("U+001B]0;ownedU+0007U+001B[2J.350 does not exist"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
 }
 
 TEST(KadrixLabels, AMissingFontIsNamedWithItsPackage) {

@@ -4,17 +4,21 @@
 // in a page rendered to PNG by pdftoppm.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <ctime>
+#include <functional>
 
 #include "labels/common/print_run.h"
 #include "labels/formats/formats.h"
 #include "platform/cp437.h"
+#include "platform/files/private/tool_signals.h"
 #include "platform/printer/private/job_printer.h"
 #include "platform/printer/private/pdf_destination.h"
 #include "platform/printer/private/pdf_renderer.h"
@@ -454,6 +458,56 @@ TEST(PdfPrinter, EachRunIsOneFileNamedByTimeProgramAndAccessionNumber) {
                                     "20240102-030405-350-00000017.pdf",
                                     "20240102-030405-print-PLAIN_PAPER.pdf",
                                 }));
+}
+
+// A drawing that writes a few bytes and then does what the test asks.
+class StubDrawing : public PdfDrawing {
+public:
+    explicit StubDrawing(std::function<void()> then) : m_then(std::move(then)) {}
+    void draw(std::string_view, const PdfRequest&, int fd) override {
+        EXPECT_EQ(::write(fd, "%PDF-", 5), 5);
+        m_then();
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+TEST(PdfPrinter, ARunNeverWritesThroughALinkOrOverAFileOfItsName) {
+    const TempFolder dir;
+    const fs::path folder = dir / "pdf";
+    fs::create_directories(folder);
+    test::write_file(dir / "outside", "OUTSIDE");
+    fs::create_symlink(dir / "outside", folder / "20240102-030405-print-A.pdf");
+    test::write_file(folder / "20240102-030405-print-A-2.pdf", "an earlier run");
+    JobPrinter printer(
+        std::make_unique<PdfDestination>(folder, PdfOptions{}, std::make_unique<StubDrawing>([] {}),
+                                         [] { return local_time(2024, 1, 2, 3, 4, 5); }));
+    printer.write("A\r\n", 1);
+    printer.end_run(1);
+    EXPECT_EQ(test::read_file(dir / "outside"), "OUTSIDE");
+    EXPECT_EQ(test::read_file(folder / "20240102-030405-print-A-2.pdf"), "an earlier run");
+    EXPECT_EQ(test::read_file(folder / "20240102-030405-print-A-3.pdf"), "%PDF-");
+    EXPECT_EQ(names_in(folder).size(), 3u);
+}
+
+TEST(PdfPrinter, AProgramEndedDuringARunLeavesNoPartOfThePdf) {
+    const TempFolder dir;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        install_tool_signals();  // the handler the programs' terminal installs does the same
+        JobPrinter printer(std::make_unique<PdfDestination>(
+            dir / "pdf", PdfOptions{}, std::make_unique<StubDrawing>([] { ::raise(SIGTERM); }),
+            PdfDestination::Clock{}));
+        printer.write("A\r\n", 1);
+        printer.end_run(1);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(names_in(dir / "pdf"), std::vector<std::string>{});
 }
 
 std::optional<FailureCode> run_failure(Printer& printer, const std::string& bytes) {

@@ -13,6 +13,9 @@
 #include <optional>
 
 #include "labels/common/print_run.h"
+#include "platform/failure_words.h"
+#include "platform/files/private/path_output.h"
+#include "platform/files/private/tool_signals.h"
 #include "platform/printer/private/job_printer.h"
 #include "platform/printer/private/pdf_destination.h"
 #include "platform/printer/private/pdf_document_printer.h"
@@ -22,6 +25,7 @@
 #include "platform/settings/pc_settings.h"
 #include "platform/settings/private/settings_file.h"
 #include "platform/version.h"
+#include "platform/visible_text.h"
 #include "tools/printing/render_request.h"
 #include "tools/printing/saved_records.h"
 #include "tools/records/csv_records.h"
@@ -64,23 +68,35 @@ std::variant<platform::PdfOptions, std::string> pdf_options(const tools::RenderR
 }
 
 // The files' names as plain strings: a path keeps its parsed parts too, a
-// few hundred bytes a file that a folder of 10,000 records would feel.
-std::variant<std::vector<std::string>, std::string> data_files(
-    const tools::RenderRequest& request) {
-    std::vector<std::string> files;
+// few hundred bytes a file that a folder of 10,000 records would feel. Those
+// of the folder come first; entries of it that are no regular file are
+// named and counted in `skipped`.
+struct DataFiles {
+    std::vector<std::string> names;
+    std::size_t in_folder = 0;
+    int skipped = 0;
+};
+std::variant<DataFiles, std::string> data_files(const tools::RenderRequest& request) {
+    DataFiles files;
     if (request.from_folder) {
-        auto found = tools::matching_data_files(*request.from_folder, request.pattern);
+        auto found = tools::matching_data_files(
+            *request.from_folder, request.pattern, [&](const fs::path& file, std::string_view why) {
+                std::cerr << "kadrix-labels: " << platform::visible_text(file.string())
+                          << ": skipped: it " << why << "\n";
+                ++files.skipped;
+            });
         if (auto* error = std::get_if<std::string>(&found)) {
             return *error;
         }
-        files = std::get<std::vector<std::string>>(std::move(found));
-        if (files.empty()) {
-            return "no data file in " + request.from_folder->string() + " matches " +
-                   request.pattern;
+        files.names = std::get<std::vector<std::string>>(std::move(found));
+        files.in_folder = files.names.size();
+        if (files.names.empty()) {
+            return "no data file in " + platform::visible_text(request.from_folder->string()) +
+                   " matches " + platform::visible_text(request.pattern);
         }
     }
     for (const auto& file : request.files) {
-        files.push_back(file.string());
+        files.names.push_back(file.string());
     }
     return files;
 }
@@ -98,7 +114,8 @@ void print_record(platform::Printer& printer, tools::SavedRecord& saved, int cop
 // already, come after them.
 class RecordStream {
 public:
-    explicit RecordStream(std::vector<std::string> files) : m_files(std::move(files)) {}
+    explicit RecordStream(DataFiles files)
+        : m_files(std::move(files.names)), m_in_folder(files.in_folder), m_unread(files.skipped) {}
 
     void then(records::CsvRecords rows) {
         m_unread += rows.problems;
@@ -108,10 +125,14 @@ public:
     // The next readable record; nothing after the last.
     std::optional<tools::SavedRecord> next() {
         while (m_next < m_files.size()) {
+            // A name found in the folder may be swapped for a link since.
+            const auto links =
+                m_next < m_in_folder ? tools::LinkUse::refused : tools::LinkUse::followed;
             const std::string& file = m_files[m_next++];
-            auto saved = tools::read_saved_record(file);
+            auto saved = tools::read_saved_record(file, links);
             if (auto* error = std::get_if<std::string>(&saved)) {
-                std::cerr << "kadrix-labels: " << file << " " << *error << "\n";
+                std::cerr << "kadrix-labels: " << platform::visible_text(file) << " " << *error
+                          << "\n";
                 ++m_unread;
                 continue;
             }
@@ -129,6 +150,7 @@ public:
 
 private:
     std::vector<std::string> m_files;
+    std::size_t m_in_folder = 0;  // the first files, found in the folder
     std::size_t m_next = 0;
     std::vector<tools::SavedRecord> m_rows;
     std::size_t m_next_row = 0;
@@ -162,8 +184,17 @@ std::variant<platform::PdfLayout, std::string> layout_of(const platform::PdfOpti
     return layout;
 }
 
-// The document goes to a temporary file beside the output and replaces it
-// only once it is whole. Without records it is a calibration page.
+// What a file that could not be written says.
+std::string output_error(const fs::path& output, const platform::Failure& failure) {
+    const auto* refused = dynamic_cast<const platform::OutputRefused*>(&failure);
+    return platform::visible_text(output.string()) + ": " +
+           (refused != nullptr ? std::string(refused->what())
+                               : platform::failure_words(failure.code()));
+}
+
+// The document goes to a new file beside the output, which takes the
+// output's name, flushed, only once it is whole (standard output is written
+// as it comes). Without records it is a calibration page.
 std::optional<std::string> render_document(const tools::RenderRequest& request,
                                            std::optional<tools::SavedRecord>& first,
                                            RecordStream& records,
@@ -171,33 +202,40 @@ std::optional<std::string> render_document(const tools::RenderRequest& request,
                                            const platform::PdfLayout& layout) {
     const platform::PrinterFont font;
     const bool to_stdout = request.output == "-";
-    const fs::path temporary = request.output.string() + ".part";
-    platform::UniqueFd fd{
-        to_stdout ? ::dup(STDOUT_FILENO)
-                  : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-    if (!fd.valid()) {
-        return (to_stdout ? std::string("standard output") : temporary.string()) + ": " +
-               std::strerror(errno);
+    std::optional<platform::PathOutput> file;
+    platform::UniqueFd out;
+    try {
+        if (to_stdout) {
+            out.reset(::dup(STDOUT_FILENO));
+        } else {
+            file.emplace(request.output);
+        }
+    } catch (const platform::Failure& failure) {
+        return output_error(request.output, failure);
+    }
+    if (to_stdout && !out.valid()) {
+        return std::string("standard output: ") + std::strerror(errno);
     }
     platform::PdfDocumentPrinter printer(
-        font, options, fd.get(), request.calibration ? "KADRIX calibration" : "KADRIX labels",
-        layout);
+        font, options, to_stdout ? out.get() : file->descriptor(),
+        request.calibration ? "KADRIX calibration" : "KADRIX labels", layout);
     if (request.calibration) {
         printer.add_calibration();
     }
     print_all(printer, first, records, request.copies);
     try {
         printer.finish();
-    } catch (const platform::PrinterFault& fault) {
-        ::unlink(temporary.c_str());
-        return request.output.string() + ": " + fault.what();
-    }
-    if (!to_stdout) {
-        if (fd.close_checked() != 0 || ::rename(temporary.c_str(), request.output.c_str()) != 0) {
-            const std::string why = std::strerror(errno);
-            ::unlink(temporary.c_str());
-            return request.output.string() + ": " + why;
+        if (file) {
+            file->commit();
         }
+    } catch (const platform::PrinterFault& fault) {
+        return platform::visible_text(request.output.string()) + ": " + fault.what();
+    } catch (const platform::FolderNotFlushed& failure) {
+        return output_error(request.output, failure) +
+               " (the PDF is written, but its folder could not be flushed: a power cut may "
+               "still take it back)";
+    } catch (const platform::Failure& failure) {
+        return output_error(request.output, failure);
     }
     return std::nullopt;
 }
@@ -257,7 +295,7 @@ int run(const tools::RenderRequest& request) {
     }
     const auto& pdf = std::get<platform::PdfOptions>(options);
     if (request.calibration) {
-        RecordStream none({});
+        RecordStream none(DataFiles{});
         std::optional<tools::SavedRecord> no_record;
         const auto error =
             render_document(request, no_record, none, pdf, std::get<platform::PdfLayout>(layout));
@@ -267,7 +305,7 @@ int run(const tools::RenderRequest& request) {
     if (const auto* error = std::get_if<std::string>(&files)) {
         return fail(*error);
     }
-    RecordStream records(std::get<std::vector<std::string>>(files));
+    RecordStream records(std::get<DataFiles>(files));
     if (request.csv) {  // the rows of a table, as they print once imported
         records.then(records::records_of_csv(*request.csv, std::cerr));
     }
@@ -297,6 +335,7 @@ int run(const tools::RenderRequest& request) {
 }  // namespace
 
 int main(int argc, char** argv) try {
+    platform::install_tool_signals();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const auto request = tools::parse_render_request(arguments);
     if (const auto* error = std::get_if<std::string>(&request)) {

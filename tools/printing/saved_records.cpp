@@ -1,13 +1,19 @@
 #include "tools/printing/saved_records.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 
 #include "labels/common/record_line.h"
 #include "labels/formats/formats.h"
 #include "platform/failure.h"
 #include "platform/files/dos_name.h"
 #include "platform/files/dos_pattern.h"
+#include "platform/private/unique_fd.h"
+#include "platform/visible_text.h"
 
 namespace kadrix::tools {
 
@@ -34,27 +40,69 @@ std::string why_unreadable(const labels::FormatTable& table, const platform::Fai
     return "is no label data file (it holds control bytes)";
 }
 
+// What a folder entry that is no regular file is, for the message.
+std::string_view kind_of(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::symlink:
+            return "is a symbolic link";
+        case fs::file_type::directory:
+            return "is a directory";
+        default:
+            return "is no regular file (a device, a FIFO or a socket)";
+    }
+}
+
+std::variant<std::string, std::string_view> read_record_line(const fs::path& file, LinkUse links) {
+    const int flags =
+        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == LinkUse::refused ? O_NOFOLLOW : 0);
+    const platform::UniqueFd fd(::open(file.c_str(), flags));
+    struct stat st {};
+    if (!fd.valid()) {
+        if (errno == ENOENT) {
+            return std::string_view("does not exist");
+        }
+        if (errno == ELOOP && ::lstat(file.c_str(), &st) == 0) {
+            return kind_of(fs::file_type::symlink);
+        }
+        return std::string_view("cannot be read");
+    }
+    if (::fstat(fd.get(), &st) != 0) {
+        return std::string_view("cannot be read");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return kind_of(S_ISDIR(st.st_mode) ? fs::file_type::directory : fs::file_type::unknown);
+    }
+    std::string line(labels::record_line_limit_bytes, '\0');
+    std::size_t got = 0;
+    while (got < line.size()) {
+        const ssize_t n = ::read(fd.get(), line.data() + got, line.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::string_view("cannot be read");
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    line.resize(got);
+    return line;
+}
+
 }  // namespace
 
-std::variant<SavedRecord, std::string> read_saved_record(const fs::path& file) {
+std::variant<SavedRecord, std::string> read_saved_record(const fs::path& file, LinkUse links) {
     const labels::FormatTable* table = format_of(file);
     if (table == nullptr) {
         return std::string("is no label data file (the name ends in none of .350, .220, .100)");
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!fs::exists(file, ec)) {
-            return std::string("does not exist");
-        }
-        return std::string("cannot be read");
+    auto read = read_record_line(file, links);
+    if (const auto* why = std::get_if<std::string_view>(&read)) {
+        return std::string(*why);
     }
-    std::string line(labels::record_line_limit_bytes, '\0');
-    in.read(line.data(), static_cast<std::streamsize>(line.size()));
-    if (in.bad()) {
-        return std::string("cannot be read");
-    }
-    line.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string& line = std::get<std::string>(read);
     SavedRecord saved;
     saved.table = table;
     try {
@@ -67,26 +115,32 @@ std::variant<SavedRecord, std::string> read_saved_record(const fs::path& file) {
 }
 
 std::variant<std::vector<std::string>, std::string> matching_data_files(
-    const fs::path& folder, const std::string& pattern) {
+    const fs::path& folder, const std::string& pattern, const SkippedFile& skipped) {
     const auto dos_pattern = platform::DosPattern::parse(pattern);
     if (!dos_pattern) {
-        return "\"" + pattern + "\" is no DOS file pattern (such as *.350 or 0000*.*)";
+        return "\"" + platform::visible_text(pattern) +
+               "\" is no DOS file pattern (such as *.350 or 0000*.*)";
     }
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
-        return folder.string() + ": " + ec.message();
+        return platform::visible_text(folder.string()) + ": " + ec.message();
     }
     std::vector<std::string> files;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const auto name = platform::DosName::parse(it->path().filename().string());
-        if (name && dos_pattern->matches(*name) && format_of(it->path()) != nullptr &&
-            it->is_regular_file(ec) && it->file_size(ec) > 0) {
+        if (!name || !dos_pattern->matches(*name) || format_of(it->path()) == nullptr) {
+            continue;
+        }
+        const fs::file_type type = it->symlink_status(ec).type();
+        if (type != fs::file_type::regular) {
+            skipped(it->path(), kind_of(type));
+        } else if (it->file_size(ec) > 0) {
             files.push_back(it->path().string());
         }
     }
     if (ec) {
-        return folder.string() + ": " + ec.message();
+        return platform::visible_text(folder.string()) + ": " + ec.message();
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -19,15 +21,26 @@ struct SavedRecord {
     std::string accessionSuffix;
 };
 
+// Whether a symbolic link named as the file is followed: yes for a file the
+// user named, no for one found in a data folder, which the drives never
+// follow out of the folder.
+enum class LinkUse { followed, refused };
+
 // The record of a data file, its program told by the extension (.350, .220
-// or .100, any case); or what is wrong with the file, in words.
-std::variant<SavedRecord, std::string> read_saved_record(const std::filesystem::path& file);
+// or .100, any case); or what is wrong with the file, in words. Anything but
+// a regular file is refused without being opened for long (a FIFO does not
+// block), and no more than a record line is read.
+std::variant<SavedRecord, std::string> read_saved_record(const std::filesystem::path& file,
+                                                         LinkUse links = LinkUse::followed);
 
 // The label data files of a folder whose names match a DOS pattern ("*.350",
 // "0000*.*"), sorted by name. Names DOS would not take, other extensions and
-// empty files (the load screen's probe file INTAL) are left out. Or what is
-// wrong, in words. Plain strings: a folder may hold many thousands.
+// empty files (the load screen's probe file INTAL) are left out; symbolic
+// links, directories and special files of a matching name are left out too,
+// each told to `skipped` with why ("is a symbolic link"). Or what is wrong,
+// in words. Plain strings: a folder may hold many thousands.
+using SkippedFile = std::function<void(const std::filesystem::path&, std::string_view why)>;
 std::variant<std::vector<std::string>, std::string> matching_data_files(
-    const std::filesystem::path& folder, const std::string& pattern);
+    const std::filesystem::path& folder, const std::string& pattern, const SkippedFile& skipped);
 
 }  // namespace kadrix::tools

@@ -71,6 +71,10 @@ public:
 
     // Not yet committed, abandoned or failed.
     bool writable() const { return !m_failure && m_fd.valid(); }
+    // The temporary file's descriptor, for a writer that writes it itself
+    // (a child's standard output, a drawing library's stream); valid until
+    // the commit or the abandon.
+    int descriptor() const { return m_fd.get(); }
 
 private:
     [[noreturn]] void fail_errno(int error_number, int location);

@@ -38,6 +38,12 @@ public:
     // target that is no regular file or may not be written, Failure for a
     // folder that is missing (76) or refuses new files (70).
     explicit PathOutput(const std::filesystem::path& target, int location = 0);
+    // A file that will take a new name in `folder` (commit_as_new), and so
+    // has no target to check.
+    struct NewIn {
+        std::filesystem::path folder;
+    };
+    explicit PathOutput(const NewIn& where, int location = 0);
 
     // As OutputFile's: a failure abandons the file and throws.
     void write(std::string_view bytes);
@@ -48,6 +54,8 @@ public:
     // Throws Failure 58 when every name is taken.
     std::filesystem::path commit_as_new(const std::function<std::string(int)>& name_for, int tries);
     void abandon() noexcept { m_file->abandon(); }
+    // See OutputFile::descriptor.
+    int descriptor() const { return m_file->descriptor(); }
 
     const std::filesystem::path& target() const { return m_target; }
 
