@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "platform/files/private/host_error.h"
 
@@ -102,6 +103,35 @@ std::filesystem::path PathOutput::commit_as_new(const std::function<std::string(
         }
     }
     m_file->fail(FailureCode::already_exists, m_location);
+}
+
+void make_host_folders(const std::filesystem::path& path, int location) {
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path at = path.lexically_normal(); !at.empty(); at = at.parent_path()) {
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                throw_errno(ENOTDIR, location);
+            }
+            break;
+        }
+        if (errno != ENOENT) {
+            throw_errno(errno, location);
+        }
+        missing.push_back(at);
+        if (at == at.parent_path() || !at.has_relative_path()) {
+            break;
+        }
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) {
+            throw_errno(errno, location);
+        }
+        const HostFd parent = open_folder(folder_of(*it), location);
+        if (fsync(parent.get()) != 0 && errno != EINVAL) {
+            throw_errno(errno, location);
+        }
+    }
 }
 
 UniqueFd open_appended_file(const std::filesystem::path& path, unsigned mode, int location) {

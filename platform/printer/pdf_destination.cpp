@@ -21,12 +21,6 @@ namespace {
 
 constexpr int max_name_tries = 1000;
 
-PrinterFault file_fault(int error, const std::string& what) {
-    const bool full = error == ENOSPC || error == EDQUOT;
-    return PrinterFault{full ? FailureCode::out_of_paper : FailureCode::device_fault,
-                        what + ": " + std::strerror(error)};
-}
-
 std::string timestamp(std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
@@ -208,10 +202,10 @@ void PdfDestination::write_pending() {
 
 void PdfDestination::write_file(const std::string& bytes, const LabelStock& stock,
                                 const PrintedRun& first, int start) {
-    std::error_code ec;
-    fs::create_directories(m_folder, ec);
-    if (ec) {
-        throw file_fault(ec.value(), "creating the folder " + m_folder.string());
+    try {
+        make_host_folders(m_folder);
+    } catch (const Failure& failure) {
+        throw pdf_fault(failure, "creating the folder " + m_folder.string());
     }
     const std::string base = base_name(now(), stock, first);
     // The PDF is drawn into a new file beside its name, which it takes whole,

@@ -1,5 +1,6 @@
 // Power cut at every operation of a save, a CONFIG.DRV save, an import of
-// records by kadrix-records, the directory maintenance and a probe file. Each operation runs
+// records by kadrix-records, a PDF of kadrix-labels and a run of the PDF
+// printer, the directory maintenance and a probe file. Each operation runs
 // through the real folder drives on a folder of kadrix_powercut_fs, a FUSE
 // file system that keeps only what an fsync made durable. For each cut
 // point the folder is read as it is after the power comes back: once with
@@ -18,7 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,10 +33,15 @@
 #include <string>
 #include <vector>
 
+#include "labels/common/print_run.h"
 #include "labels/formats/formats.h"
 #include "menu/main_menu_program.h"
 #include "platform/files/private/folder_drives.h"
 #include "platform/files/private/output_file.h"
+#include "platform/printer/private/job_printer.h"
+#include "platform/printer/private/pdf_destination.h"
+#include "platform/printer/private/pdf_renderer_drawing.h"
+#include "platform/printer/private/printer_font.h"
 #include "platform/virtual/virtual_clock.h"
 #include "platform/virtual/virtual_keyboard.h"
 #include "platform/virtual/virtual_printer.h"
@@ -94,6 +102,9 @@ struct Expected {
     std::optional<std::string> after;
     int step = 1;
     bool probe = false;  // a probe file: empty or absent, whatever finished
+    // Where the new contents are not known to the byte (a PDF): what they
+    // must be instead of `after`.
+    std::function<bool(const std::string&)> after_is = {};
 };
 
 struct Scenario {
@@ -167,6 +178,58 @@ int import_three(const fs::path& root) {
 }
 const std::string new_20 = record("00000020", "TWENTY");
 
+// A whole PDF, as far as a look at its two ends tells.
+bool is_whole_pdf(const std::string& bytes) {
+    return bytes.starts_with("%PDF-") && bytes.find("%%EOF", bytes.size() - 8) != std::string::npos;
+}
+const std::string old_pdf = "%PDF-1.5 THE LABELS PRINTED BEFORE %%EOF\n";
+
+// kadrix-labels -o labels.pdf of a record of SLIDES, over an old PDF.
+int labels_pdf(const fs::path& root) {
+    const std::string record = (root / "SLIDES" / "00000017.350").string();
+    const std::string output = (root / "labels.pdf").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execl(KADRIX_LABELS, KADRIX_LABELS, "--quiet", "-o", output.c_str(), record.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+}
+
+// One print run of 350 through the PDF printer into pdf-labels/, a folder it
+// makes (and, as no DOS name, none of the drives').
+int pdf_printer_run(const fs::path& root) {
+    const PrinterFont font;
+    JobPrinter printer(std::make_unique<PdfDestination>(
+        root / "pdf-labels", PdfOptions{}, std::make_unique<PdfRendererDrawing>(font), [] {
+            std::tm t{};
+            t.tm_year = 2024 - 1900;
+            t.tm_mon = 0;
+            t.tm_mday = 2;
+            t.tm_hour = 3;
+            t.tm_min = 4;
+            t.tm_sec = 5;
+            t.tm_isdst = -1;
+            return std::chrono::system_clock::from_time_t(std::mktime(&t));
+        }));
+    const auto& table = labels::formats::table_of(labels::LabelFormat::slides_35mm);
+    labels::LabelRecord record;
+    record.field(1) = "00000017";
+    record.field(2) = "BLUE HILLS";
+    labels::LabelSettings settings;
+    settings.print_option = "1";
+    settings.label_size = "1";
+    printer.begin_run(labels::label_stock_of(table, settings));
+    labels::print_run(printer, table, record, "A", settings, 1, loc);
+    return 1;
+}
+
 std::vector<Scenario> scenarios() {
     const auto slides = [](const fs::path& root) { fs::create_directory(root / "SLIDES"); };
     const auto slides_with_17 = [](const fs::path& root) {
@@ -213,6 +276,24 @@ std::vector<Scenario> scenarios() {
          },
          [](Drives& d) { d.remove_directory("C:\\SLIDES", loc); },
          {{"SLIDES", true, "", std::nullopt, 1, false}}},
+        {"kadrix-labels PDF",
+         [](const fs::path& root) {
+             fs::create_directory(root / "SLIDES");
+             testing::write_host_file(root / "SLIDES" / "00000017.350", new_17);
+             testing::write_host_file(root / "labels.pdf", old_pdf);
+         },
+         {},
+         {slides_kept,
+          {"SLIDES/00000017.350", false, new_17, new_17, 1, false},
+          {"labels.pdf", false, old_pdf, std::nullopt, 1, false, is_whole_pdf}},
+         labels_pdf},
+        {"a run of the PDF printer",
+         [](const fs::path&) {},
+         {},
+         {{"pdf-labels", true, std::nullopt, "", 1, false},
+          {"pdf-labels/20240102-030405-350-00000017.pdf", false, std::nullopt, std::nullopt, 1,
+           false, is_whole_pdf}},
+         pdf_printer_run},
         {"probe file",
          slides,
          [](Drives& d) { d.create_empty("C:\\SLIDES\\INTAL.350", loc); },
@@ -381,7 +462,7 @@ protected:
             return;
         }
         const bool finished = steps_done >= e.step;
-        const bool as_after = now == e.after;
+        const bool as_after = e.after_is ? now && e.after_is(*now) : now == e.after;
         const bool as_before = now == e.before;
         EXPECT_TRUE(as_after || (!finished && as_before))
             << context << ": " << e.host_path << " is "
@@ -393,7 +474,7 @@ protected:
         FolderDrives drives({{'C', m_backing.string()}}, 'C');
         std::vector<std::string> folders{"C:\\"};
         for (const auto& entry : fs::directory_iterator(m_backing)) {
-            if (entry.is_directory()) {
+            if (entry.is_directory() && dos_name_of_host(entry.path().filename().string())) {
                 folders.push_back("C:\\" + entry.path().filename().string());
             }
         }

@@ -66,6 +66,12 @@ private:
     int m_location = 0;
 };
 
+// Makes the folder `path` and any missing folders above it, as
+// create_directories does, and flushes the folder each new one was made in,
+// so that a file later committed inside is not lost with its folder at a
+// power cut. Throws Failure.
+void make_host_folders(const std::filesystem::path& path, int location = 0);
+
 // Opens `path` to append to it, made with `mode` if missing: never through a
 // symbolic link, and refused with OutputRefused unless it is a regular file
 // (a FIFO put under the name would block a writer). Never blocks. Throws
