@@ -53,7 +53,7 @@ std::optional<unsigned> mode_to_replace(int folder, const std::string& name, int
 }
 
 std::string name_in_folder(const std::filesystem::path& target, int location) {
-    const std::string name = target.filename().string();
+    std::string name = target.filename().string();
     if (name.empty() || name == "." || name == "..") {
         throw OutputRefused("is a directory", location);
     }
