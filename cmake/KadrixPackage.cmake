@@ -28,6 +28,7 @@ install(FILES "${KADRIX_PACKAGING_DIR}/pc.conf"
 
 set(KADRIX_CHANGELOG "${PROJECT_BINARY_DIR}/packaging/changelog.gz")
 add_custom_command(OUTPUT "${KADRIX_CHANGELOG}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/packaging"
   COMMAND gzip -9 -n -c "${KADRIX_PACKAGING_DIR}/changelog" > "${KADRIX_CHANGELOG}"
   DEPENDS "${KADRIX_PACKAGING_DIR}/changelog"
   COMMENT "Compressing the changelog"

@@ -10,6 +10,7 @@
 #include "menu/location_numbers.h"
 #include "menu/maintenance_actions.h"
 #include "platform/failure.h"
+#include "platform/files/dos_path.h"
 #include "platform/files/listing_layout.h"
 
 namespace kadrix::menu {
@@ -126,7 +127,7 @@ void DirectoryMaintenance::run_operation(DirectoryAction action) {
             drives.make_directory(path, at);
             break;
         case DirectoryAction::erase:
-            drives.remove_directory(path, at);
+            erase_directory(path, at);
             break;
         case DirectoryAction::change:
             drives.change_directory(path, at);
@@ -135,6 +136,39 @@ void DirectoryMaintenance::run_operation(DirectoryAction action) {
         case DirectoryAction::leave:
             break;
     }
+}
+
+// The drive's current directory cannot be removed. An empty entry straight
+// after CONFIG.DRV was read names the configured data directory, which the
+// start made current: the root is made current first and dataDirectory
+// emptied, as a change with an empty entry does. A removal that fails puts
+// the directory back as current, so a failed erase changes nothing.
+void DirectoryMaintenance::erase_directory(const std::string& path, int at) {
+    platform::Drives& drives = m_pc.drives;
+    if (!m_state.entered_text.empty() || !is_current_directory(path)) {
+        drives.remove_directory(path, at);
+        return;
+    }
+    drives.change_directory(m_state.drive_spec + "\\", at);
+    try {
+        drives.remove_directory(path, at);
+    } catch (const platform::Failure&) {
+        try {
+            drives.change_directory(path, at);
+        } catch (const platform::Failure&) {
+        }
+        throw;
+    }
+    m_state.hand_over.dataDirectory.clear();
+}
+
+// Whether `path` names the current directory of its drive (not the root).
+bool DirectoryMaintenance::is_current_directory(const std::string& path) const {
+    const platform::Drives& drives = m_pc.drives;
+    const auto named =
+        platform::resolve_dos_path(path, platform::PathUse::directory, drives.current_drive(), {});
+    return named && !named->names.empty() &&
+           named->below_root() == drives.current_directory(named->drive);
 }
 
 // The panel over the screen, Esc, and the screen as it was with the prompt

@@ -3,6 +3,8 @@
 // name entry and help panel, and leaving through the save dialog.
 #pragma once
 
+#include <string>
+
 #include "labels/common/menu_bar.h"
 #include "menu/configuration.h"
 #include "menu/kadrix_state.h"
@@ -36,6 +38,8 @@ private:
     void list_current_directory();
     void send_prompt_strip();
     void run_operation(DirectoryAction action);
+    void erase_directory(const std::string& path, int at);
+    bool is_current_directory(const std::string& path) const;
 
     platform::Pc& m_pc;
     KadrixState& m_state;

@@ -15,10 +15,15 @@ constexpr char control(char letter) {
     return static_cast<char>(letter & 0x1f);
 }
 
+// A shell reads whole lines it echoes, takes Ctrl-C and prints its line ends:
+// a terminal left raw or without echo after the system ends is unusable.
+constexpr tcflag_t shell_line_modes = ICANON | ECHO | ISIG;
+
 bool plausible(const termios& modes) {
     const tcflag_t size = modes.c_cflag & CSIZE;
     return (modes.c_cflag & CREAD) != 0 && (size == CS7 || size == CS8) &&
-           cfgetospeed(&modes) != B0;
+           cfgetospeed(&modes) != B0 && (modes.c_lflag & shell_line_modes) == shell_line_modes &&
+           (modes.c_oflag & OPOST) != 0;
 }
 
 }  // namespace

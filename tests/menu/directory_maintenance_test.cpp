@@ -269,6 +269,47 @@ TEST(MaintenanceAfterALetter, OnlyTheSameOrASavedDirectoryIsKept) {
     }
 }
 
+// Straight after CONFIG.DRV was read an empty entry names the configured
+// data directory, which the start made current: an erase makes the root
+// current and removes it when it is empty; one that holds anything fails and
+// stays current and in force.
+TEST(MaintenanceAfterTheConfig, AnEmptyEntryErasesTheConfiguredDirectoryWhenItIsEmpty) {
+    struct Case {
+        const char* configured;  // as CONFIG.DRV names it
+        const char* folder;      // on the host
+        const char* inside;      // a file or folder in it, or nothing
+        bool erased;
+    };
+    const Case cases[] = {
+        {"SLIDES", "SLIDES", nullptr, true},        {"slides", "SLIDES", nullptr, true},
+        {"TRIP\\DAY1", "TRIP/DAY1", nullptr, true}, {"SLIDES", "SLIDES", "00000017.350", false},
+        {"SLIDES", "SLIDES", "SUB/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.configured) + " holding " + (c.inside ? c.inside : "nothing"));
+        FreshKadrix t;
+        t.write_host('C', "CONFIG.DRV", std::string("B,,,") + c.configured + "\r\n");
+        fs::create_directories(t.host('B', c.folder));
+        const std::string inside = c.inside ? c.inside : "";
+        if (inside.ends_with('/')) {
+            fs::create_directory(t.host('B', std::string(c.folder) + "/" + inside));
+        } else if (!inside.empty()) {
+            t.write_host('B', std::string(c.folder) + "/" + inside, "x");
+        }
+        t.type(Script{keys::space, keys::end});
+        t.choose(erase);
+        t.type(Script{keys::enter} + leave_maintenance);
+        t.run();
+        EXPECT_EQ(fs::exists(t.host('B', c.folder)), !c.erased);
+        const std::string in_force = c.erased ? "" : c.configured;
+        EXPECT_EQ(t.record().dataDirectory, in_force);
+        EXPECT_EQ(upper(t.vpc.drives.current_directory('B')), upper(in_force));
+        EXPECT_EQ(t.text(21, 36, static_cast<int>(in_force.size()) + 4), "B:\\" + in_force + " ");
+        EXPECT_EQ(t.sent("~X:S=DIR02,(19,41),(23,60),(10,25)/"), !c.erased);
+        EXPECT_EQ(t.paused_text(18, 20, 26), c.erased ? "" : " PATH / FILE ACCESS ERROR ");
+    }
+}
+
 TEST_F(MaintenanceTest, ASaveThatCannotWriteSaysSoAndKeepsTheValuesInForce) {
     write_host('C', "CONFIG.DRV", "B,,,SLIDES\r\n");
     fs::create_directory(host('B', "OTHER"));

@@ -22,6 +22,12 @@ bool same_modes(const termios& a, const termios& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// `modes` with `flags` cleared in the member `member`.
+termios without(termios modes, tcflag_t termios::*member, tcflag_t flags) {
+    modes.*member &= ~flags;
+    return modes;
+}
+
 bool is_dev_null(int fd) {
     struct stat st {};
     struct stat null {};
@@ -69,15 +75,36 @@ TEST(StartGuards, HandedShellModesAreUsedOnlyWhenAShellCanWorkInThem) {
     five_bit.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
     termios hang_up = sane;
     cfsetospeed(&hang_up, B0);
+    // What an editor or a crashed full-screen program leaves behind.
+    termios raw = sane;
+    cfmakeraw(&raw);
+    raw.c_cflag |= CREAD;
+    const termios no_line_editing = without(sane, &termios::c_lflag, ICANON);
+    const termios no_echo = without(sane, &termios::c_lflag, ECHO);
+    const termios no_signal_keys = without(sane, &termios::c_lflag, ISIG);
+    const termios no_output_processing = without(sane, &termios::c_oflag, OPOST);
+    const termios no_extras =
+        without(without(without(sane, &termios::c_lflag, IEXTEN | ECHOE | ECHOK | ECHOCTL | ECHOKE),
+                        &termios::c_oflag, ONLCR),
+                &termios::c_iflag, ICRNL | IXON | IMAXBEL | IUTF8);
     struct Case {
         const char* what;
         termios handed;
         bool kept;
     };
     const Case cases[] = {
-        {"a shell's cooked modes", cooked, true}, {"7-bit characters", seven_bit, true},
-        {"all zero", termios{}, false},           {"no receiver", no_receiver, false},
-        {"5-bit characters", five_bit, false},    {"the hang-up speed", hang_up, false},
+        {"a shell's cooked modes", cooked, true},
+        {"7-bit characters", seven_bit, true},
+        {"only the line, echo, signal and output modes", no_extras, true},
+        {"all zero", termios{}, false},
+        {"no receiver", no_receiver, false},
+        {"5-bit characters", five_bit, false},
+        {"the hang-up speed", hang_up, false},
+        {"raw", raw, false},
+        {"no line editing", no_line_editing, false},
+        {"no echo", no_echo, false},
+        {"no signal keys", no_signal_keys, false},
+        {"no output processing", no_output_processing, false},
     };
     for (const auto& c : cases) {
         const auto modes = shell_modes_from(bytes_of(c.handed));

@@ -4,8 +4,11 @@
 // also where a distribution chooses another program directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <thread>
 
 #include "tests/system/system_session.h"
 
@@ -86,23 +89,27 @@ TEST(Install, TheInstalledProgramsFindEachOtherAndTheirLibraries) {
 
 // A build tree of the system configured as a Debian package configures it,
 // kept in the build folder so that a second run only rebuilds what changed;
-// the programs alone, without the tests, benchmarks and tools.
+// the programs alone, without the tests, benchmarks and tools. It is made
+// with CMake's default generator, Unix Makefiles, whatever this build uses:
+// Ninja makes the folder of every output itself and make does not, so a
+// rule that writes into a folder nothing made fails only there.
 // Empty when it is built; else what went wrong.
 std::string build_with_libexec(const fs::path& tree, const std::string& libexec) {
     fs::create_directories(tree);
     const std::string configure =
         std::string("\"") + CMAKE_COMMAND + "\" -S " + quoted(KADRIX_SOURCE_DIR) + " -B " +
-        quoted(tree) + " -G \"" + KADRIX_GENERATOR +
-        "\" -DCMAKE_MAKE_PROGRAM=" + quoted(KADRIX_MAKE_PROGRAM) +
-        " -DCMAKE_CXX_COMPILER=" + quoted(KADRIX_CXX_COMPILER) +
+        quoted(tree) +
+        " -G \"Unix Makefiles\" -DCMAKE_CXX_COMPILER=" + quoted(KADRIX_CXX_COMPILER) +
         " -DCMAKE_BUILD_TYPE=" + KADRIX_BUILD_TYPE + " -DCMAKE_INSTALL_LIBEXECDIR=" + libexec +
         " -DKADRIX_BUILD_TESTS=OFF -DKADRIX_BUILD_BENCH=OFF -DKADRIX_BUILD_TOOLS=OFF";
     if (auto error = run_logged(configure, tree / "configure.log"); !error.empty()) {
         return error;
     }
-    return run_logged(
-        std::string("\"") + CMAKE_COMMAND + "\" --build " + quoted(tree) + " --parallel",
-        tree / "build.log");
+    // make without a number of jobs starts every job at once.
+    const unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    return run_logged(std::string("\"") + CMAKE_COMMAND + "\" --build " + quoted(tree) +
+                          " --parallel " + std::to_string(jobs),
+                      tree / "build.log");
 }
 
 TEST(Install, AProgramDirectoryOfTheDistributionsChoosingStillSwitchesPrograms) {
@@ -110,7 +117,7 @@ TEST(Install, AProgramDirectoryOfTheDistributionsChoosingStillSwitchesPrograms) 
     GTEST_SKIP() << "a build of its own without sanitizers; the plain build runs it";
 #endif
     const std::string libexec = "lib/x86_64-linux-gnu";
-    const fs::path tree = fs::path(KADRIX_BUILD_DIR) / "install-test" / "multiarch";
+    const fs::path tree = fs::path(KADRIX_BUILD_DIR) / "install-test" / "multiarch-makefiles";
     const std::string built = build_with_libexec(tree, libexec);
     ASSERT_EQ(built, "");
 

@@ -20,9 +20,10 @@ void open_missing_standard_descriptors() noexcept;
 
 // The shell's terminal modes as a hand-over value carries them (the bytes
 // of a termios). Nothing if the size is wrong. Modes no shell works in (no
-// receiver, a character size other than 7 or 8 bits, the hang-up speed 0;
-// an all-zero set is all three) are replaced by the usual cooked modes, so
-// the terminal is left usable when the system ends.
+// receiver, a character size other than 7 or 8 bits, the hang-up speed 0,
+// raw input without line editing, echo or signal keys, output without its
+// processing; an all-zero set is all of them) are replaced by the usual
+// cooked modes, so the terminal is left usable when the system ends.
 std::optional<termios> shell_modes_from(std::string_view bytes);
 
 // The usual cooked modes of a terminal, as `stty sane` sets them.
