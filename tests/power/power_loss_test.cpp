@@ -546,5 +546,46 @@ TEST_F(PowerLoss, EveryCutLeavesEachFileOldOrNewAndNoTraceOfTheSave) {
     RecordProperty("states_checked", states);
 }
 
+// The flush of the folder after the rename fails (the file system's last
+// operation of the save is cut): the save is reported failed, as it may not
+// be on the disk, yet the data file the programs read from then on holds the
+// new record whole; after the power cut it holds the old one or the new.
+TEST_F(PowerLoss, AFailedFlushOfTheFolderIsReportedAndLeavesTheNewRecordInPlace) {
+    if (!m_skip.empty()) {
+        GTEST_SKIP() << m_skip;
+    }
+    const fs::path seen_file = m_base / "seen";
+    Scenario scenario{
+        "save whose folder flush fails",
+        [](const fs::path& root) {
+            fs::create_directory(root / "SLIDES");
+            testing::write_host_file(root / "SLIDES" / "00000017.350", old_17);
+        },
+        {},
+        {{"SLIDES", true, "", "", 1, false},
+         {"SLIDES/00000017.350", false, old_17, new_17, 1, false}},
+        [&](const fs::path& root) {
+            FolderDrives drives({{'C', root.string()}}, 'C');
+            std::string said = "no failure";
+            try {
+                save(drives, "C:\\SLIDES\\00000017.350", new_17);
+            } catch (const FolderNotFlushed& failure) {
+                said = "folder not flushed, failure " + std::to_string(number(failure.code()));
+            }
+            testing::write_host_file(
+                seen_file, said + "\n" + testing::read_host_file(root / "SLIDES" / "00000017.350"));
+            return 0;
+        }};
+    const auto whole = run(scenario, 0, "keep", 0);
+    if (!whole) {
+        GTEST_SKIP() << "the power-cut file system did not mount";
+    }
+    // The last operation of the save is the flush of its folder.
+    const auto cut = run(scenario, whole->operations, "drop", 0);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(testing::read_host_file(seen_file), "folder not flushed, failure 57\n" + new_17);
+    check(scenario, *cut, "cut at the flush of the folder");
+}
+
 }  // namespace
 }  // namespace kadrix::platform
