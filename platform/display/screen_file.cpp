@@ -2,6 +2,10 @@
 // canonical writer.
 #include "platform/display/screen_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -373,6 +377,30 @@ std::string colour_line(const ScreenImage& image, int row, const KeyedLegend& le
     return keys;
 }
 
+using CFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// C stdio rather than a file stream: a program reads its first screen as it
+// starts, and a stream's locale set-up would cost that start more than the
+// reading. Opened without waiting and checked on the descriptor, so that a
+// FIFO or a device put under the name since it was looked at is refused at
+// once instead of stopping the program; nothing when the file cannot be
+// opened or is no regular file.
+CFile open_regular_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return CFile(nullptr, &std::fclose);
+    }
+    CFile in(::fdopen(fd, "rb"), &std::fclose);
+    if (!in) {
+        ::close(fd);
+    }
+    return in;
+}
+
 }  // namespace
 
 std::string ScreenFileError::text() const {
@@ -384,6 +412,10 @@ bool is_legend_key(char c) {
 }
 
 ScreenFileResult parse_screen_file(std::string_view text) {
+    if (text.size() > max_file_bytes) {
+        return ScreenFileResult{std::nullopt,
+                                ScreenFileError{0, "larger than a screen file can be"}};
+    }
     if (text.starts_with(byte_order_mark)) {
         text.remove_prefix(byte_order_mark.size());
     }
@@ -406,13 +438,9 @@ ScreenFileResult read_screen_file(const std::filesystem::path& path) {
     if (size > max_file_bytes) {
         return failed("larger than a screen file can be");
     }
-    // C stdio rather than a file stream: a program reads its first screen
-    // as it starts, and a stream's locale set-up would cost that start more
-    // than the reading.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
+    const CFile in = open_regular_file(path);
     if (!in) {
-        return failed("read error");
+        return failed("not a regular file, or a read error");
     }
     std::string text;
     text.reserve(static_cast<std::size_t>(size));
@@ -420,6 +448,9 @@ ScreenFileResult read_screen_file(const std::filesystem::path& path) {
     std::size_t n = 0;
     while ((n = std::fread(block.data(), 1, block.size(), in.get())) > 0) {
         text.append(block.data(), n);
+        if (text.size() > max_file_bytes) {
+            return failed("larger than a screen file can be");  // it grew
+        }
     }
     if (std::ferror(in.get()) != 0) {
         return failed("read error");

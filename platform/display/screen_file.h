@@ -56,11 +56,13 @@ struct ScreenFileResult {
 bool is_legend_key(char c);
 
 // Parses file text. A leading UTF-8 byte order mark and a CR before each LF
-// are tolerated. Never throws except std::bad_alloc.
+// are tolerated; a text larger than any screen file can be is an error at
+// line 0, unparsed. Never throws except std::bad_alloc.
 ScreenFileResult parse_screen_file(std::string_view text);
 
-// Reads and parses a file. A file that cannot be read, or is larger than any
-// screen file can be, is an error at line 0. Never throws except
+// Reads and parses a file. A file that cannot be read, is no regular file
+// (also one swapped for a FIFO while it is opened: never waited on) or is
+// larger than any screen file can be, is an error at line 0. Never throws except
 // std::bad_alloc.
 ScreenFileResult read_screen_file(const std::filesystem::path& path);
 

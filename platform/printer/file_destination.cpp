@@ -1,12 +1,13 @@
 #include "platform/printer/private/file_destination.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
+#include "platform/failure_words.h"
+#include "platform/files/private/path_output.h"
 #include "platform/printer/private/fd_writer.h"
 #include "platform/private/unique_fd.h"
 
@@ -15,7 +16,8 @@ namespace kadrix::platform {
 namespace {
 
 PrinterFault file_fault(int error, const std::string& what) {
-    const bool full = error == ENOSPC || error == EDQUOT;
+    // EFBIG: past the file-size limit, which is a full disk to the writer.
+    const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
     return PrinterFault{full ? FailureCode::out_of_paper : FailureCode::device_fault,
                         what + ": " + std::strerror(error)};
 }
@@ -61,12 +63,18 @@ std::unique_ptr<PrintJob> FileDestination::start_job() {
             throw file_fault(ec.value(), "creating the folder of " + m_file.string());
         }
     }
-    const int fd = ::open(m_file.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) {
-        throw file_fault(errno, "opening " + m_file.string());
+    try {
+        // Never through a symbolic link, and only a regular file: a FIFO or
+        // a device under the name is refused, not waited on.
+        UniqueFd fd = open_appended_file(m_file, 0666);
+        return std::make_unique<FileJob>(std::move(fd), m_file.string(), m_timeout);
+    } catch (const OutputRefused& refused) {
+        throw PrinterFault{FailureCode::device_fault, m_file.string() + " " + refused.what()};
+    } catch (const Failure& failure) {
+        const bool full = failure.code() == FailureCode::disk_full;
+        throw PrinterFault{full ? FailureCode::out_of_paper : FailureCode::device_fault,
+                           m_file.string() + " " + failure_words(failure.code())};
     }
-    return std::make_unique<FileJob>(UniqueFd{fd}, m_file.string(), m_timeout);
 }
 
 }  // namespace kadrix::platform

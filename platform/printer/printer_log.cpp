@@ -1,11 +1,15 @@
 #include "platform/printer/private/printer_log.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/files/private/path_output.h"
+#include "platform/private/unique_fd.h"
 
 namespace kadrix::platform {
 
@@ -43,6 +47,36 @@ std::string local_time(std::time_t when) {
     return out;
 }
 
+fs::path older_generation(const fs::path& log) {
+    fs::path older = log;
+    older += ".1";
+    return older;
+}
+
+// The log opened to append `line_bytes` more: when they would take it past
+// the cap, it is first renamed over the older generation and a new log of
+// the same mode begun. Nothing when it cannot be turned over, so that the
+// log stays within its cap. Throws Failure for a log that cannot be opened.
+UniqueFd open_for_line(const fs::path& log, std::size_t line_bytes) {
+    UniqueFd fd = open_appended_file(log, 0600);
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0) {
+        return {};
+    }
+    if (static_cast<std::uintmax_t>(opened.st_size) + line_bytes <= printer_log_cap_bytes) {
+        return fd;
+    }
+    // Only the file opened is renamed: another program may have turned the
+    // log over since, and its new log stays.
+    struct stat named {};
+    if (::lstat(log.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino &&
+        ::rename(log.c_str(), older_generation(log).c_str()) != 0) {
+        return {};
+    }
+    return open_appended_file(log, opened.st_mode & 0777);
+}
+
 }  // namespace
 
 std::string printer_log_line(std::time_t when, const PrinterLogEntry& entry) {
@@ -57,19 +91,16 @@ void PrinterLog::add(const PrinterLogEntry& entry) const noexcept {
     try {
         std::error_code ec;
         fs::create_directories(m_file.parent_path(), ec);
-        // Non-blocking: a FIFO put there with nobody reading fails at once.
-        const int fd =
-            ::open(m_file.c_str(),
-                   O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
-        if (fd < 0) {
-            return;
-        }
         const std::string line = printer_log_line(std::time(nullptr), entry) + '\n';
+        const UniqueFd fd = open_for_line(m_file, line.size());
         // One write: lines of two programs never mix.
-        [[maybe_unused]] const ssize_t n = ::write(fd, line.data(), line.size());
-        ::close(fd);
+        if (fd.valid() && ::write(fd.get(), line.data(), line.size()) > 0) {
+            ::fsync(fd.get());
+        }
     } catch (...) {
-        // No memory for the line: the run's failure is reported all the same.
+        // A log that cannot be opened (a link or a FIFO under its name, a
+        // folder that cannot be made), or no memory for the line: the run's
+        // failure is reported all the same.
     }
 }
 

@@ -1,16 +1,16 @@
 #include "platform/printer/private/sheet_catalogue.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
 
+#include "platform/files/private/read_host_file.h"
 #include "platform/install_layout.h"
 #include "platform/printer/private/glabels_templates.h"
 #include "platform/programs/private/program_locator.h"
+#include "platform/visible_text.h"
 
 namespace kadrix::platform {
 
@@ -19,33 +19,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view sheet_extension = ".sheet";
-constexpr std::uintmax_t largest_file_bytes = 8u << 20;
+constexpr std::size_t largest_file_bytes = std::size_t{8} << 20;
 const fs::path glabels_folder = "/usr/share/libglabels-3.0/templates";
 
-// C stdio, as the settings and screen files: every program may read a sheet
-// at its first print run, and the C++ streams would bring their locales
-// into every program for this alone.
-std::optional<std::string> read_text(const fs::path& file) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec || size > largest_file_bytes) {
-        return std::nullopt;
-    }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
-                                                             &std::fclose);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string text;
-    std::array<char, 8192> block{};
-    std::size_t n = 0;
-    while ((n = std::fread(block.data(), 1, block.size(), in.get())) > 0) {
-        text.append(block.data(), n);
-        if (text.size() > largest_file_bytes) {
-            return std::nullopt;
-        }
-    }
-    return std::ferror(in.get()) != 0 ? std::nullopt : std::optional<std::string>(std::move(text));
+// The text of a glabels file; one that cannot be read holds no template.
+std::string glabels_text(const fs::path& file) {
+    auto read = read_host_file(file, largest_file_bytes);
+    auto* text = std::get_if<std::string>(&read);
+    return text != nullptr ? std::move(*text) : std::string();
 }
 
 std::vector<fs::path> files_in(const fs::path& folder, std::string_view ending) {
@@ -61,16 +42,18 @@ std::vector<fs::path> files_in(const fs::path& folder, std::string_view ending) 
     return files;
 }
 
+// The sheet, or "FILE: what is wrong", with the file's name and words
+// made visible for a terminal.
 std::variant<SheetTemplate, std::string> read_sheet_file(const fs::path& file) {
-    const auto text = read_text(file);
-    if (!text) {
-        return file.string() + ": cannot be read";
+    const auto read = read_host_file(file, largest_file_bytes);
+    if (const auto* refusal = std::get_if<HostReadRefusal>(&read)) {
+        return visible_text(file.string() + ": " + refusal->words());
     }
     std::string name = file.filename().string();
     name.resize(name.size() - sheet_extension.size());
-    auto sheet = parse_sheet_template(*text, name);
+    auto sheet = parse_sheet_template(std::get<std::string>(read), name);
     if (auto* error = std::get_if<std::string>(&sheet)) {
-        return file.string() + ": " + *error;
+        return visible_text(file.string() + ": " + *error);
     }
     return sheet;
 }
@@ -79,9 +62,9 @@ std::vector<SheetTemplate> glabels_sheets(const SheetFolders& folders) {
     std::vector<SheetTemplate> sheets;
     for (const fs::path& folder : folders.glabels) {
         const PaperSizes papers =
-            read_glabels_paper_sizes(read_text(folder / "paper-sizes.xml").value_or(""));
+            read_glabels_paper_sizes(glabels_text(folder / "paper-sizes.xml"));
         for (const fs::path& file : files_in(folder, "-templates.xml")) {
-            auto read = read_glabels_templates(read_text(file).value_or(""), papers);
+            auto read = read_glabels_templates(glabels_text(file), papers);
             std::move(read.begin(), read.end(), std::back_inserter(sheets));
         }
     }
@@ -151,7 +134,7 @@ std::variant<SheetTemplate, std::string> find_sheet(const SheetFolders& folders,
             return std::move(sheet);
         }
     }
-    return "no sheet named \"" + std::string(name) + "\" (kadrix-labels --list-sheets lists them)";
+    return "no sheet named \"" + visible_text(name) + "\" (kadrix-labels --list-sheets lists them)";
 }
 
 }  // namespace kadrix::platform

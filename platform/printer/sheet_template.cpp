@@ -142,7 +142,7 @@ std::variant<SheetTemplate, std::string> parse_sheet_template(std::string_view t
     SheetTemplate sheet;
     sheet.name = std::string(name);
     std::vector<std::string_view> seen;
-    int line_number = 0;
+    std::size_t line_number = 0;
     const auto at = [&](const std::string& message) {
         return "line " + std::to_string(line_number) + ": " + message;
     };

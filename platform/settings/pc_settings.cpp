@@ -476,12 +476,19 @@ PcSettings default_pc_settings(const SettingsPlaces& places) {
     return settings;
 }
 
+SettingsError settings_too_large() {
+    return SettingsError{0, "it is larger than 1 MiB; it cannot be a settings file"};
+}
+
 SettingsResult parse_pc_settings(std::string_view text, const SettingsPlaces& places) {
+    if (text.size() > max_settings_bytes) {
+        return settings_too_large();
+    }
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);  // a byte order mark some editors write
     }
     SettingsParser parser(places);
-    int number = 0;
+    int number = 0;  // at most max_settings_bytes lines
     while (!text.empty()) {
         ++number;
         const auto end = text.find('\n');

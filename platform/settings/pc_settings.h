@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,8 +44,14 @@ struct SettingsError {
 
 using SettingsResult = std::variant<PcSettings, SettingsError>;
 
+// No settings file is larger; a larger text is refused whole, unparsed.
+inline constexpr std::size_t max_settings_bytes = std::size_t{1} << 20;
+// The error of a text, or a file, larger than that.
+SettingsError settings_too_large();
+
 // Parses the text of a settings file. Pure: `places` supplies the defaults
-// and what ~/ means. Never throws; the first bad line is the error.
+// and what ~/ means. Never throws; the first bad line is the error, and a
+// text larger than max_settings_bytes an error of the file as a whole.
 SettingsResult parse_pc_settings(std::string_view text, const SettingsPlaces& places);
 
 // One of the PDF printer's keys (outline, offset, scale, sheet, code, start,

@@ -3,23 +3,19 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <system_error>
+#include <variant>
 #include <vector>
+
+#include "platform/files/private/read_host_file.h"
 
 namespace kadrix::platform {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::uintmax_t max_settings_bytes = 1 << 20;
 
 std::string password_home() {
     std::vector<char> buffer(16384);
@@ -59,37 +55,27 @@ SettingsPlaces settings_places_from_environment() {
 
 SettingsResult load_pc_settings(const SettingsPlaces& places) {
     const fs::path& file = places.settings_file;
-    std::error_code ec;
-    const auto status = file.empty() ? fs::file_status{} : fs::status(file, ec);
-    if (file.empty() || status.type() == fs::file_type::not_found) {
+    if (file.empty()) {
         return default_pc_settings(places);
     }
-    if (ec) {
-        return SettingsError{0, "cannot read it: " + ec.message()};
+    // Every program reads this file as it starts: a FIFO or a device under
+    // its name is refused at once, never waited on.
+    auto read = read_host_file(file, max_settings_bytes);
+    const auto* refusal = std::get_if<HostReadRefusal>(&read);
+    if (refusal == nullptr) {
+        return parse_pc_settings(std::get<std::string>(read), places);
     }
-    if (status.type() != fs::file_type::regular) {
-        return SettingsError{0, "it is not a plain file"};
+    switch (refusal->kind) {
+        case HostReadRefusal::Kind::missing:
+            return default_pc_settings(places);  // gone since it was found
+        case HostReadRefusal::Kind::not_regular:
+            return SettingsError{0, "it is not a plain file"};
+        case HostReadRefusal::Kind::too_large:
+            return settings_too_large();
+        case HostReadRefusal::Kind::failed:
+            break;
     }
-    if (fs::file_size(file, ec) > max_settings_bytes) {
-        return SettingsError{0, "it is larger than 1 MiB; it cannot be a settings file"};
-    }
-    // C stdio, as the screen files: every program reads this file as it
-    // starts, and a file stream's locale set-up would slow each switch.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
-                                                             &std::fclose);
-    if (!in) {
-        return SettingsError{0, std::string("cannot read it: ") + std::strerror(errno)};
-    }
-    std::string text;
-    std::array<char, 4096> block{};
-    std::size_t n = 0;
-    while ((n = std::fread(block.data(), 1, block.size(), in.get())) > 0) {
-        text.append(block.data(), n);
-    }
-    if (std::ferror(in.get()) != 0) {
-        return SettingsError{0, "cannot read it: input/output error"};
-    }
-    return parse_pc_settings(text, places);
+    return SettingsError{0, std::string("cannot read it: ") + std::strerror(refusal->error_number)};
 }
 
 }  // namespace kadrix::platform

@@ -31,7 +31,7 @@ void write_settings(const SystemFolders& folders, const std::string& destination
 
 TEST(PrinterFailureEndToEnd, AStoppedQueueShowsItsReasonOnTheBottomRowAndInTheLog) {
     ::setenv("KADRIX_TEST_DATA", KADRIX_PRINTING_TEST_DATA, 1);  // the scheduler's backend
-    const test::PrivateCups cups({{"paused", true, true}});
+    const test::PrivateCups cups({{"paused", true, true, {}}});
     if (!cups.failure().empty()) {
         GTEST_SKIP() << "a private CUPS scheduler cannot run here: " << cups.failure();
     }

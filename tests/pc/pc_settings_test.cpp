@@ -1,5 +1,7 @@
 // The PC settings file: defaults, good files, every kind of bad line with its
 // message and line number, the places from the environment, and the load.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -385,9 +387,27 @@ TEST(SettingsFile, TheDocumentedExampleParses) {
 
 TEST(SettingsFile, AFileThatIsNoSettingsFileIsAnError) {
     const test::TempFolder dir;
-    SettingsPlaces at = places;
-    at.settings_file = dir.path();
-    EXPECT_EQ(load_pc_settings(at), SettingsResult(SettingsError{0, "it is not a plain file"}));
+    ASSERT_EQ(::mkfifo((dir / "fifo.conf").c_str(), 0600), 0);  // nobody writes to it
+    const std::string too_large(max_settings_bytes + 1, '#');
+    test::write_file(dir / "large.conf", too_large);
+    const struct {
+        fs::path file;
+        SettingsError error;
+    } cases[] = {
+        {dir.path(), {0, "it is not a plain file"}},
+        {dir / "fifo.conf", {0, "it is not a plain file"}},
+        {"/dev/zero", {0, "it is not a plain file"}},
+        {dir / "large.conf", settings_too_large()},
+    };
+    for (const auto& c : cases) {
+        SettingsPlaces at = places;
+        at.settings_file = c.file;
+        EXPECT_EQ(load_pc_settings(at), SettingsResult(c.error)) << c.file;
+    }
+    // The same bound holds for a text given to the parser itself.
+    EXPECT_EQ(parse_pc_settings(too_large, places), SettingsResult(settings_too_large()));
+    EXPECT_EQ(parse_pc_settings(too_large.substr(1), places),
+              SettingsResult(default_pc_settings(places)));
 }
 
 }  // namespace

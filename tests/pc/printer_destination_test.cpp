@@ -2,6 +2,7 @@
 // pseudo-terminals: exact bytes, one job per run, and the failure codes.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/printer/private/open_printer.h"
@@ -87,12 +89,58 @@ TEST(FilePrinter, FailuresMapToPrinterCodes) {
     } cases[] = {
         {"a folder", dir.path(), FailureCode::device_fault},
         {"under a plain file", blocker / "printer.prn", FailureCode::device_fault},
-        {"a full disk", "/dev/full", FailureCode::out_of_paper},
+        {"a device", "/dev/full", FailureCode::device_fault},
     };
     for (const auto& c : cases) {
         auto printer = open_printer(file_printer(c.file));
         EXPECT_EQ(failure_of([&] { print_run(*printer, megabyte); }, 1), c.code) << c.what;
     }
+}
+
+// Ends the process with the failure code of a run of a megabyte to `file`
+// under a file-size limit of 4 KiB, which fails the write as a full disk
+// would (EFBIG).
+[[noreturn]] void print_past_the_file_size_limit(const std::filesystem::path& file) {
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);
+    auto printer = open_printer(file_printer(file));
+    const auto code = failure_of([&] { print_run(*printer, megabyte); }, 1);
+    std::_Exit(code ? number(*code) : 0);
+}
+
+TEST(FilePrinter, AFullDiskIsOutOfPaper) {
+    const TempFolder dir;
+    // In a process of its own, so that the limit holds nothing else.
+    EXPECT_EXIT(print_past_the_file_size_limit(dir / "printer.prn"),
+                testing::ExitedWithCode(number(FailureCode::out_of_paper)), "");
+}
+
+TEST(FilePrinter, OnlyARegularFileIsAppendedToAndAnythingElseIsToldWhy) {
+    const TempFolder dir;
+    const auto target = dir / "elsewhere.txt";
+    test::write_file(target, "not the printer's\n");
+    std::filesystem::create_symlink(target, dir / "link.prn");
+    std::filesystem::create_symlink(dir / "nothing-yet", dir / "dangling.prn");
+    ASSERT_EQ(::mkfifo((dir / "fifo.prn").c_str(), 0600), 0);  // nobody reads it
+    const struct {
+        std::filesystem::path file;
+        std::string reason;
+    } cases[] = {
+        {dir / "link.prn", "is a symbolic link"}, {dir / "dangling.prn", "is a symbolic link"},
+        {dir / "fifo.prn", "is no regular file"}, {"/dev/null", "is no regular file"},
+        {dir.path(), "is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto printer = open_printer(file_printer(c.file));
+        EXPECT_EQ(failure_of([&] { print_run(*printer, test::label_run()); }, 1),
+                  FailureCode::device_fault);
+        const std::string detail = printer->last_failure_detail();
+        EXPECT_TRUE(detail.starts_with(c.file.string() + " " + c.reason)) << detail;
+    }
+    EXPECT_EQ(test::read_file(target), "not the printer's\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "nothing-yet"));
 }
 
 // --- command ---

@@ -191,7 +191,14 @@ TEST(PrinterLog, ALogThatCannotBeWrittenChangesNothing) {
     test::write_file(blocker, "");
     const auto fifo = dir / "fifo.log";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody reads it
-    for (const auto& log : {blocker / "kadrix" / "printer.log", fifo, dir.path()}) {
+    // Links planted under the log's name: to a file of someone else's, and
+    // to where a file would be made.
+    const auto target = dir / "not-the-log";
+    test::write_file(target, "kept\n");
+    std::filesystem::create_symlink(target, dir / "link.log");
+    std::filesystem::create_symlink(dir / "made-by-nobody", dir / "dangling.log");
+    for (const auto& log : {blocker / "kadrix" / "printer.log", fifo, dir.path(), dir / "link.log",
+                            dir / "dangling.log"}) {
         SCOPED_TRACE(log.string());
         auto failing = open_printer(command_printer({"sh", "-c", "cat > /dev/null; exit 4"}), log);
         EXPECT_EQ(run_fails(*failing, test::label_run()), FailureCode::device_fault);
@@ -199,6 +206,63 @@ TEST(PrinterLog, ALogThatCannotBeWrittenChangesNothing) {
         auto working = open_printer(command_printer({"sh", "-c", "cat > /dev/null"}), log);
         EXPECT_EQ(run_fails(*working, test::label_run()), std::nullopt);
     }
+    EXPECT_EQ(test::read_file(target), "kept\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "made-by-nobody"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.log"));
+}
+
+unsigned mode_of(const std::filesystem::path& file) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(file.c_str(), &st), 0) << file;
+    return st.st_mode & 07777;
+}
+
+const PrinterLogEntry failed_run{"command lp", "exit 1", "queue jammed"};
+
+TEST(PrinterLog, ANewLogIsTheUsersAloneAndAnExistingOneKeepsItsMode) {
+    const TempFolder dir;
+    const auto log = dir / "kadrix" / "printer.log";
+    PrinterLog(log).add(failed_run);
+    EXPECT_EQ(mode_of(log), 0600U);
+    EXPECT_EQ(lines_of(log).size(), 1U);
+
+    const auto shared = dir / "shared.log";
+    test::write_file(shared, "");
+    ASSERT_EQ(::chmod(shared.c_str(), 0640), 0);  // widened on purpose
+    PrinterLog(shared).add(failed_run);
+    EXPECT_EQ(mode_of(shared), 0640U);
+    EXPECT_EQ(lines_of(shared).size(), 1U);
+}
+
+TEST(PrinterLog, ALogAtItsCapIsTurnedOverAndOneOlderGenerationKept) {
+    const TempFolder dir;
+    const auto log = dir / "printer.log";
+    const auto older = dir / "printer.log.1";
+    const std::string line = printer_log_line(0, failed_run) + '\n';
+    // Full but for less than one line; the older generation a planted link,
+    // which is replaced and never followed.
+    const std::string full(printer_log_cap_bytes - line.size() + 1, 'x');
+    test::write_file(log, full);
+    ASSERT_EQ(::chmod(log.c_str(), 0640), 0);
+    const auto target = dir / "not-the-log";
+    test::write_file(target, "kept\n");
+    std::filesystem::create_symlink(target, older);
+
+    PrinterLog(log).add(failed_run);
+    EXPECT_EQ(test::read_file(older), full);
+    EXPECT_EQ(lines_of(log).size(), 1U);
+    EXPECT_EQ(mode_of(log), 0640U);
+    EXPECT_EQ(test::read_file(target), "kept\n");
+
+    // Below the cap the log grows; the next turn-over replaces the older
+    // generation, so no more than two caps are ever kept.
+    PrinterLog(log).add(failed_run);
+    EXPECT_EQ(lines_of(log).size(), 2U);
+    test::write_file(log, full);
+    PrinterLog(log).add(failed_run);
+    EXPECT_EQ(test::read_file(older), full);
+    EXPECT_LE(std::filesystem::file_size(log), printer_log_cap_bytes);
+    EXPECT_EQ(lines_of(log).size(), 1U);
 }
 
 TEST(DestinationName, AsTheSettingsFileWritesIt) {

@@ -5,14 +5,18 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <fstream>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "labels/common/print_run.h"
 #include "labels/formats/formats.h"
@@ -31,10 +35,17 @@ using test::PrivateCups;
 
 constexpr auto job_limit = 20s;
 
+// A stopped queue whose state message would retitle the terminal's window
+// and start a control sequence, were it printed as it is.
+const std::string hostile_state_message =
+    "Jam \x1b]0;owned\x07 \xc2\x9b"
+    "2J";
+
 const std::vector<PrivateCups::Queue> queues = {
-    {"labels"},
-    {"paused", true, true},
-    {"closed", false, false},
+    {"labels", false, true, {}},
+    {"paused", true, true, {}},
+    {"closed", false, false, {}},
+    {"jammed", true, true, hostile_state_message},
 };
 
 #define START_CUPS(cups)                                                                \
@@ -148,33 +159,85 @@ TEST(CupsSpooler, AHangingSchedulerIsADeviceTimeoutAndLeavesNothingRunning) {
 
 // --- kadrix-lp on its own ---
 
-// A port of 127.0.0.1 that nothing listens on while this lives: bound, so
-// nobody else takes it, but not listening.
-class DeadPort {
+// A port of 127.0.0.1 held while this lives: bound, so nobody else takes
+// it. Dead, nothing listens on it; silent, it listens but never accepts, so
+// a connection is made (by the kernel) and what is sent waits unanswered.
+class LoopbackPort {
 public:
-    DeadPort() : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    enum class Kind { dead, silent };
+    explicit LoopbackPort(Kind kind) : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
         if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            (kind == Kind::dead || ::listen(m_socket, 8) == 0)) {
             m_port = ntohs(address.sin_port);
         }
     }
-    ~DeadPort() { ::close(m_socket); }
-    DeadPort(const DeadPort&) = delete;
-    DeadPort& operator=(const DeadPort&) = delete;
+    ~LoopbackPort() { ::close(m_socket); }
+    LoopbackPort(const LoopbackPort&) = delete;
+    LoopbackPort& operator=(const LoopbackPort&) = delete;
     std::string server() const { return "127.0.0.1:" + std::to_string(m_port); }
+    int socket() const { return m_socket; }
 
 private:
     int m_socket;
     int m_port = 0;
 };
 
+// A server on 127.0.0.1 that gives every request the same answer and closes
+// the connection; an empty answer closes it at once. It speaks no TLS. Its
+// thread serves until it goes.
+class OneAnswerServer {
+public:
+    explicit OneAnswerServer(std::string answer)
+        : m_answer(std::move(answer)), m_thread([this] { serve(); }) {}
+    ~OneAnswerServer() {
+        m_stop = true;
+        m_thread.join();
+    }
+    OneAnswerServer(const OneAnswerServer&) = delete;
+    OneAnswerServer& operator=(const OneAnswerServer&) = delete;
+    std::string server() const { return m_port.server(); }
+
+private:
+    void serve() {
+        while (!m_stop) {
+            pollfd waiting{m_port.socket(), POLLIN, 0};
+            if (::poll(&waiting, 1, 50) == 1) {
+                answer(::accept4(m_port.socket(), nullptr, nullptr, SOCK_CLOEXEC));
+            }
+        }
+    }
+    // Reads the request's head (what came within a second) and answers.
+    void answer(int connection) {
+        std::string head;
+        std::array<char, 4096> block{};
+        pollfd readable{connection, POLLIN, 0};
+        while (!m_answer.empty() && head.find("\r\n\r\n") == std::string::npos &&
+               head.size() < 65536 && ::poll(&readable, 1, 1000) == 1) {
+            const ssize_t n = ::read(connection, block.data(), block.size());
+            if (n <= 0) {
+                break;
+            }
+            head.append(block.data(), static_cast<std::size_t>(n));
+        }
+        [[maybe_unused]] const ssize_t sent =
+            ::send(connection, m_answer.data(), m_answer.size(), MSG_NOSIGNAL);
+        ::close(connection);
+    }
+
+    LoopbackPort m_port{LoopbackPort::Kind::silent};
+    std::string m_answer;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 TEST(KadrixLp, TellsEachProblemApartByItsMessageAndExitStatus) {
     START_CUPS(cups);
-    const DeadPort dead;
+    const LoopbackPort dead(LoopbackPort::Kind::dead);
     const std::string lp_path = KADRIX_LP;
     const std::string server = cups.server();
     const struct {
@@ -195,6 +258,10 @@ TEST(KadrixLp, TellsEachProblemApartByItsMessageAndExitStatus) {
          {lp_path, "-h", server, "closed"},
          5,
          "kadrix-lp: the queue closed does not accept jobs"},
+        {"a state message with control characters",
+         {lp_path, "-h", server, "jammed"},
+         4,
+         "kadrix-lp: the queue jammed is stopped: Jam U+001B]0;ownedU+0007 U+009B2J (paused)\n"},
         {"an unreachable server",
          {lp_path, "-h", dead.server(), "labels"},
          6,
@@ -218,6 +285,64 @@ TEST(KadrixLp, TellsEachProblemApartByItsMessageAndExitStatus) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(cups.jobs(0, 0ms), std::vector<std::string>{});
+}
+
+TEST(KadrixLp, AServerThatDoesNotAnswerAsAPrintServerIsToldApart) {
+    const LoopbackPort silent(LoopbackPort::Kind::silent);
+    const OneAnswerServer plain_http("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    const OneAnswerServer closing("");
+    const OneAnswerServer babbling("\x1b]0;owned\x07 no HTTP at all\r\n\r\n");
+    const std::string lp_path = KADRIX_LP;
+    const std::vector<std::string> one_second = {"KADRIX_LP_TIMEOUT=1"};
+    const struct {
+        const char* what;
+        std::vector<std::string> argv;
+        std::vector<std::string> environment;
+        int status;
+        std::string message;  // how the one line on standard error starts
+    } cases[] = {
+        {"it takes the connection and never answers",
+         {lp_path, "-h", silent.server(), "labels"},
+         one_second,
+         6,
+         "kadrix-lp: no answer from the print server " + silent.server() + " within 1 s\n"},
+        {"it never answers the encryption either",
+         {lp_path, "-E", "-h", silent.server(), "labels"},
+         one_second,
+         6,
+         "kadrix-lp: no answer from the print server " + silent.server() + " within 1 s\n"},
+        {"it answers without encryption to -E",
+         {lp_path, "-E", "-h", plain_http.server(), "labels"},
+         one_second,
+         6,
+         "kadrix-lp: the print server " + plain_http.server() +
+             " does not offer encryption (TLS), which -E asks for\n"},
+        {"it closes the connection without a word",
+         {lp_path, "-h", closing.server(), "labels"},
+         one_second,
+         6,
+         "kadrix-lp: the print server " + closing.server() +
+             " does not tell the state of labels: the connection failed: "},
+        {"it answers with no HTTP at all",
+         {lp_path, "-h", babbling.server(), "labels"},
+         one_second,
+         6,
+         "kadrix-lp: the print server " + babbling.server() +
+             " does not tell the state of labels: its answer is no IPP answer\n"},
+        {"a timeout of no seconds",
+         {lp_path, "-h", silent.server(), "labels"},
+         {"KADRIX_LP_TIMEOUT=0"},
+         2,
+         "kadrix-lp: KADRIX_LP_TIMEOUT takes whole seconds from 1 to 3600, not \"0\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ProgramResult r = test::run_program(c.argv, c.environment, 10s);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.find("Success"), std::string::npos) << r.err;
+    }
 }
 
 TEST(KadrixLp, HelpAndVersionGoToStandardOutput) {

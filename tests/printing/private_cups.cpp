@@ -139,7 +139,9 @@ void PrivateCups::lay_out(const std::vector<Queue>& queues) {
     for (const auto& q : queues) {
         printers += "<Printer " + q.name + ">\nDeviceURI kadrixcapture:" + root + "/jobs\nState " +
                     (q.stopped ? "Stopped" : "Idle") + "\nAccepting " +
-                    (q.accepting ? "Yes" : "No") + "\nShared No\n</Printer>\n";
+                    (q.accepting ? "Yes" : "No") + "\nShared No\n" +
+                    (q.state_message.empty() ? "" : "StateMessage " + q.state_message + "\n") +
+                    "</Printer>\n";
     }
     write_text(m_root / "printers.conf", printers);
 }

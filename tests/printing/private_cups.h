@@ -19,8 +19,9 @@ class PrivateCups {
 public:
     struct Queue {
         std::string name;
-        bool stopped = false;   // printing paused (cupsdisable)
-        bool accepting = true;  // false: jobs refused (cupsreject)
+        bool stopped = false;       // printing paused (cupsdisable)
+        bool accepting = true;      // false: jobs refused (cupsreject)
+        std::string state_message;  // printer-state-message, as cupsdisable -r sets it
     };
 
     explicit PrivateCups(const std::vector<Queue>& queues);

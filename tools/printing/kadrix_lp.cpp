@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/version.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -58,11 +60,19 @@ Exit status:
   3  the queue is unknown
   4  the queue is stopped (cupsenable QUEUE starts it)
   5  the queue does not accept jobs (cupsaccept QUEUE)
-  6  the server cannot be reached
+  6  the server cannot be reached, does not answer within the timeout, or
+     does not offer the encryption -E asks for
+
+Environment:
+  KADRIX_LP_TIMEOUT  seconds to wait for the connection and for each answer of
+                     the server (1 to 3600, default 30)
 )";
 
+// One line on standard error. The message quotes the print server's words
+// (a queue's state message, an error's text) and the command line's: their
+// control characters are shown by name, so that none reaches the terminal.
 void say(const std::string& message) {
-    std::fprintf(stderr, "kadrix-lp: %s\n", message.c_str());
+    std::fprintf(stderr, "kadrix-lp: %s\n", kadrix::platform::visible_text(message).c_str());
 }
 
 int status_of(LpExit e) {
@@ -237,7 +247,60 @@ std::string server_name() {
     return server + ":" + std::to_string(ippPort());
 }
 
-constexpr int connect_timeout_ms = 30000;
+// How long a connection, and each answer of the server, may take.
+constexpr int default_timeout_s = 30;
+constexpr int max_timeout_s = 3600;
+constexpr const char* timeout_variable = "KADRIX_LP_TIMEOUT";
+
+// KADRIX_LP_TIMEOUT's seconds, else the default; nothing (and said) for a
+// value that is no whole number of seconds in range.
+std::optional<int> answer_timeout_s() {
+    const char* text = std::getenv(timeout_variable);
+    if (text == nullptr || *text == '\0') {
+        return default_timeout_s;
+    }
+    const auto seconds = whole_number(text, 1, max_timeout_s);
+    if (!seconds) {
+        say(std::string(timeout_variable) + " takes whole seconds from 1 to " +
+            std::to_string(max_timeout_s) + ", not \"" + text + "\"");
+    }
+    return seconds;
+}
+
+// The connection to the print server, and whether an answer failed to come
+// within the timeout: libcups then gives up the request with no reason of
+// its own.
+struct Server {
+    Http http;
+    int timeout_s = default_timeout_s;
+    bool timed_out = false;
+};
+
+// libcups' call when an answer has not come within the timeout: stop
+// waiting.
+int stop_waiting(http_t* /*http*/, void* timed_out) {
+    *static_cast<bool*>(timed_out) = true;
+    return 0;
+}
+
+LpExit no_answer(const Server& server) {
+    say("no answer from the print server " + server_name() + " within " +
+        std::to_string(server.timeout_s) + " s");
+    return LpExit::server_unreachable;
+}
+
+// What went wrong with the request that failed last: the server's status
+// message, or what became of the connection when no answer came (libcups
+// then leaves the words of errno 0, "Success").
+std::string last_error_words(const Server& server) {
+    const char* words = cupsLastErrorString();
+    if (words != nullptr && *words != '\0' && std::strcmp(words, std::strerror(0)) != 0) {
+        return words;
+    }
+    const int error = httpError(server.http.get());
+    return error != 0 ? std::string("the connection failed: ") + std::strerror(error)
+                      : std::string("its answer is no IPP answer");
+}
 
 // Why no connection came about: libcups keeps no reason, so the name is
 // looked up once more to tell an unknown host from one that does not answer.
@@ -252,6 +315,36 @@ std::string why_unreachable() {
     }
     httpAddrFreeList(addresses);
     return "it does not answer (is CUPS running there?)";
+}
+
+bool needs_tls(http_encryption_t encryption) {
+    return encryption == HTTP_ENCRYPTION_REQUIRED || encryption == HTTP_ENCRYPTION_ALWAYS;
+}
+
+// Connects to the server with cupsEncryption()'s encryption (-E, or the
+// CUPS client settings): first without it, so that a server that answers
+// but offers no encryption is told from one that cannot be reached, then
+// encrypted. On failure the exit status, its message said.
+std::optional<LpExit> connect(Server& server, bool encryption_option) {
+    const http_encryption_t encryption = cupsEncryption();
+    server.http.reset(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                     needs_tls(encryption) ? HTTP_ENCRYPTION_IF_REQUESTED : encryption, 1,
+                     server.timeout_s * 1000, nullptr));
+    if (!server.http) {
+        say("cannot reach the print server " + server_name() + ": " + why_unreachable());
+        return LpExit::server_unreachable;
+    }
+    httpSetTimeout(server.http.get(), server.timeout_s, stop_waiting, &server.timed_out);
+    if (needs_tls(encryption) && httpEncryption(server.http.get(), encryption) != 0) {
+        if (server.timed_out) {
+            return no_answer(server);
+        }
+        say("the print server " + server_name() + " does not offer encryption (TLS), which " +
+            (encryption_option ? "-E asks for" : "the CUPS client settings ask for"));
+        return LpExit::server_unreachable;
+    }
+    return std::nullopt;
 }
 
 // What the queue says of itself.
@@ -276,7 +369,7 @@ std::string reasons_of(ipp_t* response) {
 
 // Get-Printer-Attributes of the queue. On failure the exit status and its
 // message are said and returned.
-std::optional<QueueState> queue_state(http_t* http, const std::string& queue, LpExit& failure) {
+std::optional<QueueState> queue_state(Server& server, const std::string& queue, LpExit& failure) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     std::array<char, HTTP_MAX_URI> uri{};
     // A queue's instance of lpoptions (LABELS/condensed) has the queue's state.
@@ -290,8 +383,12 @@ std::optional<QueueState> queue_state(http_t* http, const std::string& queue, Lp
                                          "printer-state-reasons", "printer-state-message"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(wanted)), nullptr, wanted);
-    const Ipp response{cupsDoRequest(http, request, "/")};
+    const Ipp response{cupsDoRequest(server.http.get(), request, "/")};
     const ipp_status_t status = cupsLastError();
+    if (server.timed_out) {
+        failure = no_answer(server);
+        return std::nullopt;
+    }
     if (status == IPP_STATUS_ERROR_NOT_FOUND) {
         failure = LpExit::unknown_queue;
         say("no queue " + queue + " on the print server " + server_name());
@@ -300,7 +397,7 @@ std::optional<QueueState> queue_state(http_t* http, const std::string& queue, Lp
     if (response == nullptr || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
         failure = response == nullptr ? LpExit::server_unreachable : LpExit::failed;
         say("the print server " + server_name() + " does not tell the state of " + queue + ": " +
-            cupsLastErrorString());
+            last_error_words(server));
         return std::nullopt;
     }
     QueueState state;
@@ -372,8 +469,60 @@ private:
     cups_option_t* m_options = nullptr;
 };
 
+// The queue's job on its way: the destination, its information and the
+// job's id once it is created.
+struct Job {
+    std::unique_ptr<cups_dest_t, DestFree> dest;
+    std::unique_ptr<cups_dinfo_t, InfoFree> info;
+    int id = 0;
+};
+
+// The job's failure, said: what the server's words tell, or that it stopped
+// answering. A job the server created and still answers for is cancelled.
+LpExit job_failed(Server& server, const Job& job, const std::string& what) {
+    if (server.timed_out) {
+        return no_answer(server);
+    }
+    say(what + ": " + last_error_words(server));
+    if (job.id != 0) {
+        cupsCancelDestJob(server.http.get(), job.dest.get(), job.id);
+    }
+    return LpExit::failed;
+}
+
+// Streams standard input, from its first block on, into the job's one
+// document and closes it.
+LpExit send_document(Server& server, Job& job, const Request& request, std::vector<char>& buffer,
+                     ssize_t first) {
+    http_t* http = server.http.get();
+    if (cupsStartDestDocument(http, job.dest.get(), job.info.get(), job.id, "labels",
+                              CUPS_FORMAT_RAW, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+        return job_failed(server, job, "the job cannot be sent to " + request.queue);
+    }
+    for (ssize_t n = first; n != 0; n = read_input(buffer.data(), buffer.size())) {
+        if (n < 0) {
+            const int error = errno;
+            cupsFinishDestDocument(http, job.dest.get(), job.info.get());
+            say(std::string("cannot read standard input: ") + std::strerror(error));
+            cupsCancelDestJob(http, job.dest.get(), job.id);
+            return LpExit::failed;
+        }
+        if (cupsWriteRequestData(http, buffer.data(), static_cast<std::size_t>(n)) !=
+            HTTP_STATUS_CONTINUE) {
+            cupsFinishDestDocument(http, job.dest.get(), job.info.get());
+            return job_failed(server, job, "the job to " + request.queue + " was cut short");
+        }
+    }
+    if (cupsFinishDestDocument(http, job.dest.get(), job.info.get()) >
+        IPP_STATUS_OK_EVENTS_COMPLETE) {
+        job.id = 0;  // nothing left to cancel
+        return job_failed(server, job, "the queue " + request.queue + " did not take the job");
+    }
+    return LpExit::job_queued;
+}
+
 // Creates the job, streams standard input into it unchanged and closes it.
-LpExit send_job(http_t* http, const Request& request) {
+LpExit send_job(Server& server, const Request& request) {
     std::vector<char> buffer(std::size_t{64} * 1024);
     const ssize_t first = read_input(buffer.data(), buffer.size());
     if (first <= 0) {
@@ -381,47 +530,25 @@ LpExit send_job(http_t* http, const Request& request) {
                        : std::string("cannot read standard input: ") + std::strerror(errno));
         return LpExit::failed;
     }
-    const std::unique_ptr<cups_dest_t, DestFree> dest{
-        cupsGetNamedDest(http, request.queue.c_str(), nullptr)};
-    if (!dest) {
+    http_t* http = server.http.get();
+    Job job;
+    job.dest.reset(cupsGetNamedDest(http, request.queue.c_str(), nullptr));
+    if (server.timed_out) {
+        return no_answer(server);
+    }
+    if (!job.dest) {
         say("no queue " + request.queue + " on the print server " + server_name());
         return LpExit::unknown_queue;
     }
-    const std::unique_ptr<cups_dinfo_t, InfoFree> info{cupsCopyDestInfo(http, dest.get())};
+    job.info.reset(cupsCopyDestInfo(http, job.dest.get()));
     const Options options(request);
-    int job_id = 0;
-    if (cupsCreateDestJob(http, dest.get(), info.get(), &job_id, request.title.c_str(),
+    if (server.timed_out ||
+        cupsCreateDestJob(http, job.dest.get(), job.info.get(), &job.id, request.title.c_str(),
                           options.count(), options.options()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        say("the queue " + request.queue + " refused the job: " + cupsLastErrorString());
-        return LpExit::failed;
+        job.id = 0;
+        return job_failed(server, job, "the queue " + request.queue + " refused the job");
     }
-    const auto cancel = [&](const std::string& why) {
-        say(why);
-        cupsCancelDestJob(http, dest.get(), job_id);
-        return LpExit::failed;
-    };
-    if (cupsStartDestDocument(http, dest.get(), info.get(), job_id, "labels", CUPS_FORMAT_RAW, 0,
-                              nullptr, 1) != HTTP_STATUS_CONTINUE) {
-        return cancel("the job cannot be sent to " + request.queue + ": " + cupsLastErrorString());
-    }
-    for (ssize_t n = first; n != 0; n = read_input(buffer.data(), buffer.size())) {
-        if (n < 0) {
-            const int error = errno;
-            cupsFinishDestDocument(http, dest.get(), info.get());
-            return cancel(std::string("cannot read standard input: ") + std::strerror(error));
-        }
-        if (cupsWriteRequestData(http, buffer.data(), static_cast<std::size_t>(n)) !=
-            HTTP_STATUS_CONTINUE) {
-            cupsFinishDestDocument(http, dest.get(), info.get());
-            return cancel("the job to " + request.queue +
-                          " was cut short: " + cupsLastErrorString());
-        }
-    }
-    if (cupsFinishDestDocument(http, dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        say("the queue " + request.queue + " did not take the job: " + cupsLastErrorString());
-        return LpExit::failed;
-    }
-    return LpExit::job_queued;
+    return send_document(server, job, request, buffer, first);
 }
 
 LpExit run(const Request& request) {
@@ -434,14 +561,17 @@ LpExit run(const Request& request) {
     if (request.encrypt) {
         cupsSetEncryption(HTTP_ENCRYPTION_REQUIRED);
     }
-    const Http http{httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                 connect_timeout_ms, nullptr)};
-    if (!http) {
-        say("cannot reach the print server " + server_name() + ": " + why_unreachable());
-        return LpExit::server_unreachable;
+    Server server;
+    if (const auto timeout_s = answer_timeout_s()) {
+        server.timeout_s = *timeout_s;
+    } else {
+        return LpExit::usage;
+    }
+    if (const auto failure = connect(server, request.encrypt)) {
+        return *failure;
     }
     LpExit failure = LpExit::failed;
-    const auto state = queue_state(http.get(), request.queue, failure);
+    const auto state = queue_state(server, request.queue, failure);
     if (!state) {
         return failure;
     }
@@ -453,7 +583,7 @@ LpExit run(const Request& request) {
         say(queue_problem(request.queue, "does not accept jobs", *state));
         return LpExit::queue_rejecting;
     }
-    return send_job(http.get(), request);
+    return send_job(server, request);
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 
 namespace kadrix::platform {
 
-// Missing folders on the way to the file are created. Failures: a full disk
-// or quota is out_of_paper (27), anything else device_fault (25).
+// Missing folders on the way to the file are created. The file is opened
+// never through a symbolic link and only when it is a regular file: a
+// link, a FIFO, a device or a directory under the name is a device fault
+// that says so. Failures: a full disk, quota or file-size limit is
+// out_of_paper (27), anything else device_fault (25).
 class FileDestination : public PrintDestination {
 public:
     FileDestination(std::filesystem::path file, std::chrono::milliseconds timeout)

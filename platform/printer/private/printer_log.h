@@ -1,11 +1,13 @@
 // The printer log: one line for each print run that failed, so that the
 // operator (or whoever looks after the PC) can read later why the labels did
 // not go out. $XDG_STATE_HOME/kadrix/printer.log, else
-// ~/.local/state/kadrix/printer.log.
+// ~/.local/state/kadrix/printer.log; at most printer_log_cap_bytes, and the
+// lines before them in printer.log.1.
 #pragma once
 
 #include "platform/private/host_side.h"
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -26,13 +28,20 @@ struct PrinterLogEntry {
 // become blanks.
 std::string printer_log_line(std::time_t when, const PrinterLogEntry& entry);
 
+// A line that would take the log past this first renames it over
+// printer.log.1 (the one older generation kept) and begins a new log.
+inline constexpr std::uintmax_t printer_log_cap_bytes = std::uintmax_t{1} << 20;
+
 class PrinterLog {
 public:
     // An empty path keeps no log.
     explicit PrinterLog(std::filesystem::path file) : m_file(std::move(file)) {}
 
     // Appends the entry's line at the current time, making the folders it
-    // needs. Never throws and never waits: a log that cannot be written is
+    // needs, and flushes it to the disk. A new log is made with mode 0600; an
+    // existing log keeps its mode, also into the new log when it is turned
+    // over. Never through a symbolic link, never to anything but a regular
+    // file. Never throws and never waits: a log that cannot be written is
     // left unwritten, and the print run fails or succeeds as it would.
     void add(const PrinterLogEntry& entry) const noexcept;
 
