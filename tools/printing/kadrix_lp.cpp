@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/private/tool_signals.h"
 #include "platform/version.h"
 #include "platform/visible_text.h"
 
@@ -589,6 +590,7 @@ LpExit run(const Request& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kadrix::platform::install_tool_signals();
     Request request;
     switch (parse(argc, argv, request)) {
         case Parsed::help:
