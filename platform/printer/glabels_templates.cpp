@@ -21,6 +21,16 @@ const char* attribute(const XML_Char** attributes, const char* name) {
     return nullptr;
 }
 
+// A count of columns or rows as glabels writes it ("4"), 0 for none. One
+// past any grid stays past it, for sheet_problem() to refuse, but not so
+// far that columns times rows overflows.
+int count_of(const XML_Char** attributes, const char* name) {
+    constexpr long past_any_grid = 10000;
+    const char* text = attribute(attributes, name);
+    const long value = text == nullptr ? 0 : std::strtol(text, nullptr, 10);
+    return static_cast<int>(std::clamp(value, 0L, past_any_grid));
+}
+
 std::optional<double> length_of(const XML_Char** attributes, const char* name) {
     const char* text = attribute(attributes, name);
     return text == nullptr ? std::nullopt : length_in(text, true);
@@ -126,14 +136,12 @@ void TemplateReader::start_template(const XML_Char** attributes) {
 void TemplateReader::layout(const XML_Char** attributes) {
     SheetTemplate& s = m_pending->sheet;
     ++m_pending->layouts;
-    const char* nx = attribute(attributes, "nx");
-    const char* ny = attribute(attributes, "ny");
     const auto x0 = length_of(attributes, "x0");
     const auto y0 = length_of(attributes, "y0");
     const auto dx = length_of(attributes, "dx");
     const auto dy = length_of(attributes, "dy");
-    s.columns = nx != nullptr ? std::atoi(nx) : 0;
-    s.rows = ny != nullptr ? std::atoi(ny) : 0;
+    s.columns = count_of(attributes, "nx");
+    s.rows = count_of(attributes, "ny");
     s.left_in = x0.value_or(0);
     s.top_in = y0.value_or(0);
     s.across_in = dx.value_or(s.columns > 1 ? -1 : 0);

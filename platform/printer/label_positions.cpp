@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace kadrix::platform {
@@ -28,6 +29,18 @@ constexpr CodeSize code_sizes[] = {
     {LabelCode::qr, "qr", {10, 10}},
     {LabelCode::code128, "code128", {36, 7}},
 };
+
+constexpr int most_int = std::numeric_limits<int>::max();
+
+// A count from a number that may lie outside int's range or be nan: 0 for
+// nan and below, most_int from there up, so the conversion is always
+// defined.
+int whole_count(double value) {
+    if (!(value > 0)) {
+        return 0;
+    }
+    return value >= most_int ? most_int : static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -62,12 +75,11 @@ int labels_of_run(const PrintedRun& run, const LabelStock& stock) {
     if (!stock.has_labels()) {
         return 0;
     }
-    return std::max(
-        1, static_cast<int>(std::ceil(run.lines * line_pitch_in / stock.pitch_in - slack)));
+    return std::max(1, whole_count(std::ceil(run.lines * line_pitch_in / stock.pitch_in - slack)));
 }
 
 int lines_per_label(const LabelStock& stock) {
-    return std::max(1, static_cast<int>(std::lround(stock.pitch_in / line_pitch_in)));
+    return std::max(1, whole_count(std::round(stock.pitch_in / line_pitch_in)));
 }
 
 bool code_fits_below_lines(LabelCode code, const LabelStock& stock, double width_in,
@@ -86,7 +98,8 @@ int positions_of_run(const PrintedRun& run, const LabelStock& stock, LabelCode c
     }
     const bool own = code != LabelCode::none && !accession_of(run).empty() &&
                      !code_fits_below_lines(code, stock, width_in, height_in);
-    return labels_of_run(run, stock) + (own ? 1 : 0);
+    const int labels = labels_of_run(run, stock);
+    return labels + (own && labels < most_int ? 1 : 0);
 }
 
 std::string accession_of(const PrintedRun& run) {

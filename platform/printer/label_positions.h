@@ -34,7 +34,8 @@ inline constexpr double label_outline_pt = 0.25;
 inline constexpr double label_inset_pt = 1.0;
 
 // The labels a run covers on a stock: its lines cut at every pitch, one at
-// least. 0 on plain paper.
+// least. 0 on plain paper. Counts here stop at the largest int, whatever
+// the stock (stock_problem() keeps them far below it).
 int labels_of_run(const PrintedRun& run, const LabelStock& stock);
 
 // The lines a label of the stock holds, blank ones included: its pitch over

@@ -3,6 +3,7 @@
 // Which stock each label program prints on is a fact of its format table.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kadrix::platform {
@@ -25,5 +26,15 @@ struct LabelStock {
     bool has_labels() const { return pitch_in > 0 && width_in > 0; }
     friend bool operator==(const LabelStock&, const LabelStock&) = default;
 };
+
+// What is wrong with a stock, in words that name the value; nothing when it
+// can be drawn. Labels (a pitch other than 0) are each side from
+// smallest_page_in to largest_page_in (page_bounds.h), one every pitch of at
+// least their height and at most the largest page, with a left margin that
+// leaves a character's room on the label. Plain paper has a margin at each
+// side of a page of at most the largest; its label sizes, which nothing
+// draws, are still lengths from 0 to the largest page. Numbers that are not
+// finite lie in no bound.
+std::optional<std::string> stock_problem(const LabelStock& stock);
 
 }  // namespace kadrix::platform

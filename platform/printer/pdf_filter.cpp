@@ -49,13 +49,14 @@ std::vector<std::string> pdf_filter_arguments(const PdfRequest& request) {
     const LabelStock& s = request.stock;
     const PdfOptions& o = request.options;
     std::vector<std::string> arguments = {
-        "--stock",   words({s.width_in, s.height_in, s.pitch_in, s.first_column_in}),
-        "--outline", o.outline ? "on" : "off",
-        "--offset",  words({o.offset_right_mm, o.offset_down_mm}),
-        "--scale",   percent_of(o.scale_across) + " " + percent_of(o.scale_down),
-        "--title",   request.title,
-        "--code",    std::string(code_name(o.code)),
-        "--start",   std::to_string(o.start),
+        "--stock",     words({s.width_in, s.height_in, s.pitch_in, s.first_column_in}),
+        "--outline",   o.outline ? "on" : "off",
+        "--offset",    words({o.offset_right_mm, o.offset_down_mm}),
+        "--scale",     percent_of(o.scale_across) + " " + percent_of(o.scale_down),
+        "--title",     request.title,
+        "--code",      std::string(code_name(o.code)),
+        "--start",     std::to_string(o.start),
+        "--max-pages", std::to_string(o.max_pages),
     };
     if (request.sheet) {
         arguments.insert(arguments.end(), {"--sheet", sheet_numbers(*request.sheet)});

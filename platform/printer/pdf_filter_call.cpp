@@ -8,13 +8,16 @@
 #include <optional>
 #include <utility>
 
+#include "platform/printer/page_bounds.h"
 #include "platform/settings/pc_settings.h"
 
 namespace kadrix::platform {
 
 namespace {
 
-constexpr std::string_view usage_text =
+// The text of --help; the numbers in braces are filled in by
+// pdf_filter_usage().
+constexpr std::string_view usage_template =
     R"(Usage: kadrix-pdf [OPTION]... < PRINT-RUN > RUN.pdf
 
 Draws one print run of the KADRIX label programs (the printer's bytes, on
@@ -36,24 +39,34 @@ printer prints it, on the label stock given.
   --start N             the first label on position N of the first sheet
   --code datamatrix|qr|code128|none
                         the accession number as a code (default none)
+  --max-pages N         refuse a run that would make more than N pages
+                        (default {max_pages})
   -h, --help            this text
       --version         the version
 
 Runs separated by a form feed (byte 12) go one after the other on the same
 sheet. An alignment pattern (rows of X alone) is drawn as a calibration page.
 
+Each side of a label or a sheet's page is from {smallest} to {largest} inches, a label
+every pitch of at least its height, the margins not negative and the labels
+on the page.
+
 Exit status: 0 when the PDF is written whole, 2 for a command line it does
-not take, and the printer failure otherwise: 25 (device fault: the font
-DejaVu Sans Mono missing, a run larger than 16 MB, a failed drawing) or 27
-(out of paper: the disk is full).
+not take (a stock or sheet of numbers out of those bounds among them), and
+the printer failure otherwise: 25 (device fault: the font DejaVu Sans Mono
+missing, a sheet name unknown or its file faulty, a run larger than 16 MB or
+of more pages than --max-pages, a failed drawing) or 27 (out of paper: the
+disk is full).
 )";
 
+// Four numbers, any four: stock_problem() tells what is wrong with those
+// out of bounds.
 std::optional<LabelStock> read_stock(std::string_view text) {
     double numbers[4] = {};
     for (double& number : numbers) {
         text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (ec != std::errc{} || !std::isfinite(number) || number < 0) {
+        if (ec != std::errc{}) {
             return std::nullopt;
         }
         text.remove_prefix(static_cast<std::size_t>(end - text.data()));
@@ -73,9 +86,31 @@ struct Option {
 };
 
 constexpr Option options[] = {
-    {"stock", true}, {"outline", true}, {"offset", true}, {"scale", true}, {"title", true},
-    {"sheet", true}, {"start", true},   {"code", true},   {"help", false}, {"version", false},
+    {"stock", true},     {"outline", true}, {"offset", true},   {"scale", true},
+    {"title", true},     {"sheet", true},   {"start", true},    {"code", true},
+    {"max-pages", true}, {"help", false},   {"version", false},
 };
+
+// A sheet's numbers (a sheet's name has no blank), its name, or none; the
+// last one given counts.
+std::optional<std::string> apply_sheet(PdfFilterCall& call, std::string_view value) {
+    const auto first = std::min(value.find_first_not_of(' '), value.size());
+    const auto last = value.find_last_not_of(' ');
+    call.request.sheet.reset();
+    call.sheet_name.clear();
+    if (value.substr(first, last - first).find(' ') != std::string_view::npos) {
+        auto sheet = read_sheet_numbers(value);
+        if (auto* error = std::get_if<std::string>(&sheet)) {
+            return "--sheet: " + *error;
+        }
+        call.request.sheet = std::get<SheetTemplate>(std::move(sheet));
+    } else if (auto error = read_pdf_setting("sheet", value, call.request.options)) {
+        return "--sheet: " + *error;
+    } else {
+        call.sheet_name = std::exchange(call.request.options.sheet, {});
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> apply(PdfFilterCall& call, std::string_view name,
                                  std::string_view value) {
@@ -84,13 +119,7 @@ std::optional<std::string> apply(PdfFilterCall& call, std::string_view name,
     } else if (name == "version") {
         call.version = true;
     } else if (name == "sheet") {
-        if (auto sheet = sheet_from_numbers(value)) {
-            call.request.sheet = std::move(sheet);
-        } else if (auto error = read_pdf_setting(name, value, call.request.options)) {
-            return "--sheet: " + *error;
-        } else {
-            call.sheet_name = std::exchange(call.request.options.sheet, {});
-        }
+        return apply_sheet(call, value);
     } else if (name == "title") {
         call.request.title = std::string(value);
     } else if (name == "stock") {
@@ -98,6 +127,9 @@ std::optional<std::string> apply(PdfFilterCall& call, std::string_view name,
         if (!stock) {
             return "the stock is four numbers of inches, \"WIDTH HEIGHT PITCH MARGIN\", not \"" +
                    std::string(value) + "\"";
+        }
+        if (auto problem = stock_problem(*stock)) {
+            return "--stock: " + *problem;
         }
         call.request.stock = *stock;
     } else if (auto error = read_pdf_setting(name, value, call.request.options)) {
@@ -146,7 +178,19 @@ std::variant<PdfFilterCall, std::string> parse_pdf_filter_arguments(
 }
 
 std::string_view pdf_filter_usage() {
-    return usage_text;
+    static const std::string text = [] {
+        std::string filled(usage_template);
+        const std::pair<std::string_view, std::string> numbers[] = {
+            {"{max_pages}", std::to_string(default_pdf_max_pages)},
+            {"{smallest}", number_text(smallest_page_in)},
+            {"{largest}", number_text(largest_page_in)},
+        };
+        for (const auto& [name, number] : numbers) {
+            filled.replace(filled.find(name), name.size(), number);
+        }
+        return filled;
+    }();
+    return text;
 }
 
 }  // namespace kadrix::platform

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/printer/private/pdf_filter.h"
@@ -40,6 +41,16 @@ std::string read_run(int fd) {
     }
 }
 
+// The sheet of a --sheet NAME: one the catalogue does not have, or whose
+// file is faulty, is the printer's fault, as for the PDF destination.
+SheetTemplate named_sheet(const std::string& name) {
+    auto sheet = find_sheet(installed_sheet_folders(), name);
+    if (const auto* error = std::get_if<std::string>(&sheet)) {
+        throw PrinterFault{FailureCode::device_fault, "--sheet: " + *error};
+    }
+    return std::get<SheetTemplate>(std::move(sheet));
+}
+
 }  // namespace
 
 int run_pdf_filter(std::span<const std::string_view> arguments, int in_fd, int out_fd,
@@ -59,22 +70,20 @@ int run_pdf_filter(std::span<const std::string_view> arguments, int in_fd, int o
         help << pdf_filter_name << " " << kadrix::version << "\n";
         return 0;
     }
-    if (!filter.sheet_name.empty()) {
-        auto sheet = find_sheet(installed_sheet_folders(), filter.sheet_name);
-        if (const auto* error = std::get_if<std::string>(&sheet)) {
-            errors << pdf_filter_name << ": --sheet: " << *error << "\n";
-            return pdf_filter_usage_status;
-        }
-        filter.request.sheet = std::get<SheetTemplate>(std::move(sheet));
-    }
     try {
         const std::string bytes = read_run(in_fd);
+        if (!filter.sheet_name.empty()) {
+            filter.request.sheet = named_sheet(filter.sheet_name);
+        }
         const PrinterFont font;
         PdfRendererDrawing(font).draw(bytes, filter.request, out_fd);
         return 0;
     } catch (const PrinterFault& fault) {
         errors << pdf_filter_name << ": " << fault.what() << "\n";
         return pdf_filter_status(fault.code());
+    } catch (const std::bad_alloc&) {
+        errors << pdf_filter_name << ": not enough memory to draw the run\n";
+        return pdf_filter_status(FailureCode::device_fault);
     }
 }
 

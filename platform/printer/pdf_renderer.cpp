@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/printer/label_positions.h"
 #include "platform/printer/private/pdf_code.h"
+#include "platform/printer/private/pdf_page_count.h"
 #include "platform/printer/private/print_destination.h"
 
 namespace kadrix::platform {
@@ -19,12 +21,10 @@ namespace {
 
 constexpr double pt_per_in = 72;
 constexpr double pt_per_mm = pt_per_in / 25.4;
-constexpr double longest_page_in = 200;  // the largest page PDF readers take
-constexpr double glyph_height_pt = 10;   // capitals 1/10 inch tall, as a 9-pin head prints
-constexpr double baseline_pt = 9;        // from the top of a character's 12-point cell
+constexpr double glyph_height_pt = 10;  // capitals 1/10 inch tall, as a 9-pin head prints
+constexpr double baseline_pt = 9;       // from the top of a character's 12-point cell
 constexpr double line_pt = line_pitch_in * pt_per_in;
 constexpr std::size_t out_block_bytes = 1u << 16;
-constexpr double page_slack_pt = 1e-6;
 
 // The calibration page: A4 without a sheet; its rules and marks.
 constexpr double a4_width_pt = 210 * pt_per_mm;
@@ -97,7 +97,7 @@ PdfRenderer::PdfRenderer(const PrinterFont& font, const PdfOptions& options, int
                          const std::string& title, PdfLayout layout)
     : m_font(font), m_options(options), m_layout(std::move(layout)), m_fd(fd) {
     if (m_layout.sheet) {
-        m_position = std::clamp(m_layout.start, 1, m_layout.sheet->positions());
+        m_position = std::clamp(m_layout.start, 1, std::max(1, m_layout.sheet->positions()));
     }
     m_out.reserve(out_block_bytes);
     m_surface =
@@ -119,6 +119,9 @@ PdfRenderer::PdfRenderer(const PrinterFont& font, const PdfOptions& options, int
 }
 
 PdfRenderer::~PdfRenderer() {
+    if (!m_finished && m_write_error == 0) {
+        m_write_error = ECANCELED;  // a document given up on is not completed
+    }
     cairo_destroy(m_cr);
     cairo_surface_destroy(m_surface);
 }
@@ -151,6 +154,10 @@ void PdfRenderer::flush_out() {
 }
 
 void PdfRenderer::open_page(double width_pt, double height_pt) {
+    if (m_layout.max_pages > 0 && m_pages >= m_layout.max_pages) {
+        throw too_many_pages(m_layout.max_pages);
+    }
+    ++m_pages;
     cairo_pdf_surface_set_size(m_surface, width_pt, height_pt);
     cairo_save(m_cr);
     cairo_translate(m_cr, m_options.offset_right_mm * pt_per_mm,
@@ -169,22 +176,17 @@ void PdfRenderer::close_page() {
 }
 
 PdfRenderer::Box PdfRenderer::open_position(const LabelStock& stock) {
+    const PositionSize size = position_size(stock, m_layout.sheet);
     if (!m_layout.sheet) {
-        // cairo 1.16 clips a page to its whole points: the label ends at
-        // the last whole point, so that its outline shows.
-        const double width_pt = stock.width_in * pt_per_in;
-        const double height_pt = stock.height_in * pt_per_in;
-        open_page(width_pt, height_pt);
-        return Box{0, 0, std::floor(width_pt + page_slack_pt),
-                   std::floor(height_pt + page_slack_pt)};
+        open_page(stock.width_in * pt_per_in, stock.height_in * pt_per_in);
+        return Box{0, 0, size.width_pt, size.height_pt};
     }
     const SheetTemplate& sheet = *m_layout.sheet;
     if (!m_page_open) {
         open_page(sheet.page_width_in * pt_per_in, sheet.page_height_in * pt_per_in);
     }
     return Box{sheet.label_left_in(m_position) * pt_per_in,
-               sheet.label_top_in(m_position) * pt_per_in, sheet.label_width_in * pt_per_in,
-               sheet.label_height_in * pt_per_in};
+               sheet.label_top_in(m_position) * pt_per_in, size.width_pt, size.height_pt};
 }
 
 void PdfRenderer::close_position() {
@@ -216,8 +218,10 @@ void PdfRenderer::add_run(const PrintedRun& run, const LabelStock& stock) {
         if (m_options.outline) {
             draw_outline(box);
         }
-        const int first = label * per_label;
-        draw_label(box, lines, first, std::min(first + per_label, lines.count()), stock);
+        const std::int64_t first =
+            std::min<std::int64_t>(std::int64_t{label} * per_label, lines.count());
+        const std::int64_t end = std::min<std::int64_t>(first + per_label, lines.count());
+        draw_label(box, lines, static_cast<int>(first), static_cast<int>(end), stock);
         if (label == 0 && wants_code &&
             code_fits_below_lines(m_layout.code, stock, box.width_pt / pt_per_in,
                                   box.height_pt / pt_per_in)) {
@@ -331,12 +335,13 @@ void PdfRenderer::draw_code_of(const PrintedRun& run, const Box& box, const Labe
 // The page as wide and as long as the printing, each page at most the
 // longest a reader takes.
 void PdfRenderer::draw_plain_paper(const PrintedRun& run, const LabelStock& stock) {
+    const double width_in = plain_paper_width_in(run, stock);
     const Lines lines(run);
-    const double width_in = std::max(1.0, run.widest_in + 2 * stock.first_column_in);
-    const int per_page = std::max(1, static_cast<int>(longest_page_in / line_pitch_in));
-    const int count = std::max(1, run.lines);
-    for (int first = 0; first < count; first += per_page) {
-        const int end = std::min(first + per_page, count);
+    const std::int64_t per_page = plain_paper_lines_per_page();
+    const std::int64_t count = std::max(1, run.lines);
+    for (std::int64_t page = 0; page < plain_paper_pages(run); ++page) {
+        const auto first = static_cast<int>(page * per_page);
+        const auto end = static_cast<int>(std::min(first + per_page, count));
         open_page(width_in * pt_per_in, (end - first) * line_pt);
         for (int line = first; line < std::min(end, lines.count()); ++line) {
             draw_line(lines, line,

@@ -26,6 +26,11 @@ enum class LabelCode { none, datamatrix, qr, code128 };
 // same sheet again (each_run).
 enum class SheetFlush { at_exit, each_run };
 
+// The most pages the PDF printer makes of one document unless told
+// otherwise: a run that would make more is refused before any page is
+// drawn.
+inline constexpr int default_pdf_max_pages = 10000;
+
 // How the PDF destination lays what the printer prints onto its page. The
 // corrections are for printers that do not print a PDF where it says: the
 // whole page (labels, outline and text) is stretched about its top left
@@ -41,6 +46,7 @@ struct PdfOptions {
     LabelCode code = LabelCode::none;
     int start = 1;  // the sheet position of the session's first label
     SheetFlush flush = SheetFlush::at_exit;
+    int max_pages = default_pdf_max_pages;  // of one PDF document
     friend bool operator==(const PdfOptions&, const PdfOptions&) = default;
 };
 

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
+
+#include "platform/printer/page_bounds.h"
 
 namespace kadrix::platform {
 
 namespace {
 
-constexpr double slack_in = 0.005;  // rounding in published dimensions
 constexpr int max_grid = 1000;
 
 struct Unit {
@@ -86,7 +88,7 @@ std::optional<std::string> read_pair(const Pair& pair, std::string_view value,
     }
     const auto a = w.size() == 2 ? length_in(w[0]) : std::nullopt;
     const auto b = w.size() == 2 ? length_in(w[1]) : std::nullopt;
-    if (!a || !b || *a < 0 || *b < 0) {
+    if (!a || !b) {
         return std::string(pair.key) +
                " is two lengths with their units, in, mm, cm or pt (\"1.75in 0.5in\")";
     }
@@ -107,21 +109,48 @@ double SheetTemplate::label_top_in(int position) const {
     return top_in + row * down_in;
 }
 
+// The page's and the label's sides, then the grid, then the pitches and
+// margins, each within its bounds before the labels are laid out, so that
+// the sums below are of sane numbers.
 std::optional<std::string> sheet_problem(const SheetTemplate& s) {
-    if (s.page_width_in <= 0 || s.page_height_in <= 0 || s.label_width_in <= 0 ||
-        s.label_height_in <= 0) {
-        return std::string("the page and the label need a width and a height");
+    for (const auto& [what, value] : {std::pair{"the page's width", s.page_width_in},
+                                      {"the page's height", s.page_height_in},
+                                      {"the label's width", s.label_width_in},
+                                      {"the label's height", s.label_height_in}}) {
+        if (auto problem = length_problem(what, value, smallest_page_in, largest_page_in)) {
+            return problem;
+        }
     }
     if (s.columns < 1 || s.rows < 1 || s.columns > max_grid || s.rows > max_grid) {
         return std::string("the grid needs 1 to 1000 columns and rows");
     }
-    if ((s.columns > 1 && s.across_in + slack_in < s.label_width_in) ||
-        (s.rows > 1 && s.down_in + slack_in < s.label_height_in)) {
-        return std::string("the labels overlap: the pitch is less than the label");
+    for (const auto& [what, value] : {std::pair{"the pitch across", s.across_in},
+                                      {"the pitch down", s.down_in},
+                                      {"the left margin", s.left_in},
+                                      {"the top margin", s.top_in}}) {
+        if (auto problem = length_problem(what, value, 0, largest_page_in)) {
+            return problem;
+        }
     }
-    if (s.left_in + (s.columns - 1) * s.across_in + s.label_width_in > s.page_width_in + slack_in ||
-        s.top_in + (s.rows - 1) * s.down_in + s.label_height_in > s.page_height_in + slack_in) {
-        return std::string("the labels reach past the page's edge");
+    if (s.columns > 1 && s.across_in + dimension_slack_in < s.label_width_in) {
+        return "the labels overlap: the pitch across " + number_text(s.across_in) +
+               " in is less than the label's width " + number_text(s.label_width_in) + " in";
+    }
+    if (s.rows > 1 && s.down_in + dimension_slack_in < s.label_height_in) {
+        return "the labels overlap: the pitch down " + number_text(s.down_in) +
+               " in is less than the label's height " + number_text(s.label_height_in) + " in";
+    }
+    const double right_in = s.left_in + (s.columns - 1) * s.across_in + s.label_width_in;
+    const double bottom_in = s.top_in + (s.rows - 1) * s.down_in + s.label_height_in;
+    if (right_in > s.page_width_in + dimension_slack_in) {
+        return "the labels reach past the page's edge: the last column ends " +
+               number_text(right_in) + " in from the left of a page " +
+               number_text(s.page_width_in) + " in wide";
+    }
+    if (bottom_in > s.page_height_in + dimension_slack_in) {
+        return "the labels reach past the page's edge: the last row ends " +
+               number_text(bottom_in) + " in from the top of a page " +
+               number_text(s.page_height_in) + " in tall";
     }
     return std::nullopt;
 }
@@ -205,23 +234,23 @@ std::string sheet_numbers(const SheetTemplate& s) {
     return s.name.empty() ? text : text + " " + s.name;
 }
 
-std::optional<SheetTemplate> sheet_from_numbers(std::string_view text) {
+std::variant<SheetTemplate, std::string> read_sheet_numbers(std::string_view text) {
     const auto w = words(text);
-    if (w.size() != 10 && w.size() != 11) {
-        return std::nullopt;
-    }
     double n[10] = {};
-    for (std::size_t i = 0; i < 10; ++i) {
-        const auto value = number(w[i]);
-        if (!value || *value < 0) {
-            return std::nullopt;
-        }
-        n[i] = *value;
+    bool numbers = w.size() == 10 || w.size() == 11;
+    for (std::size_t i = 0; numbers && i < 10; ++i) {
+        const auto [end, ec] = std::from_chars(w[i].data(), w[i].data() + w[i].size(), n[i]);
+        numbers = ec == std::errc{} && end == w[i].data() + w[i].size();
     }
-    const auto columns = whole(w[4]);
-    const auto rows = whole(w[5]);
+    const auto columns = numbers ? whole(w[4]) : std::nullopt;
+    const auto rows = numbers ? whole(w[5]) : std::nullopt;
+    if (!numbers) {
+        return std::string(
+            "a sheet's numbers are ten, in inches: the page's width and height, the label's, the "
+            "columns and the rows, the pitch across and down, and the left and top margins");
+    }
     if (!columns || !rows) {
-        return std::nullopt;
+        return std::string("the grid needs 1 to 1000 columns and rows");
     }
     SheetTemplate sheet{w.size() == 11 ? std::string(w[10]) : "",
                         "",
@@ -235,10 +264,18 @@ std::optional<SheetTemplate> sheet_from_numbers(std::string_view text) {
                         n[7],
                         n[8],
                         n[9]};
-    if (sheet_problem(sheet)) {
-        return std::nullopt;
+    if (auto problem = sheet_problem(sheet)) {
+        return *problem;
     }
     return sheet;
+}
+
+std::optional<SheetTemplate> sheet_from_numbers(std::string_view text) {
+    auto sheet = read_sheet_numbers(text);
+    if (auto* found = std::get_if<SheetTemplate>(&sheet)) {
+        return std::move(*found);
+    }
+    return std::nullopt;
 }
 
 }  // namespace kadrix::platform

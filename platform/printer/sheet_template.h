@@ -33,8 +33,13 @@ struct SheetTemplate {
     friend bool operator==(const SheetTemplate&, const SheetTemplate&) = default;
 };
 
-// What is wrong with a template, in words; nothing when its labels lie on
-// the page without overlapping one another.
+// What is wrong with a template, in words that name the value; nothing when
+// its labels lie on the page without overlapping one another. The page and
+// the label are each side from smallest_page_in to largest_page_in
+// (page_bounds.h), the pitches and margins lengths from 0 to the largest
+// page, the grid 1 to 1000 columns and rows. Every route to a sheet (its
+// file, glabels' templates, the numbers on the PDF filter's command line)
+// holds to it; numbers that are not finite lie in no bound.
 std::optional<std::string> sheet_problem(const SheetTemplate& sheet);
 
 // A template file's text, `name` the file's name less ".sheet":
@@ -48,7 +53,8 @@ std::optional<std::string> sheet_problem(const SheetTemplate& sheet);
 //     margins = 0.28125in 0.5in  left and top
 //
 // Lengths carry their unit: in, mm, cm or pt. Every key but description is
-// needed, once. Or the first problem, as "line N: ...".
+// needed, once. Or the first problem, as "line N: ..." for a line that does
+// not read, and sheet_problem()'s words for a sheet out of bounds.
 std::variant<SheetTemplate, std::string> parse_sheet_template(std::string_view text,
                                                               std::string_view name);
 
@@ -59,8 +65,10 @@ std::optional<double> length_in(std::string_view text, bool bare_unit_pt = false
 // The ten numbers of a template in the order of the struct (inches, and the
 // columns and rows), blank-separated, then its name if it has one, and back
 // (without the description): how the PDF destination hands a sheet to the
-// PDF filter.
+// PDF filter. read_sheet_numbers() tells what is wrong with numbers it does
+// not take (sheet_problem()'s words for a sheet out of bounds).
 std::string sheet_numbers(const SheetTemplate& sheet);
+std::variant<SheetTemplate, std::string> read_sheet_numbers(std::string_view text);
 std::optional<SheetTemplate> sheet_from_numbers(std::string_view text);
 
 }  // namespace kadrix::platform

@@ -171,6 +171,7 @@ constexpr FlushName flush_names[] = {
 };
 
 constexpr int max_start = 10000;
+constexpr int most_pdf_pages = 1'000'000;  // the largest max-pages
 
 // A sheet template's name: letters, digits, "-", "_" and ".", not
 // starting with "."; it names a file, so nothing else.
@@ -223,6 +224,7 @@ private:
     LineError code(std::string_view value);
     LineError start(std::string_view value);
     LineError flush(std::string_view value);
+    LineError max_pages(std::string_view value);
     LineError speaker(std::string_view value);
 
     fs::path m_home;
@@ -241,6 +243,7 @@ const SettingsParser::Key SettingsParser::keys[] = {
     {Section::printer, "code", &SettingsParser::code},
     {Section::printer, "start", &SettingsParser::start},
     {Section::printer, "flush", &SettingsParser::flush},
+    {Section::printer, "max-pages", &SettingsParser::max_pages},
     {Section::sound, "speaker", &SettingsParser::speaker},
 };
 
@@ -308,7 +311,7 @@ LineError SettingsParser::entry(std::string_view key_text, std::string_view valu
     return "unknown key " + quoted(key_text) +
            (m_section == Section::printer
                 ? " in [printer] (the keys are destination, timeout, outline, offset, scale, "
-                  "sheet, code, start and flush)"
+                  "sheet, code, start, flush and max-pages)"
                 : " in [sound] (the key is speaker)");
 }
 
@@ -450,6 +453,16 @@ LineError SettingsParser::flush(std::string_view value) {
     return "the flush is exit or run, not " + quoted(value);
 }
 
+LineError SettingsParser::max_pages(std::string_view value) {
+    const auto pages = whole_number(value, 1, most_pdf_pages);
+    if (!pages) {
+        return "the max-pages is the most pages of one PDF, a whole number from 1 to " +
+               std::to_string(most_pdf_pages) + ", not " + quoted(value);
+    }
+    m_settings.printer.pdf.max_pages = *pages;
+    return std::nullopt;
+}
+
 LineError SettingsParser::speaker(std::string_view value) {
     if (const auto* s = named(sound_names, value)) {
         m_settings.sound = s->mode;
@@ -508,10 +521,10 @@ std::optional<std::string> read_pdf_setting(std::string_view key, std::string_vi
                                             PdfOptions& options) {
     const std::string name = lower(key);
     constexpr std::string_view pdf_keys[] = {"outline", "offset", "scale", "sheet",
-                                             "code",    "start",  "flush"};
+                                             "code",    "start",  "flush", "max-pages"};
     if (std::find(std::begin(pdf_keys), std::end(pdf_keys), name) == std::end(pdf_keys)) {
         return "unknown PDF setting " + quoted(key) +
-               " (the keys are outline, offset, scale, sheet, code, start and flush)";
+               " (the keys are outline, offset, scale, sheet, code, start, flush and max-pages)";
     }
     if (value.find_first_of("\r\n") != std::string_view::npos) {
         return "the line holds a control character";

@@ -157,7 +157,7 @@ TEST(PcSettings, BadLinesNameTheirLineAndWhatIsWrong) {
          "unknown key \"volume\" in [sound] (the key is speaker)"},
         {"[printer]\ncolour = red\n", 2,
          "unknown key \"colour\" in [printer] (the keys are destination, timeout, outline, "
-         "offset, scale, sheet, code, start and flush)"},
+         "offset, scale, sheet, code, start, flush and max-pages)"},
         {"[drives]\nC =\n", 2, "no value for \"C\""},
         // drives
         {"[drives]\nCD = /x\n", 2, "\"CD\" is not a drive letter (A to Z)"},

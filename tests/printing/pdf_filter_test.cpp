@@ -60,7 +60,7 @@ TEST(PdfFilter, ItsCommandLineReadsBackAsTheRequestToTheLastBit) {
          "on a sheet",
          SheetTemplate{"letter-80", "", 8.5, 11, 1.75, 0.5, 4, 20, 2.0625, 0.5, 0.28125, 0.5}},
         {drawn_stock("220", "", "", ""),
-         {true, 0, 0, 1, 1, "", LabelCode::code128, 3},
+         {true, 0, 0, 1, 1, "", LabelCode::code128, 3, SheetFlush{}, 25},
          "",
          SheetTemplate{"", "", 210 / 25.4, 297 / 25.4, 1.5, 0.8346, 5, 13, 1.6, 0.8346, 0.185,
                        0.42}},
@@ -80,9 +80,7 @@ TEST(PdfFilter, ACommandLineItDoesNotTakeIsExplained) {
     } cases[] = {
         {{"--stock", "2.5 0.5 0.5"},
          "the stock is four numbers of inches, \"WIDTH HEIGHT PITCH MARGIN\", not \"2.5 0.5 0.5\""},
-        {{"--stock=2.5 0.5 0.5 -0.1"},
-         "the stock is four numbers of inches, \"WIDTH HEIGHT PITCH MARGIN\", not \"2.5 0.5 0.5 "
-         "-0.1\""},
+        {{"--stock=2.5 0.5 0.5 -0.1"}, "--stock: the left margin -0.1 in is negative"},
         {{"--stock", "2.5 0.5 0.5 0.1in"},
          "the stock is four numbers of inches, \"WIDTH HEIGHT PITCH MARGIN\", not \"2.5 0.5 0.5 "
          "0.1in\""},
@@ -90,6 +88,15 @@ TEST(PdfFilter, ACommandLineItDoesNotTakeIsExplained) {
          "--scale: the scale is a percentage from 50 to 200, or one across and one down (for "
          "example \"100.5 99.8\"), not \"300\""},
         {{"--outline=maybe"}, "--outline: the outline is on or off, not \"maybe\""},
+        {{"--sheet", "8.5 11 1.75 0.5 4 20 2.0625 0.5 0.28125"},
+         "--sheet: a sheet's numbers are ten, in inches: the page's width and height, the "
+         "label's, the columns and the rows, the pitch across and down, and the left and top "
+         "margins"},
+        {{"--sheet", "8.5 1e308 1.75 0.5 4 20 2.0625 0.5 0.28125 0.5"},
+         "--sheet: the page's height 1e+308 in is more than 200 in"},
+        {{"--max-pages", "0"},
+         "--max-pages: the max-pages is the most pages of one PDF, a whole number from 1 to "
+         "1000000, not \"0\""},
         {{"--title"}, "--title needs a value"},
         {{"--help=yes"}, "--help=yes takes no value"},
         {{"--copies", "2"}, "unknown option --copies"},
@@ -191,9 +198,13 @@ TEST(PdfFilter, ASheetNamedOnItsCommandLineIsLookedUp) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].width_pt, 210 / 25.4 * pt, 0.01);
 
+    // A sheet it cannot find is the printer's fault, as the PDF destination
+    // counts it, not a bad command line.
     const auto unknown =
         run_filter({"--sheet", "no-such-sheet"}, dir / "run.prn", (dir / "unknown.pdf").string());
-    EXPECT_EQ(unknown.status, pdf_filter_usage_status);
+    EXPECT_EQ(unknown.status, 25);
+    EXPECT_EQ(failure_of_pdf_filter_status(unknown.status), FailureCode::device_fault);
+    EXPECT_EQ(test::read_file(dir / "unknown.pdf"), "");
     EXPECT_NE(unknown.err.find("--sheet: no sheet named \"no-such-sheet\""), std::string::npos)
         << unknown.err;
 }
@@ -223,11 +234,81 @@ TEST(PdfFilter, EachFailureExitsWithItsPrinterCode) {
          "DejaVu Sans Mono is not installed (Debian package fonts-dejavu-core)"},
         {"a run too large", {}, dir / "huge.prn", pdf, {}, 25, "too large for a PDF"},
         {"a bad command line", {"--scale", "10"}, dir / "run.prn", pdf, {}, 2, "the scale is"},
+        {"a stock out of bounds",
+         {"--stock", "1e308 1e308 1 0.1"},
+         dir / "run.prn",
+         pdf,
+         {},
+         2,
+         "--stock: the label's width 1e+308 in is more than 200 in"},
+        {"more pages than its limit",
+         {"--stock", "1.875 0.4375 0.5 0.0625", "--max-pages", "1"},
+         dir / "run.prn",
+         pdf,
+         {},
+         25,
+         "the run would make 2 pages, more than the 1 the PDF printer takes (max-pages)"},
     };
     for (const auto& c : cases) {
         const auto result = run_filter(c.arguments, c.in, c.out, c.environment);
         EXPECT_EQ(result.status, c.status) << c.what << ": " << result.err;
         EXPECT_NE(result.err.find(c.told), std::string::npos) << c.what << ": " << result.err;
+    }
+}
+
+// The pages of a run are counted before any is drawn: a run of more pages
+// than the limit writes nothing at all, one of as many is drawn whole.
+TEST(PdfFilter, ARunOfMorePagesThanItsLimitWritesNoPage) {
+    const TempFolder dir;
+    const std::string labels_350 = "1.875 0.4375 0.5 0.0625";  // a label every 3 lines
+    const std::string sheet_of_2 = "4 2 1.875 0.5 2 1 2 0.5 0 0";
+    const auto line_feeds = [](int n) { return std::string(static_cast<std::size_t>(n), '\n'); };
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string run;
+        int pages;  // 0: refused
+        const char* told = "";
+    } cases[] = {
+        {"labels past the default limit",
+         {"--stock", labels_350},
+         line_feeds(30003),
+         0,
+         "the run would make 10001 pages, more than the 10000 the PDF printer takes"},
+        {"labels at a limit of 3", {"--stock", labels_350, "--max-pages", "3"}, line_feeds(9), 3},
+        {"and one label more",
+         {"--stock", labels_350, "--max-pages", "3"},
+         line_feeds(10),
+         0,
+         "the run would make 4 pages, more than the 3"},
+        {"plain paper, 1200 lines a page", {"--max-pages", "2"}, line_feeds(2400), 2},
+        {"and one line more",
+         {"--max-pages", "2"},
+         line_feeds(2401),
+         0,
+         "the run would make 3 pages, more than the 2"},
+        {"two labels on a sheet of two",
+         {"--stock", labels_350, "--sheet", sheet_of_2, "--max-pages", "1"},
+         line_feeds(6),
+         1},
+        {"runs of three labels on it",
+         {"--stock", labels_350, "--sheet", sheet_of_2, "--max-pages", "1"},
+         "A\f\nB\f\n\nC",
+         0,
+         "the run would make 2 pages, more than the 1"},
+    };
+    for (const auto& c : cases) {
+        test::write_file(dir / "run.prn", c.run);
+        const fs::path pdf = dir / "out.pdf";
+        const auto result = run_filter(c.arguments, dir / "run.prn", pdf.string());
+        if (c.pages == 0) {
+            EXPECT_EQ(result.status, 25) << c.what;
+            EXPECT_NE(result.err.find(c.told), std::string::npos) << c.what << ": " << result.err;
+            EXPECT_EQ(fs::file_size(pdf), 0u) << c.what;
+        } else {
+            ASSERT_EQ(result.status, 0) << c.what << ": " << result.err;
+            EXPECT_EQ(test::read_pdf(pdf).size(), static_cast<std::size_t>(c.pages)) << c.what;
+        }
     }
 }
 
@@ -284,6 +365,25 @@ TEST(PdfDestination, ItsFilterTellsTheFailureOfTheRunAndLeavesNoFile) {
         }
         EXPECT_EQ(left.size(), c.failure ? 0u : 1u) << c.what;
         EXPECT_TRUE(test::no_child_left()) << c.what;
+    }
+}
+
+// The PDF printer's max-pages reaches the filter: a run of more pages fails
+// as a device fault and leaves no file.
+TEST(PdfDestination, ItsFilterTakesThePageLimitOfTheSettings) {
+    const TempFolder dir;
+    for (const int max_pages : {1, 2}) {
+        const fs::path folder = dir / std::to_string(max_pages);
+        PdfOptions options;
+        options.max_pages = max_pages;
+        JobPrinter printer(std::make_unique<PdfDestination>(
+            folder, options, std::make_unique<PdfFilterDrawing>(installed_pdf_filter(), 5s)));
+        printer.begin_run(test::program_stock("350", "1", "", ""));  // run_bytes: two labels
+        const auto failure = run_failure(printer);
+        EXPECT_EQ(failure, max_pages == 1 ? std::optional(FailureCode::device_fault) : std::nullopt)
+            << max_pages;
+        const auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+        EXPECT_EQ(files, max_pages == 1 ? 0 : 1) << max_pages;
     }
 }
 

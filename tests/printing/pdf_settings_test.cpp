@@ -69,6 +69,12 @@ TEST(PdfSettings, TheSheetCodeStartAndFlushKeys) {
         {"start = 75\n", {true, 0, 0, 1, 1, "", LabelCode::none, 75}},
         {"flush = run\n", {true, 0, 0, 1, 1, "", LabelCode::none, 1, SheetFlush::each_run}},
         {"flush = Exit\n", {}},
+        // the most pages of one PDF
+        {"max-pages = 500\n", {true, 0, 0, 1, 1, "", LabelCode::none, 1, SheetFlush::at_exit, 500}},
+        {"Max-Pages = 1\n", {true, 0, 0, 1, 1, "", LabelCode::none, 1, SheetFlush::at_exit, 1}},
+        {"max-pages = 1000000\n",
+         {true, 0, 0, 1, 1, "", LabelCode::none, 1, SheetFlush::at_exit, 1'000'000}},
+        {"max-pages = 10000\n", {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pdf_of(c.lines), c.options) << c.lines;
@@ -117,6 +123,15 @@ TEST(PdfSettings, BadValuesAreReportedWithTheirLine) {
          "the start is the position on the sheet, a whole number from 1, not \"7x\""},
         {"flush = later\n", "the flush is exit or run, not \"later\""},
         {"sheet = a4-65\nsheet = a4-80\n", "sheet is already set on line 2"},
+        {"max-pages = 0\n",
+         "the max-pages is the most pages of one PDF, a whole number from 1 to 1000000, not "
+         "\"0\""},
+        {"max-pages = 1000001\n",
+         "the max-pages is the most pages of one PDF, a whole number from 1 to 1000000, not "
+         "\"1000001\""},
+        {"max-pages = 1e4\n",
+         "the max-pages is the most pages of one PDF, a whole number from 1 to 1000000, not "
+         "\"1e4\""},
     };
     for (const auto& c : cases) {
         const auto result = parse_pc_settings(std::string("[printer]\n") + c.lines, places);

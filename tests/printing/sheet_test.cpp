@@ -110,9 +110,11 @@ TEST(SheetTemplates, ATemplateFileIsReadOrItsFaultNamed) {
         {replaced("# a comment", "grid = 1 1"), "line 5: grid is set twice"},
         {replaced("margins = 5mm 10mm\n", ""), "margins is missing"},
         {replaced("pitch = 45mm 30mm", "pitch = 35mm 30mm"),
-         "the labels overlap: the pitch is less than the label"},
+         "the labels overlap: the pitch across 1.37795 in is less than the label's width 1.5748 "
+         "in"},
         {replaced("margins = 5mm 10mm", "margins = 20mm 10mm"),
-         "the labels reach past the page's edge"},
+         "the labels reach past the page's edge: the last column ends 4.13386 in from the left of "
+         "a page 3.93701 in wide"},
     };
     for (const auto& c : cases) {
         const auto result = parse_sheet_template(c.text, "two");

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct PdfLayout {
     std::optional<SheetTemplate> sheet = {};
     LabelCode code = LabelCode::none;
     int start = 1;
+    int max_pages = 0;  // the most pages of the document; 0: any number
     friend bool operator==(const PdfLayout&, const PdfLayout&) = default;
 };
 
@@ -53,7 +55,11 @@ struct PdfLayout {
 //
 // The offset and scale of the options move and stretch every page. The
 // document is written to a descriptor in large blocks as it is drawn; a
-// failed write is reported by finish(). The font must outlive the renderer.
+// failed write is reported by finish(). A page past the layout's max_pages
+// throws PrinterFault (device_fault) instead of opening; a renderer
+// destroyed before finish() writes nothing more. The stock and the sheet
+// must be within their bounds (stock_problem(), sheet_problem()). The font
+// must outlive the renderer.
 class PdfRenderer {
 public:
     PdfRenderer(const PrinterFont& font, const PdfOptions& options, int fd,
@@ -121,6 +127,7 @@ private:
     double m_ascent_em = 0;  // of the font, for the lines' extent
     double m_descent_em = 0;
     bool m_page_open = false;
+    std::int64_t m_pages = 0;  // opened so far
     int m_position = 1;
     bool m_finished = false;
 };

@@ -10,7 +10,10 @@
 namespace kadrix::platform {
 
 // The run is read as the character printer reads it (printed_run.h) and
-// drawn by PdfRenderer. The font must outlive the drawing.
+// drawn by PdfRenderer. A stock or sheet out of its bounds (stock_problem(),
+// sheet_problem()), and runs that would make more pages than the options'
+// max_pages, are refused with device_fault before any page is drawn. The
+// font must outlive the drawing.
 class PdfRendererDrawing : public PdfDrawing {
 public:
     explicit PdfRendererDrawing(const PrinterFont& font) : m_font(font) {}
