@@ -76,6 +76,9 @@ std::optional<DosPath> resolve_dos_path(std::string_view text, PathUse use, char
     }
     if (!text.empty() && text.front() == '\\') {
         text.remove_prefix(1);
+        if (text.starts_with('\\')) {
+            return std::nullopt;  // the root's separator doubled
+        }
     } else if (auto it = current.find(path.drive); it != current.end()) {
         path.names = it->second;
     }

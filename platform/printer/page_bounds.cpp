@@ -27,7 +27,7 @@ std::string number_text(double value) {
     constexpr std::size_t longest_exact = 10;
     char text[64];
     const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    const std::string exact(text, ec == std::errc{} ? end : text);
+    std::string exact(text, ec == std::errc{} ? end : text);
     if (exact.size() <= longest_exact) {
         return exact;
     }

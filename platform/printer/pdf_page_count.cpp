@@ -49,9 +49,9 @@ PositionSize position_size(const LabelStock& stock, const std::optional<SheetTem
 PrinterFault too_many_pages(int limit, std::optional<std::int64_t> pages) {
     const std::string made = pages ? "the run would make " + std::to_string(*pages) + " pages"
                                    : std::string("the run makes more pages");
-    return PrinterFault{FailureCode::device_fault, made + ", more than the " +
-                                                       std::to_string(limit) +
-                                                       " the PDF printer takes (max-pages)"};
+    return PrinterFault{
+        FailureCode::device_fault,
+        made + ", more than the " + std::to_string(limit) + " the PDF printer takes (max-pages)"};
 }
 
 PdfPageCount::PdfPageCount(const PdfLayout& layout) : m_layout(layout) {

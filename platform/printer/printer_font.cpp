@@ -9,9 +9,17 @@
 #include "platform/cp437.h"
 #include "platform/printer/private/print_destination.h"
 
-#if defined(__SANITIZE_ADDRESS__)
 // Fontconfig 2.14 loses a few hundred bytes while it parses its own
-// configuration, once a process; the leak checker is told not to count it.
+// configuration, once a process; the leak checker is told not to count it
+// (gcc says AddressSanitizer is on one way, clang another).
+#if defined(__SANITIZE_ADDRESS__)
+#define KADRIX_FONT_LEAK_SUPPRESSED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KADRIX_FONT_LEAK_SUPPRESSED 1
+#endif
+#endif
+#if defined(KADRIX_FONT_LEAK_SUPPRESSED)
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }

@@ -66,6 +66,8 @@ TEST(DosPath, ResolvesAgainstEachDrivesCurrentDirectory) {
         {"B:\\SLIDES\\\\", dir, 'C', std::nullopt},
         {"B:\\\\SLIDES", dir, 'C', std::nullopt},
         {"\\\\SERVER\\SHARE", dir, 'C', std::nullopt},
+        {"\\\\", dir, 'C', std::nullopt},  // the root's separator doubled
+        {"B:\\\\", dir, 'C', std::nullopt},
         {"A/B", file, 'C', std::nullopt},
         {"/ETC", dir, 'C', std::nullopt},
         {"1:X", file, 'C', std::nullopt},

@@ -40,58 +40,75 @@ std::string joined(const std::vector<std::string>& runs) {
 
 TEST(PdfPageCount, CountsThePagesTheRendererDraws) {
     const std::string feeds_2401(2401, '\n');
+    const auto none = LabelCode::none;
     const struct {
         const char* what;
         LabelStock stock;
-        PdfLayout layout;
+        bool on_sheet;  // four_up, else a page a label
+        LabelCode code;
+        int start;
         std::vector<std::string> runs;
         int pages;
     } cases[] = {
-        {"a label a page", labels_350, {}, {record_350}, 2},
+        {"a label a page", labels_350, false, none, 1, {record_350}, 2},
         {"and the code on a page of its own",
          labels_350,
-         {std::nullopt, LabelCode::qr},
+         false,
+         LabelCode::qr,
+         1,
          {record_350, record_350},
          6},
-        {"a run of nothing still covers a label", labels_350, {}, {""}, 1},
+        {"a run of nothing still covers a label", labels_350, false, none, 1, {""}, 1},
         {"a sheet filled from its third position on",
          labels_350,
-         {four_up, LabelCode::none, 3},
+         true,
+         none,
+         3,
          {record_350, record_350, "A\r\n"},
          2},
-        {"a sheet exactly full", labels_350, {four_up}, {record_350, record_350}, 1},
-        {"and one label more", labels_350, {four_up}, {record_350, record_350, "A"}, 2},
+        {"a sheet exactly full", labels_350, true, none, 1, {record_350, record_350}, 1},
+        {"and one label more", labels_350, true, none, 1, {record_350, record_350, "A"}, 2},
         {"a Data Matrix below the lines, a QR code on a position of its own",
          labels_350,
-         {four_up, LabelCode::datamatrix},
+         true,
+         LabelCode::datamatrix,
+         1,
          {record_350, record_350, record_350},
          2},
-        {"(QR)", labels_350, {four_up, LabelCode::qr}, {record_350, record_350, record_350}, 3},
+        {"(QR)", labels_350, true, LabelCode::qr, 1, {record_350, record_350, record_350}, 3},
         {"a start past the sheet is its last position",
          labels_350,
-         {four_up, LabelCode::none, 99},
+         true,
+         none,
+         99,
          {record_350},
          2},
         {"a calibration page ends the sheet in progress",
          labels_350,
-         {four_up},
+         true,
+         none,
+         1,
          {"A", "XXXX\r\nXXXX\r\n", "B"},
          3},
-        {"plain paper, 1200 lines a page", {}, {}, {feeds_2401, "A\r\nB\r\n"}, 4},
-        {"and its calibration page", {}, {}, {"XXXX\r\n"}, 1},
+        {"plain paper, 1200 lines a page", {}, false, none, 1, {feeds_2401, "A\r\nB\r\n"}, 4},
+        {"and its calibration page", {}, false, none, 1, {"XXXX\r\n"}, 1},
     };
     const test::TempFolder dir;
     const PrinterFont font;
     for (const auto& c : cases) {
-        PdfPageCount count(c.layout);
+        PdfRequest request{c.stock, {}, "count"};
+        if (c.on_sheet) {
+            request.sheet = four_up;
+        }
+        request.options.code = c.code;
+        request.options.start = c.start;
+        const PdfLayout layout{request.sheet, c.code, c.start};
+        PdfPageCount count(layout);
         for (const std::string& run : c.runs) {
             count.add_run(interpret_run(run), c.stock);
         }
         EXPECT_EQ(count.pages(), c.pages) << c.what;
 
-        PdfRequest request{c.stock, {}, "count", c.layout.sheet};
-        request.options.code = c.layout.code;
-        request.options.start = c.layout.start;
         const fs::path pdf = dir / "count.pdf";
         const int fd = ::open(pdf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);

@@ -6,16 +6,20 @@
 //     kadrix-pdf [--stock "WIDTH HEIGHT PITCH MARGIN"] [--outline on|off]
 //                [--offset "RIGHT DOWN"] [--scale "ACROSS DOWN"] [--title TEXT]
 //                [--sheet NAME|"NUMBERS"] [--start N] [--code CODE]
+//                [--max-pages N]
 //
 // The stock is in inches (label width, label height, a label every PITCH,
 // the printer's left margin; a pitch of 0 is plain paper); outline, offset,
-// scale, start and code are the PDF printer's settings, written as in the PC
-// settings file. The sheet is a template's name, or its ten numbers as
-// sheet_numbers() writes them. Runs on standard input separated by a form
-// feed (byte 12, which the label programs never send) are drawn one after
-// the other on the same sheet. Its exit status is 0 for a PDF written whole, else the printer
-// failure of the run. This file is the filter's whole interface: the PC's
-// PDF destination and the filter itself both hold to it.
+// scale, start, code and max-pages are the PDF printer's settings, written
+// as in the PC settings file. The sheet is a template's name, or its ten
+// numbers as sheet_numbers() writes them. A stock or sheet of numbers out of
+// bounds (stock_problem(), sheet_problem()) is a command line the filter
+// does not take. Runs on standard input separated by a form feed (byte 12,
+// which the label programs never send) are drawn one after the other on the
+// same sheet. Its exit status is 0 for a PDF written whole, else the printer
+// failure of the run: a sheet name it cannot find, or more pages than
+// max-pages, is device_fault. This file is the filter's whole interface:
+// the PC's PDF destination and the filter itself both hold to it.
 #pragma once
 
 #include "platform/private/host_side.h"
