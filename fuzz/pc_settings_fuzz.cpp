@@ -24,6 +24,7 @@ void check_usable(const PcSettings& s) {
         check(p.path.is_absolute());
     }
     check(p.timeout.count() >= 1000 && p.timeout.count() <= 3'600'000);
+    check(p.pdf.max_pages >= 1 && p.pdf.max_pages <= 1'000'000);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/printer/private/print_destination.h"
+#include "platform/visible_text.h"
 
 namespace kadrix::platform {
 
@@ -43,6 +44,13 @@ void hexagon(cairo_t* cr, const zint_vector_hexagon& h) {
     cairo_close_path(cr);
 }
 
+// The accession number as a message quotes it: the run's own bytes, its
+// controls shown, and cut short where a run gone wrong made it long.
+std::string quoted_accession(std::string_view text) {
+    constexpr std::size_t longest = 40;
+    return visible_text(text.substr(0, longest)) + (text.size() > longest ? "..." : "");
+}
+
 }  // namespace
 
 void draw_code(cairo_t* cr, LabelCode code, std::string_view text, double x_pt, double y_pt,
@@ -65,8 +73,9 @@ void draw_code(cairo_t* cr, LabelCode code, std::string_view text, double x_pt, 
         static_cast<int>(data.size()), 0);
     const zint_vector* vector = symbol->vector;
     if (status >= ZINT_ERROR || vector == nullptr || vector->width <= 0 || vector->height <= 0) {
-        throw PrinterFault{FailureCode::device_fault,
-                           "\"" + data + "\" cannot be drawn as a code: " + symbol->errtxt};
+        throw PrinterFault{
+            FailureCode::device_fault,
+            "\"" + quoted_accession(data) + "\" cannot be drawn as a code: " + symbol->errtxt};
     }
     double sx = width_pt / vector->width;
     double sy = height_pt / vector->height;

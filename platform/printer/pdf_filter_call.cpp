@@ -10,6 +10,7 @@
 
 #include "platform/printer/page_bounds.h"
 #include "platform/settings/pc_settings.h"
+#include "platform/visible_text.h"
 
 namespace kadrix::platform {
 
@@ -126,7 +127,7 @@ std::optional<std::string> apply(PdfFilterCall& call, std::string_view name,
         const auto stock = read_stock(value);
         if (!stock) {
             return "the stock is four numbers of inches, \"WIDTH HEIGHT PITCH MARGIN\", not \"" +
-                   std::string(value) + "\"";
+                   visible_text(value) + "\"";
         }
         if (auto problem = stock_problem(*stock)) {
             return "--stock: " + *problem;
@@ -149,7 +150,7 @@ std::variant<PdfFilterCall, std::string> parse_pdf_filter_arguments(
             argument = "--help";
         }
         if (!argument.starts_with("--")) {
-            return "unexpected argument \"" + std::string(argument) + "\"";
+            return "unexpected argument \"" + visible_text(argument) + "\"";
         }
         std::string_view name = argument.substr(2);
         std::optional<std::string_view> value;
@@ -160,15 +161,15 @@ std::variant<PdfFilterCall, std::string> parse_pdf_filter_arguments(
         const auto* option = std::find_if(std::begin(options), std::end(options),
                                           [&](const Option& o) { return o.name == name; });
         if (option == std::end(options)) {
-            return "unknown option " + std::string(argument);
+            return "unknown option " + visible_text(argument);
         }
         if (option->takes_value && !value) {
             if (i + 1 == arguments.size()) {
-                return std::string(argument) + " needs a value";
+                return visible_text(argument) + " needs a value";
             }
             value = arguments[++i];
         } else if (!option->takes_value && value) {
-            return std::string(argument) + " takes no value";
+            return visible_text(argument) + " takes no value";
         }
         if (auto error = apply(call, name, value.value_or(""))) {
             return *error;

@@ -101,6 +101,11 @@ TEST(PdfFilter, ACommandLineItDoesNotTakeIsExplained) {
         {{"--help=yes"}, "--help=yes takes no value"},
         {{"--copies", "2"}, "unknown option --copies"},
         {{"run.prn"}, "unexpected argument \"run.prn\""},
+        // outside text quoted with its controls shown
+        {{"--x\x1b[2J"}, "unknown option --xU+001B[2J"},
+        {{"--stock", "2 1 1\r 0"},
+         "the stock is four numbers of inches, \"WIDTH HEIGHT PITCH MARGIN\", not \"2 1 1U+000D "
+         "0\""},
     };
     for (const auto& c : cases) {
         const auto call = parse(c.arguments);
