@@ -129,10 +129,10 @@ void check_path(std::string_view text, PathUse use, char drive, const CurrentDir
 }
 
 void check_listing(std::string_view text) {
-    const ListingSpec spec = split_listing_spec(text);
-    check(spec.pattern.find('\\') == std::string_view::npos);
-    check(spec.directory.size() + spec.pattern.size() <= text.size());
-    check(text.starts_with(spec.directory) && text.ends_with(spec.pattern));
+    const ListingSpec listing = split_listing_spec(text);
+    check(listing.pattern.find('\\') == std::string_view::npos);
+    check(listing.directory.size() + listing.pattern.size() <= text.size());
+    check(text.starts_with(listing.directory) && text.ends_with(listing.pattern));
 }
 
 }  // namespace
