@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/failure_words.h"
+#include "platform/files/private/host_error.h"
 #include "platform/files/private/path_output.h"
 #include "platform/printer/private/fd_writer.h"
 #include "platform/private/unique_fd.h"
@@ -16,8 +17,8 @@ namespace kadrix::platform {
 namespace {
 
 PrinterFault file_fault(int error, const std::string& what) {
-    // EFBIG: past the file-size limit, which is a full disk to the writer.
-    const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
+    // A full disk, a quota or the file-size limit (EFBIG) are out of paper.
+    const bool full = failure_for_errno(error) == FailureCode::disk_full;
     return PrinterFault{full ? FailureCode::out_of_paper : FailureCode::device_fault,
                         what + ": " + std::strerror(error)};
 }

@@ -6,9 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/private/tool_signals.h"
 #include "platform/printer/private/pdf_filter_run.h"
 
 int main(int argc, char** argv) {
+    // A PDF past the file-size limit of its output is a full disk (27), not
+    // a filter killed by SIGXFSZ.
+    kadrix::platform::install_tool_signals();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     return kadrix::platform::run_pdf_filter(arguments, STDIN_FILENO, STDOUT_FILENO, std::cout,
                                             std::cerr);

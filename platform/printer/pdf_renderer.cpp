@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/private/host_error.h"
 #include "platform/printer/label_positions.h"
 #include "platform/printer/private/pdf_code.h"
 #include "platform/printer/private/pdf_page_count.h"
@@ -36,7 +37,8 @@ constexpr double cross_arm_mm = 4;
 constexpr double words_pt = 9;
 
 PrinterFault write_fault(int error) {
-    const bool full = error == ENOSPC || error == EDQUOT;
+    // A full disk, a quota or the file-size limit (EFBIG) are out of paper.
+    const bool full = failure_for_errno(error) == FailureCode::disk_full;
     return PrinterFault{full ? FailureCode::out_of_paper : FailureCode::device_fault,
                         std::string("writing the PDF: ") + std::strerror(error)};
 }

@@ -156,8 +156,9 @@ std::string without_dates(std::string pdf) {
 
 test::ProgramResult run_filter(const std::vector<std::string>& arguments, const fs::path& in,
                                const std::string& out,
-                               const std::vector<std::string>& environment = {}) {
-    std::string command = "exec \"$0\"";
+                               const std::vector<std::string>& environment = {},
+                               const std::string& shell_first = {}) {
+    std::string command = shell_first + "exec \"$0\"";
     for (std::size_t n = 1; n <= arguments.size(); ++n) {
         command += " \"${" + std::to_string(n) + "}\"";
     }
@@ -259,6 +260,15 @@ TEST(PdfFilter, EachFailureExitsWithItsPrinterCode) {
         EXPECT_EQ(result.status, c.status) << c.what << ": " << result.err;
         EXPECT_NE(result.err.find(c.told), std::string::npos) << c.what << ": " << result.err;
     }
+}
+
+TEST(PdfFilter, APdfPastTheFileSizeLimitIsAFullDiskNotAKilledFilter) {
+    const TempFolder dir;
+    test::write_file(dir / "run.prn", run_bytes);
+    const auto result =
+        run_filter({}, dir / "run.prn", (dir / "out.pdf").string(), {}, "ulimit -f 1; ");
+    EXPECT_EQ(result.status, 27) << result.err;
+    EXPECT_NE(result.err.find("writing the PDF: File too large"), std::string::npos) << result.err;
 }
 
 // The pages of a run are counted before any is drawn: a run of more pages
