@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_check.h"
 #include "labels/common/record_line.h"
@@ -28,8 +29,8 @@ void check_round_trip(const kadrix::tools::SavedRecord& saved) {
     }
     write_csv_row(csv, names);
     write_csv_row(csv, row_of(saved, columns));
-    std::istringstream in(csv.str());
-    CsvReader reader(in);
+    const std::string text = csv.str();
+    CsvReader reader(text);
     CsvRow again_header;
     CsvRow row;
     check(reader.next(again_header) && reader.next(row));
@@ -44,9 +45,9 @@ void check_round_trip(const kadrix::tools::SavedRecord& saved) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        CsvReader reader(in);
+        CsvReader reader(text);
         CsvRow header;
         if (!reader.next(header)) {
             return 0;
@@ -56,7 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
         CsvRow row;
-        while (reader.next(row)) {
+        for (;;) {
+            try {
+                if (!reader.next(row)) {
+                    break;
+                }
+            } catch (const CsvRowTooLarge& e) {
+                check(e.line() >= 1);
+                continue;
+            }
+            check(row.fields.size() <= csv_fields_limit);
             const RowRead read = std::get<RowReader>(rows).read(row);
             check(!(read.record && !read.problems.empty()));
             if (read.record) {
@@ -65,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } catch (const CsvSyntaxError& e) {
         check(e.line() >= 1 && e.column() >= 1);
+    } catch (const CsvRowTooLarge& e) {
+        check(e.line() >= 1);  // the header
     }
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace kadrix::platform {
 
 namespace {
@@ -109,37 +111,12 @@ std::string cp437_to_utf8(std::string_view cp437) {
 std::optional<std::string> utf8_to_cp437(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<std::uint8_t>(utf8[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto cp = decode_utf8(utf8, i);
+        if (!cp) {
             return std::nullopt;
         }
-        if (i + static_cast<std::size_t>(extra) >= utf8.size()) {
-            return std::nullopt;  // truncated sequence
-        }
-        for (int k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<std::uint8_t>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((cont & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-        auto byte = unicode_to_cp437(cp);
+        const auto byte = unicode_to_cp437(*cp);
         if (!byte) {
             return std::nullopt;
         }

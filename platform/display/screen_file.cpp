@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace kadrix::platform {
 
@@ -39,54 +40,6 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 
 bool is_blank_line(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// The lead byte of a UTF-8 sequence: its marker bits, how many continuation
-// bytes follow, and the least code point that needs that many.
-struct Utf8Lead {
-    std::uint8_t mask;
-    std::uint8_t marker;
-    int extra;
-    char32_t minimum;
-};
-constexpr std::array<Utf8Lead, 4> utf8_leads = {{
-    {0x80, 0x00, 0, 0},
-    {0xE0, 0xC0, 1, 0x80},
-    {0xF0, 0xE0, 2, 0x800},
-    {0xF8, 0xF0, 3, 0x10000},
-}};
-
-// One code point from s at i (advancing i), or nothing for malformed UTF-8
-// (bad lead or continuation byte, truncated, overlong, surrogate, too large).
-std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
-    const auto lead = static_cast<std::uint8_t>(s[i]);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    const auto kind = std::find_if(utf8_leads.begin(), utf8_leads.end(), [lead](const Utf8Lead& k) {
-        return (lead & k.mask) == k.marker;
-    });
-    if (kind == utf8_leads.end()) {
-        return std::nullopt;
-    }
-    const auto extra = static_cast<std::size_t>(kind->extra);
-    if (i + extra >= s.size() && extra > 0) {
-        return std::nullopt;  // truncated
-    }
-    char32_t cp = lead & static_cast<std::uint8_t>(~kind->mask);
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto cont = static_cast<std::uint8_t>(s[i + k]);
-        if ((cont & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        cp = (cp << 6) | (cont & 0x3F);
-    }
-    if (cp < kind->minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    i += extra + 1;
-    return cp;
 }
 
 std::string code_point_name(char32_t cp) {

@@ -12,9 +12,8 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-Rows read_all(const std::string& text, std::vector<int>* lines = nullptr) {
-    std::istringstream in(text);
-    CsvReader reader(in);
+Rows read_all(const std::string& text, std::vector<std::int64_t>* lines = nullptr) {
+    CsvReader reader(text);
     Rows rows;
     CsvRow row;
     while (reader.next(row)) {
@@ -62,9 +61,9 @@ TEST(CsvReader, ReadsWhatSpreadsheetsSave) {
 }
 
 TEST(CsvReader, RowsKnowTheLineTheyStartOn) {
-    std::vector<int> lines;
+    std::vector<std::int64_t> lines;
     read_all("h\r\n\"a\r\nb\"\r\nc\nd\r\n", &lines);
-    EXPECT_EQ(lines, (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_EQ(lines, (std::vector<std::int64_t>{1, 2, 4, 5}));
 }
 
 TEST(CsvReader, BrokenQuotingNamesItsLineAndColumn) {

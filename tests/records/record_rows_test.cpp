@@ -15,9 +15,8 @@ const labels::FormatTable& s350 = labels::formats::format_350();
 const labels::FormatTable& s220 = labels::formats::format_220();
 const labels::FormatTable& p100 = labels::formats::format_100();
 
-CsvRow row_from(const std::string& text, int line = 1) {
-    std::istringstream in(text);
-    CsvReader reader(in);
+CsvRow row_from(const std::string& text, std::int64_t line = 1) {
+    CsvReader reader(text);
     CsvRow row;
     reader.next(row);
     row.line = line;

@@ -1,110 +1,129 @@
-// The RFC 4180 reader: a small state machine over the stream's buffer.
+// The RFC 4180 reader: a small state machine over the text, which takes the
+// bytes between delimiters in one piece.
 #include "tools/records/csv_reader.h"
 
-#include <array>
-#include <string_view>
+#include <algorithm>
 
 namespace kadrix::records {
 
 namespace {
 
-constexpr int eof = std::char_traits<char>::eof();
-
-// A line end is CR LF, LF or a CR alone; it is taken whole.
-bool take_line_end(std::streambuf& in, int c) {
-    if (c == '\r') {
-        if (in.sgetc() == '\n') {
-            in.sbumpc();
-        }
-        return true;
-    }
-    return c == '\n';
-}
+constexpr std::string_view bom = "\xEF\xBB\xBF";
+constexpr const char* too_long = "the row is longer than 64 KiB";
+constexpr const char* too_many_fields = "the row has more than 64 values";
 
 }  // namespace
 
-CsvReader::CsvReader(std::istream& in) : m_in(in.rdbuf()) {
-    // The byte order mark a spreadsheet writes before UTF-8 text. The file is
-    // read from its start, so a head that is no mark is read again from there.
-    static constexpr std::string_view bom = "\xEF\xBB\xBF";
-    std::array<char, 3> head{};
-    const auto got = m_in->sgetn(head.data(), head.size());
-    if (std::string_view(head.data(), static_cast<std::size_t>(got)) != bom) {
-        m_in->pubseekoff(0, std::ios::beg, std::ios::in);
+CsvReader::CsvReader(std::string_view text, std::int64_t first_line)
+    : m_text(text), m_line(first_line) {
+    if (m_text.starts_with(bom)) {
+        m_pos = bom.size();
     }
 }
 
-int CsvReader::get() {
-    return m_in->sbumpc();
+// The new field, or nothing once the row is over its bounds.
+std::string* CsvReader::start_field(CsvRow& row) {
+    if (m_over == nullptr && row.fields.size() == csv_fields_limit) {
+        m_over = too_many_fields;
+    }
+    if (m_over != nullptr) {
+        row.fields.clear();
+        row.field_lines.clear();
+        return nullptr;
+    }
+    row.field_lines.push_back(m_line);
+    return &row.fields.emplace_back();
 }
 
-int CsvReader::peek() {
-    return m_in->sgetc();
+// Adds `bytes`, which end at the reading position, to the field, unless
+// the row is over its bounds by them.
+void CsvReader::keep(std::string* field, CsvRow& row, std::string_view bytes) {
+    if (m_over == nullptr && m_pos - m_row_start > csv_row_bytes_limit) {
+        m_over = too_long;
+        row.fields.clear();
+        row.field_lines.clear();
+    }
+    if (m_over == nullptr && field != nullptr) {
+        field->append(bytes);
+    }
 }
 
-void CsvReader::read_quoted(std::string& field, int column) {
-    const int opened_on = m_line;
+// Line ends inside a quoted value: LF, CR LF, or a CR alone.
+void CsvReader::count_lines(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+            ++m_line;
+        }
+    }
+}
+
+void CsvReader::read_quoted(std::string* field, CsvRow& row, int column) {
+    const std::int64_t opened_on = m_line;
     for (;;) {
-        const int c = get();
-        if (c == eof) {
-            m_at_end = true;
+        const std::size_t quote = m_text.find('"', m_pos);
+        if (quote == std::string_view::npos) {
+            m_pos = m_text.size();
             throw CsvSyntaxError(opened_on, column,
                                  "the double quote that opens this value is never closed");
         }
-        if (c == '"') {
-            if (peek() != '"') {
-                return;
-            }
-            get();
+        const std::string_view text = m_text.substr(m_pos, quote - m_pos);
+        count_lines(text);
+        const bool doubled = quote + 1 < m_text.size() && m_text[quote + 1] == '"';
+        m_pos = doubled ? quote + 2 : quote + 1;
+        keep(field, row, text);
+        if (!doubled) {
+            return;
         }
-        if (c == '\n' || (c == '\r' && peek() != '\n')) {
-            ++m_line;
-        }
-        field += static_cast<char>(c);
+        keep(field, row, "\"");
     }
 }
 
 bool CsvReader::read_field(CsvRow& row) {
     const int column = static_cast<int>(row.fields.size()) + 1;
-    row.field_lines.push_back(m_line);
-    std::string& field = row.fields.emplace_back();
+    std::string* field = start_field(row);
     bool quoted = false;
-    if (peek() == '"') {
-        get();
-        read_quoted(field, column);
+    if (!at_end() && m_text[m_pos] == '"') {
+        ++m_pos;
+        read_quoted(field, row, column);
         quoted = true;
     }
-    for (;;) {
-        const int c = get();
-        if (c == eof) {
-            m_at_end = true;
-            return false;
-        }
-        if (c == ',') {
-            return true;
-        }
-        if (take_line_end(*m_in, c)) {
-            ++m_line;
-            return false;
-        }
-        if (quoted) {
-            m_at_end = true;
-            throw CsvSyntaxError(m_line, column,
-                                 "text follows the double quote that closes this value");
-        }
-        field += static_cast<char>(c);
+    const std::size_t end = std::min(m_text.find_first_of(",\r\n", m_pos), m_text.size());
+    if (quoted && end != m_pos) {
+        m_pos = m_text.size();
+        throw CsvSyntaxError(m_line, column,
+                             "text follows the double quote that closes this value");
     }
+    const std::string_view text = m_text.substr(m_pos, end - m_pos);
+    m_pos = end;
+    keep(field, row, text);
+    if (at_end()) {
+        return false;
+    }
+    const char c = m_text[m_pos++];
+    if (c == ',') {
+        return true;
+    }
+    if (c == '\r' && !at_end() && m_text[m_pos] == '\n') {
+        ++m_pos;
+    }
+    ++m_line;
+    return false;
 }
 
 bool CsvReader::next(CsvRow& row) {
     row.fields.clear();
     row.field_lines.clear();
-    if (m_at_end || peek() == eof) {
-        m_at_end = true;
+    if (at_end()) {
         return false;
     }
     row.line = m_line;
+    m_row_start = m_pos;
+    m_over = nullptr;
     while (read_field(row)) {
+    }
+    if (m_over != nullptr) {
+        throw CsvRowTooLarge(row.line, m_over);
     }
     return true;
 }

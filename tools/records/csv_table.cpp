@@ -1,10 +1,5 @@
-// The file, the header and the rows in one loop.
+// The header and the rows in one loop over the table's bytes.
 #include "tools/records/csv_table.h"
-
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include "tools/records/csv_reader.h"
 
@@ -13,41 +8,51 @@ namespace kadrix::records {
 namespace {
 
 // A spreadsheet's "Unicode text" begins with a UTF-16 byte order mark.
-bool is_utf16(std::istream& in) {
-    std::array<char, 2> head{};
-    in.read(head.data(), head.size());
-    const std::string_view got(head.data(), static_cast<std::size_t>(in.gcount()));
-    in.clear();
-    in.seekg(0);
-    return got == "\xFF\xFE" || got == "\xFE\xFF";
+bool is_utf16(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
 }  // namespace
 
-TableRead read_table(const std::filesystem::path& file, const RowOptions& options,
-                     const std::function<void(tools::SavedRecord&&, int line)>& take,
-                     const std::function<void(const std::string&)>& report) {
+TableRead read_table(const TableFile& table, const RowOptions& options, const TakeRecord& take,
+                     const ReportLine& report) {
     TableRead result;
-    const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        report(name + ": cannot be opened: " + std::strerror(errno));
+    if (!table.problem.empty()) {
+        report(table.problem);
         ++result.problems;
         return result;
     }
     const auto problem = [&](const Problem& p) {
-        report(describe(name, p));
+        report(describe(table.name, p));
         ++result.problems;
     };
-    if (is_utf16(in)) {
+    if (is_utf16(table.bytes)) {
         problem(
             {1, 0, "", "the file is UTF-16 text; save the table as CSV in UTF-8 (\"CSV UTF-8\")"});
         return result;
     }
+    CsvReader reader(table.bytes);
+    CsvRow row;
+    // A row over the bounds is left out, named; a header over them ends the
+    // reading, as the other rows cannot be read without it.
+    bool header_read = false;
+    const auto next_row = [&] {
+        for (;;) {
+            try {
+                return reader.next(row);
+            } catch (const CsvRowTooLarge& e) {
+                problem({e.line(), 0, "", e.what()});
+                if (!header_read) {
+                    return false;
+                }
+            }
+        }
+    };
     try {
-        CsvReader reader(in);
-        CsvRow row;
-        if (!reader.next(row)) {
+        if (!next_row()) {
+            if (result.problems > 0) {
+                return result;
+            }
             problem({1, 0, "", "the file is empty: a header row naming the columns comes first"});
             return result;
         }
@@ -59,7 +64,8 @@ TableRead read_table(const std::filesystem::path& file, const RowOptions& option
             return result;
         }
         const auto& rows = std::get<RowReader>(header);
-        while (reader.next(row)) {
+        header_read = true;
+        while (next_row()) {
             RowRead read = rows.read(row);
             for (const auto& p : read.problems) {
                 problem(p);
@@ -73,13 +79,13 @@ TableRead read_table(const std::filesystem::path& file, const RowOptions& option
         problem({e.line(), e.column(), "", e.what()});
         return result;
     }
-    if (in.bad()) {
-        report(name + ": cannot be read: " + std::strerror(errno));
-        ++result.problems;
-        return result;
-    }
     result.whole = true;
     return result;
+}
+
+TableRead read_table(const std::filesystem::path& file, const RowOptions& options,
+                     const TakeRecord& take, const ReportLine& report) {
+    return read_table(read_table_file(file), options, take, report);
 }
 
 }  // namespace kadrix::records

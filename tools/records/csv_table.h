@@ -1,28 +1,39 @@
-// A CSV table of records read row by row from a file: the header, then each
-// row checked (record_rows.h), records and problems handed on as they come,
-// so that a table of any length takes the memory of one row.
+// A CSV table of records: the header, then each row checked
+// (record_rows.h), records and problems handed on as they come. The table
+// is read from memory (table_file.h), so that it can be read twice, by the
+// check and by the writing, and be the same both times.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "tools/records/record_rows.h"
+#include "tools/records/table_file.h"
 
 namespace kadrix::records {
 
 struct TableRead {
     int records = 0;
     int problems = 0;    // reported through `report`
-    bool whole = false;  // the file opened, its header served and every row was read
+    bool whole = false;  // the file was read, its header served and every row was read
 };
 
-// Reads `file`; `take` gets every good record with the line its row starts
-// on, `report` every problem as a line ("FILE:LINE: column N (NAME): ...").
-// A file that cannot be opened, a bad header or a quote left open ends the
-// reading (whole stays false).
+using TakeRecord = std::function<void(tools::SavedRecord&&, std::int64_t line)>;
+using ReportLine = std::function<void(const std::string&)>;
+
+// Reads the rows of `table`; `take` gets every good record with the line its
+// row starts on, `report` every problem as a line ("FILE:LINE: column N
+// (NAME): ..."). A file that could not be read, a bad header or a quote
+// left open ends the reading (whole stays false); a row over the reader's
+// bounds is a problem and the reading goes on.
+TableRead read_table(const TableFile& table, const RowOptions& options, const TakeRecord& take,
+                     const ReportLine& report);
+
+// The same of the file `file` ("-": standard input), read whole first.
 TableRead read_table(const std::filesystem::path& file, const RowOptions& options,
-                     const std::function<void(tools::SavedRecord&&, int line)>& take,
-                     const std::function<void(const std::string&)>& report);
+                     const TakeRecord& take, const ReportLine& report);
 
 }  // namespace kadrix::records

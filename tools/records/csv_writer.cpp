@@ -27,17 +27,21 @@ void append_csv_field(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void write_csv_row(std::ostream& out, std::span<const std::string> fields) {
-    std::string line;
+void append_csv_row(std::string& out, std::span<const std::string> fields) {
     bool first = true;
     for (const auto& field : fields) {
         if (!first) {
-            line += ',';
+            out += ',';
         }
         first = false;
-        append_csv_field(line, field);
+        append_csv_field(out, field);
     }
-    line += "\r\n";
+    out += "\r\n";
+}
+
+void write_csv_row(std::ostream& out, std::span<const std::string> fields) {
+    std::string line;
+    append_csv_row(line, fields);
     out << line;
 }
 

@@ -15,6 +15,7 @@ namespace kadrix::records {
 void append_csv_field(std::string& out, std::string_view text);
 
 // The fields joined by commas and ended by CR LF.
+void append_csv_row(std::string& out, std::span<const std::string> fields);
 void write_csv_row(std::ostream& out, std::span<const std::string> fields);
 
 }  // namespace kadrix::records

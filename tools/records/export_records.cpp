@@ -1,9 +1,13 @@
 // Export: the names sorted, then one file read and one row written at a
-// time, so the memory is that of the names alone.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+// time, so the memory is that of the names alone. A table for a file goes
+// through the one output primitive in blocks, and takes the file's name
+// only once it is whole.
+#include <functional>
+#include <optional>
 
+#include "platform/files/private/output_file.h"
+#include "platform/files/private/path_output.h"
+#include "platform/visible_text.h"
 #include "tools/records/csv_writer.h"
 #include "tools/records/record_commands.h"
 #include "tools/records/record_rows.h"
@@ -12,6 +16,8 @@
 namespace kadrix::records {
 
 namespace {
+
+using PutBytes = std::function<void(std::string_view)>;
 
 std::vector<std::string> header_of(const std::vector<Column>& columns) {
     std::vector<std::string> names;
@@ -22,16 +28,25 @@ std::vector<std::string> header_of(const std::vector<Column>& columns) {
     return names;
 }
 
-// Writes the table; the number of files that were no record.
-int write_table(RecordsFolder& folder, const ExportRequest& request, std::ostream& out,
+// Writes the table; the number of files that were no record or were
+// skipped.
+int write_table(RecordsFolder& folder, const ExportRequest& request, const PutBytes& put,
                 std::ostream& err) {
     const auto columns = columns_for(request.formats);
-    write_csv_row(out, header_of(columns));
-    int unread = 0;
+    std::string line;
+    append_csv_row(line, header_of(columns));
+    put(line);
+    const auto skipped = folder.skipped(request.formats);
+    for (const auto& told : skipped) {
+        err << "kadrix-records: " << told << "\n";
+    }
+    int unread = static_cast<int>(skipped.size());
     for (const auto& name : folder.data_files(request.formats)) {
         const auto read = folder.read(name);
         if (read.record) {
-            write_csv_row(out, row_of(*read.record, columns));
+            line.clear();
+            append_csv_row(line, row_of(*read.record, columns));
+            put(line);
         } else if (!read.problem.empty()) {
             err << "kadrix-records: " << read.problem << "\n";
             ++unread;
@@ -40,30 +55,77 @@ int write_table(RecordsFolder& folder, const ExportRequest& request, std::ostrea
     return unread;
 }
 
-// The table goes to a temporary file beside the output, which replaces the
-// output only once it is whole.
+// A failure of the output file, told apart from one of the folder read.
+struct OutputFailure {
+    platform::FailureCode code;
+};
+
+// The bytes of the table gathered into blocks of 64 KiB, each written to
+// the output file as it fills.
+class BlockOutput {
+public:
+    explicit BlockOutput(platform::PathOutput& file) : m_file(file) {
+        m_block.reserve(block_bytes);
+    }
+    void append(std::string_view bytes) {
+        m_block += bytes;
+        if (m_block.size() >= block_bytes) {
+            write_block();
+        }
+    }
+    void write_block() {
+        try {
+            m_file.write(m_block);
+        } catch (const platform::Failure& failure) {
+            throw OutputFailure{failure.code()};
+        }
+        m_block.clear();
+    }
+
+private:
+    static constexpr std::size_t block_bytes = 64 * 1024;
+    platform::PathOutput& m_file;
+    std::string m_block;
+};
+
+std::string output_failed(const std::filesystem::path& output, const platform::Failure& failure) {
+    const auto* refused = dynamic_cast<const platform::OutputRefused*>(&failure);
+    return platform::visible_text(output.string()) + ": " +
+           (refused != nullptr ? std::string(refused->what()) : failure_words(failure.code()));
+}
+
+// The table goes to a new file beside the output, which takes the output's
+// name, flushed, only once it is whole; a failure leaves the output as it
+// was.
 int export_to_file(RecordsFolder& folder, const ExportRequest& request, std::ostream& err) {
     const std::filesystem::path& output = *request.output;
-    const std::filesystem::path temporary = output.string() + ".part";
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        err << "kadrix-records: " << temporary.string() << ": " << std::strerror(errno) << "\n";
+    std::optional<platform::PathOutput> file;
+    try {
+        file.emplace(output);
+    } catch (const platform::Failure& failure) {
+        err << "kadrix-records: " << output_failed(output, failure) << "\n";
         return exit_bad_input;
     }
     int unread = 0;
     try {
-        unread = write_table(folder, request, file, err);
-    } catch (...) {
-        file.close();
-        std::filesystem::remove(temporary);
-        throw;
+        BlockOutput blocks(*file);
+        unread = write_table(
+            folder, request, [&](std::string_view bytes) { blocks.append(bytes); }, err);
+        blocks.write_block();
+    } catch (const OutputFailure& failure) {
+        err << "kadrix-records: " << platform::visible_text(output.string()) << ": "
+            << failure_words(failure.code) << "\n";
+        return exit_bad_input;
     }
-    file.close();
-    std::error_code ec;
-    if (!file || (std::filesystem::rename(temporary, output, ec), ec)) {
-        err << "kadrix-records: " << output.string() << ": "
-            << (ec ? ec.message() : std::string("cannot be written")) << "\n";
-        std::filesystem::remove(temporary, ec);
+    try {
+        file->commit();
+    } catch (const platform::FolderNotFlushed& failure) {
+        err << "kadrix-records: " << output_failed(output, failure)
+            << " (the table is written, but the flush of its folder failed: a power cut may "
+               "still take it back)\n";
+        return exit_bad_input;
+    } catch (const platform::Failure& failure) {
+        err << "kadrix-records: " << output_failed(output, failure) << "\n";
         return exit_bad_input;
     }
     return unread > 0 ? exit_bad_input : exit_done;
@@ -81,12 +143,13 @@ int export_records(const ExportRequest& request, std::ostream& out, std::ostream
         if (request.output) {
             return export_to_file(folder, request, err);
         }
-        const int unread = write_table(folder, request, out, err);
+        const int unread = write_table(
+            folder, request, [&](std::string_view bytes) { out << bytes; }, err);
         out.flush();
         return unread > 0 || !out ? exit_bad_input : exit_done;
     } catch (const platform::Failure& failure) {
-        err << "kadrix-records: " << request.folder.string() << ": "
-            << failure_words(failure.code()) << "\n";
+        err << "kadrix-records: " << folder.shown() << ": " << failure_words(failure.code())
+            << "\n";
         return exit_bad_input;
     }
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/visible_text.h"
 #include "tools/records/record_commands.h"
 #include "tools/records/records_folder.h"
 
@@ -65,7 +66,7 @@ int find_records(const FindRequest& request, std::ostream& out, std::ostream& er
     for (const auto& text : request.texts) {
         const auto cp437 = platform::utf8_to_cp437(text);
         if (!cp437) {
-            err << "kadrix-records: \"" << text
+            err << "kadrix-records: \"" << platform::visible_text(text)
                 << "\" holds a character that code page 437 cannot hold, so no record holds it\n";
             return exit_bad_input;
         }
@@ -78,6 +79,10 @@ int find_records(const FindRequest& request, std::ostream& out, std::ostream& er
     }
     int unread = 0;
     try {
+        for (const auto& told : folder.skipped(request.formats)) {
+            err << "kadrix-records: " << told << "\n";
+            ++unread;
+        }
         for (const auto& name : folder.data_files(request.formats)) {
             const auto read = folder.read(name);
             if (!read.record) {
@@ -93,8 +98,8 @@ int find_records(const FindRequest& request, std::ostream& out, std::ostream& er
             }
         }
     } catch (const platform::Failure& failure) {
-        err << "kadrix-records: " << request.folder.string() << ": "
-            << failure_words(failure.code()) << "\n";
+        err << "kadrix-records: " << folder.shown() << ": " << failure_words(failure.code())
+            << "\n";
         return exit_bad_input;
     }
     return unread > 0 ? exit_bad_input : exit_done;

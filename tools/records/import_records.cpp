@@ -1,12 +1,17 @@
-// Import in two readings of the table: the first checks every row, the
-// names it would write (against each other and against the folder) and
-// writes nothing; only a table without a problem is read again and saved,
-// one data file at a time by the PC's atomic replace.
-#include <unordered_map>
-#include <unordered_set>
+// Import in two readings of one copy of the table in memory: the first
+// checks every row and the names it would write (against each other and
+// against every entry of the folder) and writes nothing; only a table
+// without a problem is read again, from the same bytes, and saved one data
+// file at a time by the PC's atomic replace. Without --replace each save
+// only creates its file; with it, the version of each file the check saw is
+// remembered, so that one saved since is kept beside the record.
+#include <algorithm>
+#include <numeric>
 
 #include "labels/formats/formats.h"
 #include "platform/files/dos_name.h"
+#include "platform/files/private/output_file.h"
+#include "platform/visible_text.h"
 #include "tools/records/csv_table.h"
 #include "tools/records/record_commands.h"
 #include "tools/records/records_folder.h"
@@ -15,6 +20,8 @@ namespace kadrix::records {
 
 namespace {
 
+using Replacing = platform::FolderDrives::Replacing;
+
 // The data file's name, as the folder lists it: "00000017.350".
 std::string file_name_of(const tools::SavedRecord& saved) {
     return platform::DosName::parse(saved.record.field(1) + "." +
@@ -22,94 +29,228 @@ std::string file_name_of(const tools::SavedRecord& saved) {
         ->text();
 }
 
-// What the first reading learns: the names and where they come from.
-class ImportCheck {
-public:
-    ImportCheck(const ImportRequest& request, RecordsFolder& folder,
-                std::unordered_set<std::string> existing)
-        : m_request(request), m_folder(folder), m_existing(std::move(existing)) {}
-
-    void take(const tools::SavedRecord& saved, int line,
-              const std::function<void(const std::string&)>& report) {
-        const std::string name = file_name_of(saved);
-        const std::string at = m_request.csv.string() + ":" + std::to_string(line) + ": ";
-        const auto [first, added] = m_lines.emplace(name, line);
-        if (!added) {
-            report(at + name + " is also the record of line " + std::to_string(first->second));
-        } else if (!m_request.replace && m_existing.contains(name)) {
-            report(at + "the record would replace " + m_folder.shown(name) +
-                   " (give --replace to replace existing records)");
-        }
-    }
-
-    bool exists(const std::string& name) const { return m_existing.contains(name); }
-
-private:
-    const ImportRequest& m_request;
-    RecordsFolder& m_folder;
-    std::unordered_set<std::string> m_existing;
-    std::unordered_map<std::string, int> m_lines;  // name -> the line of its row
-};
-
-std::unordered_set<std::string> existing_names(RecordsFolder& folder) {
-    auto names = folder.data_files(labels::formats::all_formats());
-    return {std::make_move_iterator(names.begin()), std::make_move_iterator(names.end())};
-}
-
 RowOptions row_options(const ImportRequest& request) {
     return RowOptions{request.format, request.ignore_unknown};
 }
 
-// The number of problems: those of the rows and those of the names.
-int check(const ImportRequest& request, ImportCheck& names, std::ostream& err) {
-    int clashes = 0;
-    const auto report = [&](const std::string& line) { err << "kadrix-records: " << line << "\n"; };
-    const auto clash = [&](const std::string& line) {
-        report(line);
-        ++clashes;
-    };
-    const TableRead table = read_table(
-        request.csv, row_options(request),
-        [&](tools::SavedRecord&& saved, int line) { names.take(saved, line, clash); }, report);
-    return clashes + table.problems;
+// A record the table holds: its data file, the line of its row, and whether
+// the check found a data file of that name to replace.
+struct Planned {
+    std::string name;
+    std::int64_t line = 0;
+    bool exists = false;
+};
+
+// The problems the check finds: those of the rows as they come, those of the
+// names gathered and told in the order of their rows.
+class CheckReport {
+public:
+    CheckReport(std::string table_name, std::ostream& err)
+        : m_table(platform::visible_text(table_name)), m_err(err) {}
+
+    void now(const std::string& line) {
+        m_err << "kadrix-records: " << line << "\n";
+        ++m_count;
+    }
+    void at_row(std::int64_t line, const std::string& text) {
+        m_names.emplace_back(line, m_table + ":" + std::to_string(line) + ": " + text);
+    }
+    void tell_names() {
+        std::stable_sort(m_names.begin(), m_names.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [line, text] : m_names) {
+            now(text);
+        }
+        m_names.clear();
+    }
+    int count() const { return m_count; }
+    const std::string& table() const { return m_table; }
+
+private:
+    std::string m_table;
+    std::ostream& m_err;
+    std::vector<std::pair<std::int64_t, std::string>> m_names;
+    int m_count = 0;
+};
+
+// Every good row planned, every bad one told; whether the table was read
+// to its end.
+bool plan_rows(const TableFile& table, const ImportRequest& request, std::vector<Planned>& plan,
+               CheckReport& report) {
+    const TableRead read = read_table(
+        table, row_options(request),
+        [&](tools::SavedRecord&& saved, std::int64_t line) {
+            plan.push_back({file_name_of(saved), line});
+        },
+        [&](const std::string& line) { report.now(line); });
+    return read.whole;
 }
 
-int write(const ImportRequest& request, RecordsFolder& folder, const ImportCheck& names,
-          std::ostream& out, std::ostream& err) {
+// Two rows of one name, even with --replace: which would win is no choice
+// to leave to the order of the rows.
+void check_duplicates(const std::vector<Planned>& plan, CheckReport& report) {
+    std::vector<std::size_t> order(plan.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return plan[a].name < plan[b].name; });
+    std::size_t first = 0;
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        const Planned& row = plan[order[k]];
+        if (row.name != plan[order[first]].name) {
+            first = k;
+            continue;
+        }
+        report.at_row(row.line, row.name + " is also the record of line " +
+                                    std::to_string(plan[order[first]].line));
+    }
+}
+
+// Every entry of the folder that a planned name denotes: a directory, a
+// link, a special file or a read-only file is a clash, as is a data file
+// without --replace.
+void check_folder(std::vector<Planned>& plan, RecordsFolder& folder, const ImportRequest& request,
+                  CheckReport& report) {
+    using Entry = RecordsFolder::Entry;
+    auto entries = folder.entries(labels::formats::all_formats());
+    const auto by_name = [](const Entry& a, const Entry& b) { return a.name < b.name; };
+    std::sort(entries.begin(), entries.end(), by_name);
+    for (Planned& planned : plan) {
+        const Entry key{planned.name, {}, {}};
+        const auto [first, last] = std::equal_range(entries.begin(), entries.end(), key, by_name);
+        for (auto it = first; it != last; ++it) {
+            const std::string shown = folder.shown(it->host_name);
+            if (it->kind != RecordsFolder::EntryKind::file) {
+                report.at_row(planned.line, "the record cannot be written: " + shown + " " +
+                                                std::string(RecordsFolder::kind_named(it->kind)));
+            } else if (folder.is_read_only(*it)) {
+                report.at_row(planned.line,
+                              "the record cannot be written: " + shown + " is read-only");
+            } else if (!request.replace) {
+                report.at_row(planned.line, "the record would replace " + shown +
+                                                " (give --replace to replace existing records)");
+            } else {
+                planned.exists = true;
+            }
+        }
+    }
+}
+
+// The whole check; the number of problems, each told.
+int check(const TableFile& table, const ImportRequest& request, RecordsFolder& folder,
+          std::vector<Planned>& plan, std::ostream& err) {
+    CheckReport report(table.name, err);
+    if (!plan_rows(table, request, plan, report)) {
+        return report.count();
+    }
+    check_duplicates(plan, report);
+    if (request.replace && !request.dry_run) {
+        // Before the folder is looked at: a file saved after this is then
+        // one the import has not seen, whatever the look finds.
+        for (const Planned& planned : plan) {
+            folder.remember_version(planned.name);
+        }
+    }
+    check_folder(plan, folder, request, report);
+    report.tell_names();
+    if (request.dry_run && report.count() == 0 && !plan.empty()) {
+        try {
+            folder.try_output(plan.front().name);
+        } catch (const platform::Failure& failure) {
+            report.now(folder.shown(plan.front().name) + ": " + failure_words(failure.code()));
+        }
+    }
+    return report.count();
+}
+
+std::string records_written(int count) {
+    return std::to_string(count) + (count == 1 ? " record was" : " records were");
+}
+
+// The save of one record; what stops the import, if anything.
+std::optional<std::string> save_one(RecordsFolder& folder, const tools::SavedRecord& saved,
+                                    const Planned& planned, const ImportRequest& request,
+                                    int& written) {
+    const std::string shown = folder.shown(planned.name);
+    try {
+        folder.save(saved);
+        ++written;
+        return std::nullopt;
+    } catch (const platform::FolderNotFlushed& failure) {
+        ++written;
+        return shown + ": the record is written, but the flush of its folder failed (" +
+               failure_words(failure.code()) +
+               "): the file holds the new record, yet until the folder reaches the disk a "
+               "power cut may bring back what was there before; the import stops here. " +
+               records_written(written - 1) + " written before it, " + std::to_string(written) +
+               " in all";
+    } catch (const platform::Failure& failure) {
+        if (failure.code() == platform::FailureCode::already_exists && !request.replace) {
+            return shown +
+                   ": the file appeared after the check (another program saved it); it is "
+                   "left as it is and the import stops here. " +
+                   records_written(written) + " written before it";
+        }
+        return shown + ": " + failure_words(failure.code()) + "; " + records_written(written) +
+               " written before it";
+    }
+}
+
+// The versions a save kept: in the folder now and not before.
+void tell_kept(const RecordsFolder& folder, const std::vector<std::string>& before,
+               std::ostream& out, int& count) {
+    for (const auto& name : folder.kept_versions()) {
+        if (!std::binary_search(before.begin(), before.end(), name)) {
+            out << "kept " << folder.shown(name)
+                << ": the version there had changed since the check\n";
+            ++count;
+        }
+    }
+}
+
+int write(const TableFile& table, const ImportRequest& request, RecordsFolder& folder,
+          const std::vector<Planned>& plan, std::ostream& out, std::ostream& err) {
+    const bool keeping = request.replace && !request.dry_run;
+    const auto kept_before = keeping ? folder.kept_versions() : std::vector<std::string>{};
     int written = 0;
-    bool failed = false;
-    const auto report = [&](const std::string& line) {
-        err << "kadrix-records: " << line << "\n";
-        failed = true;
-    };
+    std::size_t next = 0;
+    std::optional<std::string> stopped;
+    // The same bytes as the check read give the same rows, in its order.
     read_table(
-        request.csv, row_options(request),
-        [&](tools::SavedRecord&& saved, int) {
-            if (failed) {
+        table, row_options(request),
+        [&](tools::SavedRecord&& saved, std::int64_t) {
+            if (stopped || next == plan.size()) {
                 return;
             }
-            const std::string name = file_name_of(saved);
+            const Planned& planned = plan[next++];
             if (request.dry_run) {
-                out << (names.exists(name) ? "would replace " : "would write ")
-                    << folder.shown(name) << "\n";
+                out << (planned.exists ? "would replace " : "would write ")
+                    << folder.shown(planned.name) << "\n";
                 ++written;
                 return;
             }
-            try {
-                folder.save(saved);
-                ++written;
-            } catch (const platform::Failure& failure) {
-                report(folder.shown(name) + ": " + failure_words(failure.code()) + "; " +
-                       std::to_string(written) + " records were written before it");
-            }
+            stopped = save_one(folder, saved, planned, request, written);
         },
-        report);
-    if (failed) {
+        [&](const std::string& line) {
+            if (!stopped) {
+                stopped = line;
+            }
+        });
+    int kept = 0;
+    if (keeping) {
+        tell_kept(folder, kept_before, out, kept);
+    }
+    if (stopped) {
+        err << "kadrix-records: " << *stopped << "\n";
         return exit_bad_input;
     }
     out << written << (written == 1 ? " record " : " records ")
-        << (request.dry_run ? "would be written to " : "written to ") << request.folder.string()
-        << "\n";
+        << (request.dry_run ? "would be written to " : "written to ") << folder.shown();
+    if (kept > 0) {
+        out << ", " << kept << (kept == 1 ? " version" : " versions")
+            << " that had changed since the check kept beside "
+            << (kept == 1 ? "its record" : "their records");
+    }
+    out << "\n";
     return exit_done;
 }
 
@@ -117,21 +258,24 @@ int write(const ImportRequest& request, RecordsFolder& folder, const ImportCheck
 
 int import_records(const ImportRequest& request, std::ostream& out, std::ostream& err) {
     RecordsFolder folder(request.folder);
+    folder.set_fault_hook(request.fault_hook);
+    folder.set_replacing(request.replace ? Replacing::allowed : Replacing::refused);
     if (auto why = folder.missing()) {
         err << "kadrix-records: " << *why << "\n";
         return exit_bad_input;
     }
+    const TableFile table = read_table_file(request.csv);
     try {
-        ImportCheck names(request, folder, existing_names(folder));
-        if (const int problems = check(request, names, err); problems > 0) {
-            err << "kadrix-records: " << request.csv.string() << ": " << problems
+        std::vector<Planned> plan;
+        if (const int problems = check(table, request, folder, plan, err); problems > 0) {
+            err << "kadrix-records: " << platform::visible_text(table.name) << ": " << problems
                 << (problems == 1 ? " problem" : " problems") << "; nothing was written\n";
             return exit_bad_input;
         }
-        return write(request, folder, names, out, err);
+        return write(table, request, folder, plan, out, err);
     } catch (const platform::Failure& failure) {
-        err << "kadrix-records: " << request.folder.string() << ": "
-            << failure_words(failure.code()) << "\n";
+        err << "kadrix-records: " << folder.shown() << ": " << failure_words(failure.code())
+            << "\n";
         return exit_bad_input;
     }
 }

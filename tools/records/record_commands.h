@@ -10,6 +10,10 @@
 
 #include "labels/common/format_table.h"
 
+namespace kadrix::platform {
+class FaultHook;
+}
+
 namespace kadrix::records {
 
 inline constexpr int exit_done = 0;
@@ -17,8 +21,9 @@ inline constexpr int exit_bad_input = 1;
 inline constexpr int exit_usage = 2;
 
 // Every data file of `folder` of `formats` as one CSV table, ordered by
-// accession number; to `output`, or to `out` when there is none. A file
-// that is no record is reported on `err` and left out (exit 1).
+// accession number; to `output` (replaced only once the table is whole), or
+// to `out` when there is none. A file that is no record, and a link or a
+// special file named like one, is reported on `err` and left out (exit 1).
 struct ExportRequest {
     std::filesystem::path folder;
     std::vector<const labels::FormatTable*> formats;
@@ -26,8 +31,12 @@ struct ExportRequest {
 };
 int export_records(const ExportRequest& request, std::ostream& out, std::ostream& err);
 
-// The records of the table `csv` as data files of `folder`: every row is
-// checked first, and with any problem nothing is written (exit 1).
+// The records of the table `csv` ("-": standard input) as data files of
+// `folder`. The table is read once, whole; every row and every name it
+// would write are checked first, and with any problem nothing is written
+// (exit 1). Without `replace` each file is only created, never replaced: one
+// that appears after the check stops the import there (exit 1). With it, a
+// version saved after the check is kept beside the record that replaces it.
 struct ImportRequest {
     std::filesystem::path csv;
     std::filesystem::path folder;
@@ -35,11 +44,15 @@ struct ImportRequest {
     bool replace = false;
     bool dry_run = false;
     bool ignore_unknown = false;
+    // For tests: consulted before each step of the folder's drives.
+    platform::FaultHook* fault_hook = nullptr;
 };
 int import_records(const ImportRequest& request, std::ostream& out, std::ostream& err);
 
 // The data files of `folder` (of `formats`) whose values hold every text,
 // whatever the case: one line each, the file name and the first text line.
+// Files that are no record, links and special files are reported on `err`
+// (exit 1).
 struct FindRequest {
     std::filesystem::path folder;
     std::vector<std::string> texts;  // UTF-8

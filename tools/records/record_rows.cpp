@@ -12,6 +12,8 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/files/dos_name.h"
+#include "platform/utf8.h"
+#include "platform/visible_text.h"
 
 namespace kadrix::records {
 
@@ -33,8 +35,9 @@ auto& stored_value(Saved& saved, const RecordValue& v) {
     return saved.accessionSuffix;
 }
 
+// Outside text quoted in a message, its controls shown by name.
 std::string in_quotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + platform::visible_text(text) + "\"";
 }
 
 // A header name as a spreadsheet user may have typed it: blanks around it
@@ -104,31 +107,6 @@ std::optional<Problem> separator_problem(const CsvRow& header) {
     return std::nullopt;
 }
 
-// The UTF-8 sequence at `pos`: its code point, or nothing if malformed.
-std::optional<char32_t> next_code_point(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<std::uint8_t>(text[pos]);
-    const int extra = lead < 0x80             ? 0
-                      : (lead & 0xE0) == 0xC0 ? 1
-                      : (lead & 0xF0) == 0xE0 ? 2
-                      : (lead & 0xF8) == 0xF0 ? 3
-                                              : -1;
-    if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size()) {
-        ++pos;
-        return std::nullopt;
-    }
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        const auto cont = static_cast<std::uint8_t>(text[pos + static_cast<std::size_t>(k)]);
-        if ((cont & 0xC0) != 0x80) {
-            ++pos;
-            return std::nullopt;
-        }
-        cp = (cp << 6) | (cont & 0x3F);
-    }
-    pos += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
 std::string code_point_name(char32_t cp) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string digits;
@@ -152,7 +130,7 @@ Cp437Text cp437_text(std::string_view utf8) {
     std::string out;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const auto cp = next_code_point(utf8, pos);
+        const auto cp = platform::decode_utf8(utf8, pos);
         if (!cp) {
             return {{}, "is not UTF-8 text"};
         }
@@ -463,11 +441,11 @@ RowRead RowReader::read(const CsvRow& row) const {
 }
 
 std::string describe(const std::string& file, const Problem& problem) {
-    std::string text = file + ":" + std::to_string(problem.line) + ": ";
+    std::string text = platform::visible_text(file) + ":" + std::to_string(problem.line) + ": ";
     if (problem.column != 0) {
         text += "column " + std::to_string(problem.column);
         if (!problem.column_name.empty()) {
-            text += " (" + problem.column_name + ")";
+            text += " (" + platform::visible_text(problem.column_name) + ")";
         }
         text += ": ";
     }

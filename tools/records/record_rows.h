@@ -4,6 +4,7 @@
 // becomes reads back as the row.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,7 +24,7 @@ std::vector<std::string> row_of(const tools::SavedRecord& saved, std::span<const
 // What is wrong at one place of a table: a column (from 1) of a line, or
 // the whole row (column 0).
 struct Problem {
-    int line = 0;
+    std::int64_t line = 0;
     int column = 0;
     std::string column_name;
     std::string message;
@@ -68,7 +69,8 @@ private:
     const labels::FormatTable* m_format = nullptr;  // of every row, or the one taken
 };
 
-// The line of a problem: "FILE:LINE: column N (NAME): MESSAGE".
+// The line of a problem: "FILE:LINE: column N (NAME): MESSAGE", the file's
+// and the column's names with their controls shown by name.
 std::string describe(const std::string& file, const Problem& problem);
 
 }  // namespace kadrix::records

@@ -11,6 +11,7 @@
 
 #include "labels/formats/formats.h"
 #include "platform/version.h"
+#include "platform/visible_text.h"
 #include "tools/records/record_commands.h"
 
 namespace kadrix::records {
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::string_view usage_text =
     R"(Usage: kadrix-records export DIR [--format 350|220|100] [-o FILE]
-       kadrix-records import FILE.csv --to DIR [--format F] [--replace]
+       kadrix-records import FILE.csv|- --to DIR [--format F] [--replace]
                              [--dry-run] [--ignore-unknown]
        kadrix-records find DIR TEXT...
 
@@ -30,8 +31,9 @@ columns), as a spreadsheet or a collection database reads and writes it.
   export   every data file of DIR as one table, ordered by accession number,
            to standard output or FILE; all three formats unless --format names
            one (then without a format column)
-  import   the rows of FILE.csv as data files of DIR; every row is checked
-           first, and if any is bad nothing is written
+  import   the rows of FILE.csv (- for standard input) as data files of
+           DIR; every row is checked first, and if any is bad nothing is
+           written
   find     the records of DIR holding every TEXT (any case): their file name
            and first text line
 
@@ -40,6 +42,7 @@ columns), as a spreadsheet or a collection database reads and writes it.
   -o, --output FILE     export: write the table to FILE (replaced once whole)
   -t, --to DIR          import: the folder of the data files
       --replace         import: replace existing data files of the same name
+                        (a version saved there after the check is kept)
       --dry-run         import: check and tell what would be written; write
                         nothing
       --ignore-unknown  import: leave out columns that no format has
@@ -105,7 +108,7 @@ Arguments parse(std::span<const std::string_view> arguments, std::span<const Opt
         }
         const OptionDef* option = find_option(known, argument);
         if (option == nullptr) {
-            throw UsageError("unknown option '" + std::string(argument) + "'");
+            throw UsageError("unknown option '" + platform::visible_text(argument) + "'");
         }
         if (!option->takes_value && inline_value) {
             throw UsageError("option '--" + std::string(option->long_name) + "' takes no value");
@@ -129,7 +132,8 @@ const labels::FormatTable* format_option(const Arguments& arguments) {
     }
     const labels::FormatTable* table = labels::formats::format_named(*name);
     if (table == nullptr) {
-        throw UsageError("--format " + *name + ": the formats are 350, 220 and 100");
+        throw UsageError("--format " + platform::visible_text(*name) +
+                         ": the formats are 350, 220 and 100");
     }
     return table;
 }
@@ -222,8 +226,9 @@ int run_command(std::span<const std::string_view> arguments, std::ostream& out, 
     const auto* command = std::find_if(std::begin(commands), std::end(commands),
                                        [&](const Command& c) { return c.name == first; });
     if (command == std::end(commands)) {
-        throw UsageError(first.starts_with("-") ? "unknown option '" + std::string(first) + "'"
-                                                : "unknown command '" + std::string(first) + "'");
+        throw UsageError(
+            std::string(first.starts_with("-") ? "unknown option '" : "unknown command '") +
+            platform::visible_text(first) + "'");
     }
     const Arguments parsed = parse(arguments.subspan(1), command->options);
     if (parsed.has("help")) {

@@ -2,12 +2,19 @@
 // that says where a file stops being a record, and the save.
 #include "tools/records/records_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "labels/common/data_file.h"
 #include "labels/common/line_value.h"
 #include "labels/common/record_line.h"
 #include "labels/formats/formats.h"
+#include "platform/files/private/host_error.h"
+#include "platform/files/private/host_folder.h"
+#include "platform/files/private/output_file.h"
+#include "platform/visible_text.h"
 
 namespace kadrix::records {
 
@@ -58,14 +65,18 @@ std::string why_not_a_record(const labels::FormatTable& table, std::string_view 
 RecordsFolder::RecordsFolder(std::filesystem::path folder)
     : m_folder(std::move(folder)), m_drives({{'C', m_folder.string()}}, 'C') {}
 
+std::string RecordsFolder::shown() const {
+    return platform::visible_text(m_folder.string());
+}
+
 std::string RecordsFolder::shown(std::string_view name) const {
-    return (m_folder / std::string(name)).string();
+    return platform::visible_text((m_folder / std::string(name)).string());
 }
 
 std::optional<std::string> RecordsFolder::missing() const {
     std::error_code ec;
     if (!std::filesystem::is_directory(m_folder, ec)) {
-        return m_folder.string() + ": no such folder";
+        return shown() + ": no such folder";
     }
     return std::nullopt;
 }
@@ -81,6 +92,97 @@ std::vector<std::string> RecordsFolder::data_files(
         }
     }
     return names;
+}
+
+std::vector<RecordsFolder::Entry> RecordsFolder::entries(
+    std::span<const labels::FormatTable* const> formats) {
+    const platform::HostFd folder = platform::open_drive_folder(m_folder.string());
+    if (!folder.valid()) {
+        platform::throw_condition(platform::DriveCondition::drive_folder_missing, 0);
+    }
+    std::vector<Entry> found;
+    platform::scan_host_entries(
+        folder.get(),
+        [&](const platform::HostEntry& entry, platform::DosName&& name) {
+            std::string text = name.text();
+            const labels::FormatTable* table = format_of(text);
+            if (table == nullptr ||
+                std::find(formats.begin(), formats.end(), table) == formats.end()) {
+                return;
+            }
+            EntryKind kind = EntryKind::file;
+            if (entry.kind == platform::HostEntryKind::directory) {
+                kind = EntryKind::directory;
+            } else if (entry.kind == platform::HostEntryKind::other) {
+                struct stat st {};
+                const bool link =
+                    fstatat(folder.get(), entry.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISLNK(st.st_mode);
+                kind = link ? EntryKind::link : EntryKind::special;
+            }
+            found.push_back(Entry{std::move(text), entry.host_name, kind});
+        },
+        0);
+    return found;
+}
+
+bool RecordsFolder::is_read_only(const Entry& entry) const {
+    const platform::HostFd folder = platform::open_drive_folder(m_folder.string());
+    const auto mode =
+        folder.valid() ? platform::host_file_mode(folder.get(), entry.host_name) : std::nullopt;
+    return mode && !platform::owner_may_write(*mode);
+}
+
+std::string_view RecordsFolder::kind_named(EntryKind kind) {
+    switch (kind) {
+        case EntryKind::directory:
+            return "is a directory";
+        case EntryKind::link:
+            return "is a symbolic link";
+        case EntryKind::special:
+            return "is no regular file (a device, a FIFO or a socket)";
+        case EntryKind::file:
+            break;
+    }
+    return "is a file";
+}
+
+std::vector<std::string> RecordsFolder::skipped(
+    std::span<const labels::FormatTable* const> formats) {
+    auto found = entries(formats);
+    std::sort(found.begin(), found.end(),
+              [](const Entry& a, const Entry& b) { return a.host_name < b.host_name; });
+    std::vector<std::string> told;
+    for (const auto& entry : found) {
+        if (entry.kind == EntryKind::link || entry.kind == EntryKind::special) {
+            told.push_back(shown(entry.host_name) + ": skipped: it " +
+                           std::string(kind_named(entry.kind)));
+        }
+    }
+    return told;
+}
+
+std::vector<std::string> RecordsFolder::kept_versions() const {
+    std::vector<std::string> kept;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(m_folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (platform::is_kept_version(name)) {
+            kept.push_back(std::move(name));
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+void RecordsFolder::remember_version(std::string_view name) {
+    m_drives.remember_version(std::string(drive) + std::string(name), 0);
+}
+
+void RecordsFolder::try_output(std::string_view name) {
+    m_drives.open_output(std::string(drive) + std::string(name), 0);
+    m_drives.close_all();  // abandons the file: nothing is left
 }
 
 RecordsFolder::Read RecordsFolder::read(std::string_view name) {

@@ -24,16 +24,43 @@ public:
     // Nothing is looked at before the first call.
     explicit RecordsFolder(std::filesystem::path folder);
 
-    // What messages call the file `name` of the folder: "DIR/00000017.350".
+    // What messages call the folder, and its file `name` ("DIR/00000017.350"),
+    // control characters shown by name.
+    std::string shown() const;
     std::string shown(std::string_view name) const;
 
     // Whether the folder is there; messages say why not.
     std::optional<std::string> missing() const;
 
     // The names of the data files of `formats` ("00000017.350"), by accession
-    // number, then extension; directories are left out. Throws
+    // number, then extension: the regular files the drives list. Throws
     // platform::Failure when the folder cannot be listed.
     std::vector<std::string> data_files(std::span<const labels::FormatTable* const> formats);
+
+    // Every entry of the folder whose name reads as a data file of `formats`
+    // (in any case, as the drives look names up), whatever it is, in no
+    // order: also the links and special files that the drives neither list
+    // nor follow. Throws platform::Failure.
+    enum class EntryKind { file, directory, link, special };
+    struct Entry {
+        std::string name;  // the DOS name: "00000017.350"
+        std::string host_name;
+        EntryKind kind = EntryKind::file;
+    };
+    std::vector<Entry> entries(std::span<const labels::FormatTable* const> formats);
+    // Whether a file entry's permissions keep its owner from writing it.
+    bool is_read_only(const Entry& entry) const;
+    // What a message says of an entry that is no file: "is a symbolic link".
+    static std::string_view kind_named(EntryKind kind);
+    // What a reader of the data files says of each link and special file
+    // named like one, which it leaves out as the drives do, by name:
+    // "DIR/00000017.350: skipped: it is a symbolic link". Throws
+    // platform::Failure.
+    std::vector<std::string> skipped(std::span<const labels::FormatTable* const> formats);
+
+    // The hidden names of the versions kept beside their data files, as the
+    // folder holds them now.
+    std::vector<std::string> kept_versions() const;
 
     // A data file read as the programs load it, but with the blanks in front
     // of its values kept: the record, or why it is none ("FILE:1:COLUMN:
@@ -44,9 +71,25 @@ public:
     };
     Read read(std::string_view name);
 
+    // Whether a save may replace a data file (else it only creates one,
+    // failing with 58 should a file of the name be there by then).
+    void set_replacing(platform::FolderDrives::Replacing replacing) {
+        m_drives.set_replacing(replacing);
+    }
+    // The version of data file `name` there now (or that there is none) is
+    // the one checked: a save over another one keeps that one beside it.
+    void remember_version(std::string_view name);
+    // For tests: see FolderDrives::set_fault_hook.
+    void set_fault_hook(platform::FaultHook* hook) { m_drives.set_fault_hook(hook); }
+
     // Saves the record as the label programs do (atomic replace of its data
-    // file). Throws platform::Failure.
+    // file). Throws platform::Failure, platform::FolderNotFlushed when the
+    // file is in place but its folder could not be flushed.
     void save(const tools::SavedRecord& saved);
+    // Opens the output of data file `name` as a save would, and abandons it:
+    // whether the folder takes the file, leaving nothing behind. Throws
+    // platform::Failure.
+    void try_output(std::string_view name);
 
 private:
     std::filesystem::path m_folder;
