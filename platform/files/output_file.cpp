@@ -92,20 +92,28 @@ OutputFile::OutputFile(HostFd folder, std::string target_host_name, const Output
                        int location)
     : m_folder(std::move(folder)), m_target(std::move(target_host_name)), m_options(options) {
     std::mt19937_64 random{std::random_device{}()};
+    int error_number = 0;
     for (int attempt = 0; attempt < create_attempts; ++attempt) {
         m_temporary = temporary_name(random);
+        // Published before it is made: a signal that comes while the file is
+        // being created (which can take long on a busy disk) is handled only
+        // once the creation returns, and must find it.
+        m_unfinished_slot = publish_unfinished(m_folder.get(), m_temporary);
         m_fd = HostFd(openat(m_folder.get(), m_temporary.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (m_fd.valid() || errno != EEXIST) {
+        if (m_fd.valid()) {
+            break;
+        }
+        error_number = errno;
+        withdraw_unfinished(std::exchange(m_unfinished_slot, -1));
+        if (error_number != EEXIST) {
             break;
         }
     }
     if (!m_fd.valid()) {
-        const int error_number = errno;
         m_temporary.clear();
         throw_errno(error_number, location);
     }
-    m_unfinished_slot = publish_unfinished(m_folder.get(), m_temporary);
     if (m_options.mode) {
         fchmod(m_fd.get(), static_cast<mode_t>(*m_options.mode & 07777));
     }

@@ -46,6 +46,11 @@ TEST(Cp437, Utf8ConversionBothWays) {
     EXPECT_FALSE(utf8_to_cp437("\xE2\x95").has_value());  // truncated sequence
     EXPECT_FALSE(utf8_to_cp437("\xFF").has_value());      // not UTF-8
     EXPECT_FALSE(utf8_to_cp437("\xC3\x28").has_value());  // bad continuation byte
+    // Overlong forms of characters code page 437 holds, and a surrogate.
+    EXPECT_FALSE(utf8_to_cp437("A\xC0\xAF").has_value());         // "/"
+    EXPECT_FALSE(utf8_to_cp437("\xE0\x83\xA9").has_value());      // "é"
+    EXPECT_FALSE(utf8_to_cp437("\xF0\x82\x95\x94").has_value());  // "╔"
+    EXPECT_FALSE(utf8_to_cp437("\xED\xA0\x80").has_value());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The CSV reader on what spreadsheets save (a byte order mark, LF or CR LF,
-// quoted fields across lines) and on broken quoting; the writer's quoting.
+// quoted fields across lines), on broken quoting and on rows over its
+// bounds; the writer's quoting.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -86,6 +87,83 @@ TEST(CsvReader, BrokenQuotingNamesItsLineAndColumn) {
             EXPECT_EQ(e.line(), c.line);
             EXPECT_EQ(e.column(), c.column);
         }
+    }
+}
+
+// What next() gives for each row: its fields, or the word of the bound it
+// broke, with the line the row starts on.
+struct RowOutcome {
+    std::int64_t line;
+    std::string fields_or_bound;
+    friend bool operator==(const RowOutcome&, const RowOutcome&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const RowOutcome& r) {
+    return out << r.line << ": " << r.fields_or_bound.substr(0, 80);
+}
+
+std::vector<RowOutcome> outcomes(std::string_view text, std::int64_t first_line = 1) {
+    CsvReader reader(text, first_line);
+    std::vector<RowOutcome> rows;
+    CsvRow row;
+    for (;;) {
+        try {
+            if (!reader.next(row)) {
+                return rows;
+            }
+            std::string joined;
+            for (const auto& f : row.fields) {
+                joined += (joined.empty() ? "" : "|") + f;
+            }
+            rows.push_back({row.line, joined});
+        } catch (const CsvRowTooLarge& e) {
+            rows.push_back({e.line(), e.what()});
+        }
+    }
+}
+
+TEST(CsvReader, ARowOverTheBoundsIsToldByItsLineAndTheNextRowIsRead) {
+    const std::string many = "a" + std::string(64, ',');    // 65 fields
+    const std::string enough = "a" + std::string(63, ',');  // 64 fields
+    const std::string long_field(csv_row_bytes_limit + 1, 'x');
+    const std::string full_row(csv_row_bytes_limit, 'x');
+    const std::string fields_word = "the row has more than 64 values";
+    const std::string bytes_word = "the row is longer than 64 KiB";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<RowOutcome> rows;
+    };
+    const Case cases[] = {
+        {"64 fields",
+         "h\n" + enough + "\nz\n",
+         {{1, "h"}, {2, "a" + std::string(63, '|')}, {3, "z"}}},
+        {"65 fields", "h\n" + many + "\nz\n", {{1, "h"}, {2, fields_word}, {3, "z"}}},
+        {"a row of 64 KiB", "h\r\n" + full_row + "\r\nz", {{1, "h"}, {2, full_row}, {3, "z"}}},
+        {"a byte more", "h\r\n" + long_field + "\r\nz", {{1, "h"}, {2, bytes_word}, {3, "z"}}},
+        {"a long quoted value over several lines",
+         "h\n\"" + long_field + "\n\n,\"\"\",b\nz\n",
+         {{1, "h"}, {2, bytes_word}, {5, "z"}}},
+        {"sixteen megabytes of commas",
+         "h\n" + std::string(16 << 20, ',') + "\nz",
+         {{1, "h"}, {2, fields_word}, {3, "z"}}},
+        {"the last row", "h\n" + many, {{1, "h"}, {2, fields_word}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outcomes(c.text), c.rows);
+    }
+}
+
+TEST(CsvReader, LinesCountPastTwoToTheThirtyFirst) {
+    constexpr std::int64_t last_int = 2147483647;
+    EXPECT_EQ(
+        outcomes("a\n\"b\r\nc\"\nd\n", last_int),
+        (std::vector<RowOutcome>{{last_int, "a"}, {last_int + 1, "b\r\nc"}, {last_int + 3, "d"}}));
+    try {
+        outcomes("a\nb\n\"open", last_int);
+        ADD_FAILURE() << "no error";
+    } catch (const CsvSyntaxError& e) {
+        EXPECT_EQ(e.line(), last_int + 2);
     }
 }
 

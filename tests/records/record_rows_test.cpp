@@ -88,6 +88,11 @@ TEST(RecordRows, EachBadValueIsNamedByItsColumn) {
         {"a character code page 437 lacks", header_220, "00000017,\xE2\x82\xAC,,,,,,,1,", 2,
          "U+20AC), which code page 437 cannot hold"},
         {"not UTF-8", header_220, "00000017,\xE9t\xE9,,,,,,,1,", 2, "not UTF-8"},
+        {"an overlong slash", header_220, "00000017,A\xC0\xAF,,,,,,,1,", 2, "not UTF-8"},
+        {"an overlong A in three bytes", header_220, "00000017,\xE0\x81\x81,,,,,,,1,", 2,
+         "not UTF-8"},
+        {"a surrogate", header_220, "00000017,\xED\xA0\x80,,,,,,,1,", 2, "not UTF-8"},
+        {"beyond U+10FFFF", header_220, "00000017,\xF4\x90\x80\x80,,,,,,,1,", 2, "not UTF-8"},
         {"print option outside the list", header_220, "00000017" + lines7 + ",7,", 9,
          "none of 1, 2, 3 or 4"},
         {"height outside the list", header_100, "00000017" + lines11 + ",LL,6,33,", 14,
@@ -113,6 +118,28 @@ TEST(RecordRows, ProblemsReadAsFileLineColumnAndName) {
               "in.csv:12: column 9 (print_option): \"7\" is none of 1, 2, 3 or 4");
     EXPECT_EQ(describe("in.csv", Problem{3, 0, "", "the row has 2 values"}),
               "in.csv:3: the row has 2 values");
+}
+
+TEST(RecordRows, OutsideTextInAMessageHasItsControlsShownByName) {
+    const std::string controls = "\x1b]0;x\x07\x1b[2J";
+    const std::string shown = "U+001B]0;xU+0007U+001B[2J";
+    const auto header = header_problems(header_220 + "," + controls);
+    ASSERT_EQ(header.size(), 1u);
+    const auto all = labels::formats::all_formats();
+    std::string all_header;
+    for (const auto& c : columns_for(all)) {
+        all_header += (all_header.empty() ? "" : ",") + c.name;
+    }
+    const RowRead format = read_row(all_header, controls + ",00000002,A,,,,,,,,,,,2,,,,,S");
+    ASSERT_EQ(format.problems.size(), 1u);
+    for (const Problem& problem : {header[0], format.problems[0]}) {
+        const std::string line = describe("in" + controls + ".csv", problem);
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.find('\x1b'), std::string::npos);
+        EXPECT_EQ(line.find('\x07'), std::string::npos);
+        EXPECT_TRUE(line.starts_with("in" + shown + ".csv:")) << line;
+        EXPECT_NE(line.find(shown, 10), std::string::npos);
+    }
 }
 
 TEST(RecordRows, TheHeaderTellsTheFormatOrSaysWhatIsWrong) {

@@ -1,20 +1,49 @@
 // Export, import and find over real folders: the round trip of files the
 // DOS system wrote, an import that writes nothing when one row of a
-// thousand is bad, clashes, the dry run, what export says of files that are
-// no record, and the printer bytes of a table's rows against those of the
-// imported records.
+// thousand is bad, clashes (every kind of entry named like a data file),
+// the dry run, what export and find say of files that are no record and of
+// links, files that appear or change between the check and the write (at a
+// chosen step, and by a second writer at the same time), a table that
+// changes meanwhile, a folder whose flush fails, and the printer bytes of a
+// table's rows against those of the imported records.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "labels/common/data_file.h"
 #include "labels/common/print_run.h"
 #include "labels/formats/formats.h"
 #include "platform/files/private/folder_drives.h"
+#include "platform/files/private/output_file.h"
 #include "platform/virtual/virtual_printer.h"
 #include "tests/pc/pc_test_support.h"
 #include "tools/records/csv_records.h"
 #include "tools/records/record_commands.h"
+
+namespace {
+
+// While set, the flush of a folder fails as a disk that stopped answering
+// would make it fail; every other flush is the C library's.
+std::atomic<bool> g_folder_flush_fails{false};
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    using Fsync = int (*)(int);
+    static const auto next = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+    struct stat st {};
+    if (g_folder_flush_fails && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return next(fd);
+}
 
 namespace kadrix::records {
 namespace {
@@ -55,13 +84,18 @@ protected:
         return export_records({folder, std::move(formats), csv}, m_out, m_err);
     }
     int import_from(const fs::path& csv, const fs::path& folder, bool replace = false,
-                    bool dry_run = false) {
+                    bool dry_run = false, platform::FaultHook* hook = nullptr) {
         ImportRequest request;
         request.csv = csv;
         request.folder = folder;
         request.replace = replace;
         request.dry_run = dry_run;
+        request.fault_hook = hook;
         return import_records(request, m_out, m_err);
+    }
+    void clear_output() {
+        m_out.str("");
+        m_err.str("");
     }
     static std::vector<const labels::FormatTable*> all() {
         const auto formats = labels::formats::all_formats();
@@ -217,6 +251,308 @@ TEST_F(Folders, FindTakesEveryTextInAnyCaseAndShowsTheFirstLine) {
         EXPECT_EQ(find_records({from, c.texts, all()}, out, m_err), exit_done);
         EXPECT_EQ(out.str(), c.found) << c.texts[0];
     }
+}
+
+const std::string header_220 =
+    "accession,line1,line2,line3,line4,line5,line6,line7,print_option,suffix\r\n";
+
+// A .220 row and the line of the data file it makes.
+std::string row_220(const std::string& accession, const std::string& title) {
+    return accession + "," + title + ",,,,,,,1,\r\n";
+}
+
+// Runs `act` when a step of the drives is reached for the `nth` time.
+class AtStep : public platform::FaultHook {
+public:
+    AtStep(platform::DriveStep step, int nth, std::function<void()> act)
+        : m_step(step), m_nth(nth), m_act(std::move(act)) {}
+    std::optional<platform::FailureCode> fault(platform::DriveStep step, char) override {
+        if (step == m_step && ++m_seen == m_nth) {
+            m_act();
+        }
+        return std::nullopt;
+    }
+
+private:
+    platform::DriveStep m_step;
+    int m_nth;
+    std::function<void()> m_act;
+    int m_seen = 0;
+};
+
+// Fails every step `step` with `code`.
+class FailStep : public platform::FaultHook {
+public:
+    FailStep(platform::DriveStep step, platform::FailureCode code) : m_step(step), m_code(code) {}
+    std::optional<platform::FailureCode> fault(platform::DriveStep step, char) override {
+        return step == m_step ? std::optional(m_code) : std::nullopt;
+    }
+
+private:
+    platform::DriveStep m_step;
+    platform::FailureCode m_code;
+};
+
+std::vector<std::string> hidden_names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+TEST_F(Folders, AFileThatAppearsAfterTheCheckStopsTheImportAndIsKept) {
+    using platform::DriveStep;
+    const std::string operators = "00000002,THE OPERATOR'S,,,,,,,1,\r\n";
+    struct Case {
+        const char* name;
+        DriveStep step;
+        int nth;  // of the step, from the first record on
+        int written_before;
+    };
+    const Case cases[] = {
+        // Saved by a label program between the check and the open of the save.
+        {"before its save opens", DriveStep::open_output, 2, 1},
+        // Saved while the import writes its temporary file.
+        {"while it is written", DriveStep::close_output, 2, 1},
+    };
+    write_file(file("in.csv"), header_220 + row_220("00000001", "A") + row_220("00000002", "B") +
+                                   row_220("00000003", "C"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_output();
+        const fs::path to = dir(std::string("to-") + c.name);
+        AtStep hook(c.step, c.nth, [&] { write_file(to / "00000002.220", operators); });
+        EXPECT_EQ(import_from(file("in.csv"), to, false, false, &hook), exit_bad_input);
+        EXPECT_EQ(m_err.str(), "kadrix-records: " + (to / "00000002.220").string() +
+                                   ": the file appeared after the check (another program saved "
+                                   "it); it is left as it is and the import stops here. " +
+                                   std::to_string(c.written_before) +
+                                   " record was written before it\n");
+        EXPECT_EQ(contents(to),
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"00000001.220", "00000001,A,,,,,,,1,\r\n"}, {"00000002.220", operators}}));
+    }
+}
+
+TEST_F(Folders, WithReplaceAVersionSavedAfterTheCheckIsKeptBesideTheRecord) {
+    using platform::DriveStep;
+    const fs::path to = dir("to");
+    write_file(to / "00000001.220", "00000001,OLD,,,,,,,1,\r\n");
+    write_file(file("in.csv"), header_220 + row_220("00000001", "A") + row_220("00000002", "B"));
+    // One changed where the check saw a file, one saved where it saw none.
+    AtStep hook(DriveStep::open_output, 1, [&] {
+        write_file(to / "00000001.220", "00000001,CHANGED,,,,,,,1,\r\n");
+        write_file(to / "00000002.220", "00000002,NEW ELSEWHERE,,,,,,,1,\r\n");
+    });
+    EXPECT_EQ(import_from(file("in.csv"), to, true, false, &hook), exit_done) << m_err.str();
+    EXPECT_EQ(read_file(to / "00000001.220"), "00000001,A,,,,,,,1,\r\n");
+    EXPECT_EQ(read_file(to / "00000002.220"), "00000002,B,,,,,,,1,\r\n");
+    std::vector<std::string> kept;
+    for (const auto& name : hidden_names(to)) {
+        EXPECT_TRUE(platform::is_kept_version(name)) << name;
+        kept.push_back(read_file(to / name));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"00000001,CHANGED,,,,,,,1,\r\n",
+                                              "00000002,NEW ELSEWHERE,,,,,,,1,\r\n"}));
+    EXPECT_NE(m_out.str().find("kept " + (to / ".kadrix-kept-00000001.220-").string()),
+              std::string::npos)
+        << m_out.str();
+    EXPECT_NE(m_out.str().find("2 records written to " + to.string() +
+                               ", 2 versions that had changed since the check kept beside their "
+                               "records\n"),
+              std::string::npos)
+        << m_out.str();
+}
+
+TEST_F(Folders, ATableSavedAgainDuringTheImportBringsNoUncheckedRow) {
+    const fs::path to = dir("to");
+    write_file(to / "00000009.220", "00000009,THE OPERATOR'S,,,,,,,1,\r\n");
+    write_file(file("in.csv"), header_220 + row_220("00000001", "A") + row_220("00000002", "B"));
+    // A spreadsheet saves the table again once the import has begun to write.
+    AtStep hook(platform::DriveStep::open_output, 1, [&] {
+        write_file(file("in.csv"), header_220 + row_220("00000001", "A") +
+                                       row_220("00000009", "OVER THE OPERATOR'S") +
+                                       row_220("00000003", "C"));
+    });
+    EXPECT_EQ(import_from(file("in.csv"), to, false, false, &hook), exit_done) << m_err.str();
+    EXPECT_EQ(contents(to), (std::vector<std::pair<std::string, std::string>>{
+                                {"00000001.220", "00000001,A,,,,,,,1,\r\n"},
+                                {"00000002.220", "00000002,B,,,,,,,1,\r\n"},
+                                {"00000009.220", "00000009,THE OPERATOR'S,,,,,,,1,\r\n"}}));
+}
+
+// A label program saves one record of the table while a long import runs,
+// as soon as the import has begun to write: before the import reaches that
+// record, or after. Whichever comes first, the program's record is never
+// replaced unseen: without --replace it stays, with --replace it stays or is
+// kept beside the record.
+TEST_F(Folders, ASecondWriterAtTheSameTimeNeverLosesItsRecord) {
+    constexpr int rows = 400;
+    constexpr int target = 300;
+    constexpr int rounds = 20;
+    std::string table = header_220;
+    char accession[16];
+    for (int i = 0; i < rows; ++i) {
+        std::snprintf(accession, sizeof accession, "%08d", i);
+        table += row_220(accession, "FROM THE TABLE");
+    }
+    write_file(file("in.csv"), table);
+    std::snprintf(accession, sizeof accession, "%08d", target);
+    const std::string target_name = std::string(accession) + ".220";
+    const std::string programs = std::string(accession) + ",SAVED BY THE PROGRAM,,,,,,,1,\r\n";
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "--replace" : "no --replace");
+        int in_the_window = 0;  // rounds where the program saved after the check
+        for (int round = 0; round < rounds && in_the_window < 3; ++round) {
+            const fs::path to = dir("to-" + std::to_string(replace) + "-" + std::to_string(round));
+            std::ostringstream out;
+            std::ostringstream err;
+            int status = -1;
+            std::thread importer([&] {
+                ImportRequest request;
+                request.csv = file("in.csv");
+                request.folder = to;
+                request.replace = replace;
+                status = import_records(request, out, err);
+            });
+            while (!fs::exists(to / "00000000.220") && status == -1) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            platform::FolderDrives program({{'C', to.string()}}, 'C');
+            const auto file = program.open_output("C:" + target_name, 0);
+            program.write(file, programs, 0);
+            program.close(file, 0);
+            importer.join();
+            const std::string now = read_file(to / target_name);
+            bool kept = false;
+            for (const auto& name : hidden_names(to)) {
+                ASSERT_TRUE(platform::is_kept_version(name)) << name;
+                kept = kept || read_file(to / name) == programs;
+            }
+            EXPECT_TRUE(now == programs || (replace && kept)) << err.str();
+            if (!replace && status != exit_done) {
+                EXPECT_NE(err.str().find(target_name + ": the file appeared after the check"),
+                          std::string::npos)
+                    << err.str();
+                ++in_the_window;
+            }
+            if (replace && kept) {
+                ++in_the_window;
+            }
+        }
+        EXPECT_GT(in_the_window, 0) << "the program never saved between the check and the write";
+    }
+}
+
+TEST_F(Folders, EveryEntryNamedLikeADataFileIsAClashFoundByTheCheck) {
+    const fs::path outside = file("outside.220");
+    write_file(outside, "00000001,OUTSIDE,,,,,,,1,\r\n");
+    struct Case {
+        const char* name;
+        std::string host_name;
+        std::function<void(const fs::path&)> make;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a directory", "00000001.220", [](const fs::path& p) { fs::create_directory(p); },
+         "is a directory"},
+        {"a symbolic link", "00000001.220",
+         [&](const fs::path& p) { fs::create_symlink(outside, p); }, "is a symbolic link"},
+        {"a FIFO", "00000001.220",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "is no regular file (a device, a FIFO or a socket)"},
+        {"a read-only file", "00000001.220",
+         [](const fs::path& p) {
+             write_file(p, "00000001,READ ONLY,,,,,,,1,\r\n");
+             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+         },
+         "is read-only"},
+        {"a link in lower case", "abcdefgh.220",
+         [&](const fs::path& p) { fs::create_symlink(outside, p); }, "is a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        const std::string accession = c.host_name.substr(0, 8);
+        write_file(file("in.csv"),
+                   header_220 + row_220("00000000", "A") +
+                       row_220(c.host_name == "abcdefgh.220" ? "ABCDEFGH" : accession, "B"));
+        for (const auto& [replace, dry_run] :
+             {std::pair{false, false}, {true, false}, {true, true}}) {
+            SCOPED_TRACE(std::string(c.name) + (replace ? " --replace" : "") +
+                         (dry_run ? " --dry-run" : ""));
+            clear_output();
+            const fs::path to = dir(std::string("to-") + c.name + std::to_string(replace) +
+                                    std::to_string(dry_run));
+            c.make(to / c.host_name);
+            EXPECT_EQ(import_from(file("in.csv"), to, replace, dry_run), exit_bad_input);
+            EXPECT_EQ(m_err.str(),
+                      "kadrix-records: " + file("in.csv").string() +
+                          ":3: the record cannot be written: " + (to / c.host_name).string() + " " +
+                          c.why + "\nkadrix-records: " + file("in.csv").string() +
+                          ": 1 problem; nothing was written\n");
+            EXPECT_EQ(m_out.str(), "");
+            EXPECT_FALSE(fs::exists(to / "00000000.220"));
+            EXPECT_EQ(std::distance(fs::directory_iterator(to), fs::directory_iterator()), 1);
+        }
+    }
+    EXPECT_EQ(read_file(outside), "00000001,OUTSIDE,,,,,,,1,\r\n");
+}
+
+TEST_F(Folders, ADryRunProvesTheFolderTakesANewFileAndLeavesNothing) {
+    const fs::path to = dir("to");
+    write_file(file("in.csv"), header_220 + row_220("00000001", "A"));
+    FailStep refused(platform::DriveStep::open_output, platform::FailureCode::write_protected);
+    EXPECT_EQ(import_from(file("in.csv"), to, false, true, &refused), exit_bad_input);
+    EXPECT_EQ(m_err.str(), "kadrix-records: " + (to / "00000001.220").string() +
+                               ": cannot be written: the folder is write-protected\n"
+                               "kadrix-records: " +
+                               file("in.csv").string() + ": 1 problem; nothing was written\n");
+    clear_output();
+    EXPECT_EQ(import_from(file("in.csv"), to, false, true), exit_done) << m_err.str();
+    EXPECT_TRUE(fs::is_empty(to));
+}
+
+TEST_F(Folders, AFolderThatCannotBeFlushedLeavesTheRecordWrittenAndSaysWhatThatMeans) {
+    const fs::path to = dir("to");
+    write_file(file("in.csv"), header_220 + row_220("00000001", "A") + row_220("00000002", "B"));
+    g_folder_flush_fails = true;
+    const int status = import_from(file("in.csv"), to);
+    g_folder_flush_fails = false;
+    EXPECT_EQ(status, exit_bad_input);
+    EXPECT_EQ(m_err.str(),
+              "kadrix-records: " + (to / "00000001.220").string() +
+                  ": the record is written, but the flush of its folder failed (cannot be read "
+                  "or written: input/output error): the file holds the new record, yet until the "
+                  "folder reaches the disk a power cut may bring back what was there before; the "
+                  "import stops here. 0 records were written before it, 1 in all\n");
+    EXPECT_EQ(contents(to), (std::vector<std::pair<std::string, std::string>>{
+                                {"00000001.220", "00000001,A,,,,,,,1,\r\n"}}));
+}
+
+TEST_F(Folders, ExportAndFindNameTheLinksAndSpecialFilesTheyLeaveOut) {
+    const fs::path from = dir("from");
+    write_file(from / "00000001.220", "00000001,LAKE,,,,,,,1,\r\n");
+    write_file(file("outside.220"), "00000002,LAKE OUTSIDE,,,,,,,1,\r\n");
+    fs::create_symlink(file("outside.220"), from / "00000002.220");
+    ASSERT_EQ(::mkfifo((from / "00000003.350").c_str(), 0644), 0);
+    const std::string told = "kadrix-records: " + (from / "00000002.220").string() +
+                             ": skipped: it is a symbolic link\n"
+                             "kadrix-records: " +
+                             (from / "00000003.350").string() +
+                             ": skipped: it is no regular file (a device, a FIFO or a socket)\n";
+    EXPECT_EQ(export_to(from, file("out.csv")), exit_bad_input);
+    EXPECT_EQ(m_err.str(), told);
+    EXPECT_EQ(read_file(file("out.csv")),
+              "format,accession,line1,line2,line3,line4,line5,line6,line7,line8,line9,line10,"
+              "line11,print_option,label_size,print_marker,height,line_width,suffix\r\n"
+              "220,00000001,LAKE,,,,,,,,,,,1,,,,,\r\n");
+    clear_output();
+    EXPECT_EQ(find_records({from, {"lake"}, all()}, m_out, m_err), exit_bad_input);
+    EXPECT_EQ(m_out.str(), "00000001.220  LAKE\n");
+    EXPECT_EQ(m_err.str(), told);
 }
 
 // What the printer gets for each record: from the rows of a table, and from
