@@ -1,13 +1,17 @@
 // The folders of the kadrix-records benchmark (records_vs_cat.sh):
 //   records_bench make DIR N      N data files of the three formats, written
-//                                 plainly (the folder to export)
+//                                 without flushes (the folder to export)
 //   records_bench replace DIR N   the same N record lines saved through the
-//                                 PC's drives, each by its atomic replace:
-//                                 the floor under an import of them
+//                                 PC's drives, each by its atomic replace
+//   records_bench raw DIR N       the same N files by the atomic replace
+//                                 alone: a new file, its flush, the rename,
+//                                 the flush of the folder, with no drives,
+//                                 names or checks around it: the floor under
+//                                 an import of them
+#include <unistd.h>
+
 #include <charconv>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -16,6 +20,8 @@
 #include "labels/common/record_line.h"
 #include "labels/formats/formats.h"
 #include "platform/files/private/folder_drives.h"
+#include "platform/files/private/host_folder.h"
+#include "platform/files/private/output_file.h"
 
 namespace {
 
@@ -50,15 +56,38 @@ int count_of(std::string_view text) {
     return n;
 }
 
-int make(const std::string& folder, int n) {
+std::string file_name(const Generated& g) {
+    return g.record.field(1) + "." + std::string(g.table->data_file_extension);
+}
+
+std::string line_of(const Generated& g) {
+    return labels::write_record_line(g.table->record_values, g.record, g.settings, g.suffix);
+}
+
+// Each file by the one output primitive, flushed or not.
+int write_files(const std::string& folder, int n, bool flush) {
+    const platform::HostFd dir = platform::open_drive_folder(folder);
+    if (!dir.valid()) {
+        std::cerr << folder << ": cannot be opened\n";
+        return 1;
+    }
+    platform::OutputOptions options;
+    options.flush = flush;
     for (int i = 0; i < n; ++i) {
         const Generated g = record_number(i);
-        std::ofstream(
-            folder + "/" + g.record.field(1) + "." + std::string(g.table->data_file_extension),
-            std::ios::binary)
-            << labels::write_record_line(g.table->record_values, g.record, g.settings, g.suffix);
+        platform::OutputFile file(platform::HostFd(::dup(dir.get())), file_name(g), options, 0);
+        file.write(line_of(g), 0);
+        file.commit(0);
     }
     return 0;
+}
+
+int make(const std::string& folder, int n) {
+    return write_files(folder, n, false);
+}
+
+int raw(const std::string& folder, int n) {
+    return write_files(folder, n, true);
 }
 
 int replace(const std::string& folder, int n) {
@@ -74,10 +103,16 @@ int replace(const std::string& folder, int n) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: records_bench make|replace DIR N\n";
+        std::cerr << "usage: records_bench make|replace|raw DIR N\n";
         return 2;
     }
     const std::string_view what = argv[1];
     const int n = count_of(argv[3]);
-    return what == "make" ? make(argv[2], n) : what == "replace" ? replace(argv[2], n) : 2;
+    if (what == "make") {
+        return make(argv[2], n);
+    }
+    if (what == "replace") {
+        return replace(argv[2], n);
+    }
+    return what == "raw" ? raw(argv[2], n) : 2;
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # kadrix-records on 100,000 data files (RECORDS to change it): export beside
-# cat over the same files, import beside the PC's atomic replace of the same
-# records alone (records_bench replace), medians of RUNS runs (IMPORT_RUNS
-# for the imports, which wait for the disk), and the largest resident size
-# of export and import at a tenth of the records and at all of them (the
-# names of the files are held, to sort them; the records are not).
+# cat over the same files (medians of RUNS runs); import beside the atomic
+# replace alone of the same files (records_bench raw: a new file, its flush,
+# the rename, the flush of the folder), in IMPORT_RUNS interleaved pairs, so
+# that a disk busy for a while weighs on both alike: the min, median and max
+# of the ratio of each pair; and the largest resident size of export and
+# import at a tenth of the records and at all of them. BASELINE=PATH names
+# another kadrix-records (an older build) whose import's resident size is
+# shown beside.
 #   bench/records_vs_cat.sh BUILD_DIR
 set -euo pipefail
 
@@ -13,7 +16,8 @@ tool=$build/bin/kadrix-records
 helper=$build/bin/records_bench
 records=${RECORDS:-100000}
 runs=${RUNS:-5}
-import_runs=${IMPORT_RUNS:-3}
+import_runs=${IMPORT_RUNS:-5}
+baseline=${BASELINE:-}
 work=$(mktemp -d /tmp/kadrix-records-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -26,7 +30,7 @@ ms() {
 }
 
 median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 cat_all() {
@@ -50,19 +54,38 @@ cat_all "$work/src"  # both from a warm cache
 
 export_ms=$(for ((i = 0; i < runs; i++)); do ms "$tool" export "$work/src" -o "$work/out.csv"; done | median)
 cat_ms=$(for ((i = 0; i < runs; i++)); do ms cat_all "$work/src"; done | median)
-import_ms=$(for ((i = 0; i < import_runs; i++)); do
-    ms "$tool" import "$work/all.csv" --to "$(fresh dst)"; done | median)
+
+# Pairs in turn, the order within each pair alternating.
+ratios=()
+import_times=()
+raw_times=()
+for ((i = 0; i < import_runs; i++)); do
+    if (( i % 2 == 0 )); then
+        import_ms=$(ms "$tool" import "$work/all.csv" --to "$(fresh dst)")
+        raw_ms=$(ms "$helper" raw "$(fresh raw)" "$records")
+    else
+        raw_ms=$(ms "$helper" raw "$(fresh raw)" "$records")
+        import_ms=$(ms "$tool" import "$work/all.csv" --to "$(fresh dst)")
+    fi
+    import_times+=("$import_ms")
+    raw_times+=("$raw_ms")
+    ratios+=("$(awk "BEGIN { printf \"%.3f\", $import_ms / $raw_ms }")")
+    echo "pair $((i + 1)): import $import_ms ms, atomic replace alone $raw_ms ms" >&2
+done
 diff -r "$work/src" "$work/dst" > /dev/null && same=yes || same=no
-replace_ms=$(for ((i = 0; i < import_runs; i++)); do
-    ms "$helper" replace "$(fresh dst)" "$records"; done | median)
+diff -r "$work/src" "$work/raw" > /dev/null && raw_same=yes || raw_same=no
+sorted=$(printf '%s\n' "${ratios[@]}" | sort -n)
 
 echo "records:                     $records"
 echo "export (median of $runs):        $export_ms ms"
 echo "cat of the same files:       $cat_ms ms"
 echo "export / cat:                $(awk "BEGIN { printf \"%.2f\", $export_ms / $cat_ms }")"
-echo "import (median of $import_runs):        $import_ms ms"
-echo "atomic replace alone:        $replace_ms ms"
-echo "import / atomic replace:     $(awk "BEGIN { printf \"%.2f\", $import_ms / $replace_ms }")"
-echo "imported files as exported:  $same"
+echo "import (median of $import_runs):        $(printf '%s\n' "${import_times[@]}" | median) ms"
+echo "atomic replace alone:        $(printf '%s\n' "${raw_times[@]}" | median) ms"
+echo "import / atomic replace, min / median / max of $import_runs pairs: $(echo "$sorted" | head -1) / $(echo "$sorted" | median) / $(echo "$sorted" | tail -1)"
+echo "imported files as exported:  $same (atomic replace alone: $raw_same)"
 echo "export max RSS, $(( records / 10 )) / $records records: $(max_rss_kb "$tool" export "$work/small" -o "$work/o.csv") / $(max_rss_kb "$tool" export "$work/src" -o "$work/o.csv") KiB"
 echo "import max RSS, $(( records / 10 )) / $records records: $(max_rss_kb "$tool" import "$work/small.csv" --to "$(fresh m1)") / $(max_rss_kb "$tool" import "$work/all.csv" --to "$(fresh m2)") KiB"
+if [[ -n $baseline ]]; then
+    echo "baseline import max RSS, $records records: $(max_rss_kb "$baseline" import "$work/all.csv" --to "$(fresh m3)") KiB"
+fi

@@ -24,7 +24,7 @@
 
 namespace kadrix::records {
 
-inline constexpr std::size_t csv_row_bytes_limit = 64 * 1024;
+inline constexpr std::size_t csv_row_bytes_limit = std::size_t{64} * 1024;
 inline constexpr std::size_t csv_fields_limit = 64;
 
 struct CsvRow {

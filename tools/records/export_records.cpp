@@ -83,7 +83,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t block_bytes = 64 * 1024;
+    static constexpr std::size_t block_bytes = std::size_t{64} * 1024;
     platform::PathOutput& m_file;
     std::string m_block;
 };

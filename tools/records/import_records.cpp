@@ -45,7 +45,7 @@ struct Planned {
 // names gathered and told in the order of their rows.
 class CheckReport {
 public:
-    CheckReport(std::string table_name, std::ostream& err)
+    CheckReport(const std::string& table_name, std::ostream& err)
         : m_table(platform::visible_text(table_name)), m_err(err) {}
 
     void now(const std::string& line) {

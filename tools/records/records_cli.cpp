@@ -54,7 +54,8 @@ label_size (350), print_marker, height, line_width (100), suffix; and format
 when several formats share a table. See docs/records.md.
 
 Exit status: 0 when all went well, 1 when some input was bad (a data file
-that is no record, a bad row: nothing imported), 2 for a wrong command line.
+that is no record, a link skipped, a bad row: nothing imported; an import
+that stopped: the count written is told), 2 for a wrong command line.
 )";
 
 struct UsageError : std::runtime_error {

@@ -49,7 +49,7 @@ TableFile read_table_file(const std::filesystem::path& file, std::size_t limit) 
         }
         table.bytes.reserve(static_cast<std::size_t>(st.st_size));
     }
-    std::array<char, 64 * 1024> block{};
+    std::array<char, std::size_t{64} * 1024> block{};
     for (;;) {
         const ssize_t got = ::read(fd, block.data(), block.size());
         if (got < 0 && errno == EINTR) {
