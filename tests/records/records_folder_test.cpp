@@ -411,7 +411,7 @@ TEST_F(Folders, ASecondWriterAtTheSameTimeNeverLosesItsRecord) {
             const fs::path to = dir("to-" + std::to_string(replace) + "-" + std::to_string(round));
             std::ostringstream out;
             std::ostringstream err;
-            int status = -1;
+            std::atomic<int> status{-1};
             std::thread importer([&] {
                 ImportRequest request;
                 request.csv = file("in.csv");
