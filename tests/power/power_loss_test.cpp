@@ -1,8 +1,9 @@
 // Power cut at every operation of a save, a CONFIG.DRV save, an import of
-// records by kadrix-records, a PDF of kadrix-labels and a run of the PDF
-// printer, the directory maintenance and a probe file. Each operation runs
-// through the real folder drives on a folder of kadrix_powercut_fs, a FUSE
-// file system that keeps only what an fsync made durable. For each cut
+// records by kadrix-records and an export of a table, a PDF of kadrix-labels
+// and a run of the PDF printer, the directory maintenance and a probe file.
+// Each operation runs through the real folder drives on a folder of
+// kadrix_powercut_fs, a FUSE file system that keeps only what an fsync made
+// durable. For each cut
 // point the folder is read as it is after the power comes back: once with
 // every pending change lost, and with random prefixes of them kept (as a
 // disk may have written part of its queue). Every record must then be its
@@ -178,6 +179,31 @@ int import_three(const fs::path& root) {
 }
 const std::string new_20 = record("00000020", "TWENTY");
 
+// kadrix-records export of SLIDES to table.csv beside it, over an old table.
+int export_table(const fs::path& root) {
+    const auto& table = labels::formats::table_of(labels::LabelFormat::slides_35mm);
+    std::ostringstream out;
+    std::ostringstream err;
+    return records::export_records({root / "SLIDES", {&table}, root / "table.csv"}, out, err) ==
+                   records::exit_done
+               ? 1
+               : 0;
+}
+const std::string old_table = "accession,line1\r\nOLD,TABLE\r\n";
+std::string exported_table() {
+    std::ostringstream csv;
+    std::ostringstream err;
+    const fs::path folder =
+        fs::temp_directory_path() / ("kadrix-export-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    testing::write_host_file(folder / "00000017.350", new_17);
+    testing::write_host_file(folder / "00000018.350", new_18);
+    const auto& table = labels::formats::table_of(labels::LabelFormat::slides_35mm);
+    records::export_records({folder, {&table}, std::nullopt}, csv, err);
+    fs::remove_all(folder);
+    return csv.str();
+}
+
 // A whole PDF, as far as a look at its two ends tells.
 bool is_whole_pdf(const std::string& bytes) {
     return bytes.starts_with("%PDF-") && bytes.find("%%EOF", bytes.size() - 8) != std::string::npos;
@@ -294,6 +320,19 @@ std::vector<Scenario> scenarios() {
           {"pdf-labels/20240102-030405-350-00000017.pdf", false, std::nullopt, std::nullopt, 1,
            false, is_whole_pdf}},
          pdf_printer_run},
+        {"export of a table",
+         [](const fs::path& root) {
+             fs::create_directory(root / "SLIDES");
+             testing::write_host_file(root / "SLIDES" / "00000017.350", new_17);
+             testing::write_host_file(root / "SLIDES" / "00000018.350", new_18);
+             testing::write_host_file(root / "table.csv", old_table);
+         },
+         {},
+         {slides_kept,
+          {"SLIDES/00000017.350", false, new_17, new_17, 1, false},
+          {"SLIDES/00000018.350", false, new_18, new_18, 1, false},
+          {"table.csv", false, old_table, exported_table(), 1, false}},
+         export_table},
         {"probe file",
          slides,
          [](Drives& d) { d.create_empty("C:\\SLIDES\\INTAL.350", loc); },
