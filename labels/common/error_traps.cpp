@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "labels/common/reason_on_row.h"
 #include "screen/command.h"
 
 namespace kadrix::labels {
@@ -90,8 +91,8 @@ constexpr int fallback_pause_s = 3;
 constexpr int printer_trap_pause_s = 3;
 constexpr int probe_trap_pause_s = 3;
 // Why the printer failed, as the printer says it, on the bottom row while a
-// printer notice stands, in the notice's own colours; the row comes back
-// as it was after.
+// printer notice stands, in the notice's own colours, after one blank and
+// cut at a word to the row; the row comes back as it was after.
 constexpr int printer_detail_row = 25;
 constexpr platform::Colours printer_detail_colours = platform::colours(15, 4);
 
@@ -135,7 +136,7 @@ void pause_over_printer_notice(Pc& pc, int pause_s) {
     const platform::CellGrid saved = pc.console.grid();
     const platform::Position cursor = pc.console.cursor();
     const platform::Colours colours = pc.console.current_colours();
-    std::string line = " " + detail;
+    std::string line = " " + reason_on_row(detail, platform::screen_cols - 1);
     line.resize(platform::screen_cols, ' ');
     pc.console.locate(printer_detail_row, 1);
     pc.console.set_colours(printer_detail_colours);

@@ -39,7 +39,13 @@ TEST(PrinterFailureEndToEnd, AStoppedQueueShowsItsReasonOnTheBottomRowAndInTheLo
     write_settings(
         folders,
         "destination = command " + std::string(KADRIX_LP) + " -h " + cups.server() + " paused", 10);
-    const std::string reason = " kadrix-lp: the queue paused is stopped (paused)";
+    // The message is longer than the row: the row keeps its words up to the
+    // command that starts the queue, and the log the whole of it.
+    const std::string message = "kadrix-lp: the queue paused is stopped; cupsenable -h " +
+                                cups.server() + " paused starts it. CUPS says: paused";
+    const std::string reason = " kadrix-lp: the queue paused is stopped; cupsenable -h " +
+                               cups.server() + " paused...";
+    ASSERT_LE(reason.size(), 80U);
 
     PtySession s({kadrix});
     ASSERT_NO_FATAL_FAILURE(cold_start_to_350(s));
@@ -49,7 +55,7 @@ TEST(PrinterFailureEndToEnd, AStoppedQueueShowsItsReasonOnTheBottomRowAndInTheLo
     s.send("1");
     STEP(s,
          screen_shows(s, "PRINTER FAULT OR OUT OF PAPER") &&
-             s.text(25, 1, static_cast<int>(reason.size())) == reason,
+             s.text(25, 1, 80) == reason + std::string(80 - reason.size(), ' '),
          "the notice with the queue's reason on the bottom row");
     // Bright white on red: the PC's red (4) is the terminal's colour 1.
     EXPECT_EQ(s.colours(25, 1).fg, 15);
@@ -60,9 +66,8 @@ TEST(PrinterFailureEndToEnd, AStoppedQueueShowsItsReasonOnTheBottomRowAndInTheLo
     std::ifstream log(folders.printer_log());
     std::string line;
     ASSERT_TRUE(std::getline(log, line)) << "no line in " << folders.printer_log();
-    EXPECT_NE(line.find("\tcommand " + std::string(KADRIX_LP) + " -h " + cups.server() +
-                        " paused\texit 4\t" + reason.substr(1)),
-              std::string::npos)
+    EXPECT_TRUE(line.ends_with("\tcommand " + std::string(KADRIX_LP) + " -h " + cups.server() +
+                               " paused\texit 4\t" + message))
         << line;
 }
 

@@ -330,10 +330,10 @@ TEST(Traps, ThePrinterTrapSendsANoticeAndReturnsToTheForm) {
 }
 
 // The printer's own words on the bottom row while its notice stands, in the
-// notice's colours, cut at column 80; the row as it was afterwards.
+// notice's colours, cut at a word to the row; the row as it was afterwards.
 TEST(Traps, APrinterNoticeShowsThePrintersReasonOnTheBottomRow) {
-    const std::string stopped = "kadrix-lp: the queue LABELS is stopped (paused)";
-    const std::string long_reason(100, 'x');
+    const std::string stopped = "kadrix-lp: the queue LABELS is stopped; cupsenable LABELS starts it.";
+    const std::string long_reason = stopped + " CUPS says: Printer not connected (paused)";
     const Colours notice_colours = colours(15, 4);
     const struct {
         const FormatTable& format;
@@ -347,7 +347,7 @@ TEST(Traps, APrinterNoticeShowsThePrintersReasonOnTheBottomRow) {
         {s220, ErrorTrap::general, FailureCode::out_of_paper, stopped,
          " " + stopped + std::string(79 - stopped.size(), ' ')},
         {p100, ErrorTrap::printer, FailureCode::device_timeout, long_reason,
-         " " + long_reason.substr(0, 79)},
+         " " + stopped + " CUPS..." + std::string(79 - stopped.size() - 8, ' ')},
         // A printer that says nothing more leaves the row alone.
         {s350, ErrorTrap::printer, FailureCode::device_fault, "",
          "BOTTOM ROW" + std::string(70, ' ')},

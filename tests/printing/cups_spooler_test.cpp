@@ -240,28 +240,52 @@ TEST(KadrixLp, TellsEachProblemApartByItsMessageAndExitStatus) {
     const LoopbackPort dead(LoopbackPort::Kind::dead);
     const std::string lp_path = KADRIX_LP;
     const std::string server = cups.server();
+    const std::vector<std::string> from_environment = {"CUPS_SERVER=" + server};
     const struct {
         const char* what;
         std::vector<std::string> argv;
         int status;
         std::string message;  // how the one line on standard error starts
+        std::vector<std::string> environment = {};
     } cases[] = {
+        // A queue's trouble starts with the command that puts it right, for
+        // the server kadrix-lp was told of and the queue's own name.
         {"an unknown queue",
          {lp_path, "-h", server, "nosuch"},
          3,
-         "kadrix-lp: no queue nosuch on the print server 127.0.0.1:"},
+         "kadrix-lp: no queue nosuch on the print server " + server + "; lpstat -h " + server +
+             " -p lists its queues\n"},
         {"a stopped queue",
          {lp_path, "-h", server, "paused"},
          4,
-         "kadrix-lp: the queue paused is stopped (paused)\n"},
+         "kadrix-lp: the queue paused is stopped; cupsenable -h " + server +
+             " paused starts it. CUPS says: paused\n"},
         {"a queue not accepting jobs",
          {lp_path, "-h", server, "closed"},
          5,
-         "kadrix-lp: the queue closed does not accept jobs"},
+         "kadrix-lp: the queue closed does not accept jobs; cupsaccept -h " + server +
+             " closed opens it."},
         {"a state message with control characters",
          {lp_path, "-h", server, "jammed"},
          4,
-         "kadrix-lp: the queue jammed is stopped: Jam U+001B]0;ownedU+0007 U+009B2J (paused)\n"},
+         "kadrix-lp: the queue jammed is stopped; cupsenable -h " + server +
+             " jammed starts it. CUPS says: Jam U+001B]0;ownedU+0007 U+009B2J (paused)\n"},
+        {"an instance of a stopped queue",
+         {lp_path, "-h", server, "paused/condensed"},
+         4,
+         "kadrix-lp: the queue paused/condensed is stopped; cupsenable -h " + server +
+             " paused starts it."},
+        {"a server from the environment: the commands find it there too",
+         {lp_path, "paused"},
+         4,
+         "kadrix-lp: the queue paused is stopped; cupsenable paused starts it.",
+         from_environment},
+        {"an unknown queue of the server from the environment",
+         {lp_path, "nosuch"},
+         3,
+         "kadrix-lp: no queue nosuch on the print server " + server +
+             "; lpstat -p lists its queues\n",
+         from_environment},
         {"an unreachable server",
          {lp_path, "-h", dead.server(), "labels"},
          6,
@@ -278,7 +302,7 @@ TEST(KadrixLp, TellsEachProblemApartByItsMessageAndExitStatus) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const test::ProgramResult r = test::run_program(c.argv);
+        const test::ProgramResult r = test::run_program(c.argv, c.environment);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -375,7 +399,7 @@ TEST(CupsSpooler, AStoppedQueueIsReportedAsStoppedWithItsReasonAndLogged) {
     auto printer = open_printer(settings, log);
     EXPECT_EQ(run_fails(*printer, label_run_bytes()), FailureCode::device_fault);
     const std::string detail = printer->last_failure_detail();
-    EXPECT_TRUE(detail.starts_with("kadrix-lp: the queue paused is stopped")) << detail;
+    EXPECT_TRUE(detail.starts_with("kadrix-lp: the queue paused is stopped; cupsenable")) << detail;
     const std::string line = test::read_file(log);
     EXPECT_NE(line.find("\t" + destination_name(settings) + "\texit 4\t" + detail + "\n"),
               std::string::npos)

@@ -4,7 +4,8 @@
 // that is stopped, so the label program's printer error trap tells the
 // operator now instead of the labels waiting in the queue; each kind of
 // trouble has its own message (one line on standard error, which the label
-// program shows) and exit status.
+// program shows) and exit status; a queue's trouble is told with the CUPS
+// command that puts it right, ahead of what the server says of it.
 #include <cups/cups.h>
 #include <unistd.h>
 
@@ -58,9 +59,9 @@ Exit status:
   0  CUPS has the job
   1  the job was refused or cut short, or standard input was empty
   2  a bad command line
-  3  the queue is unknown
+  3  the queue is unknown (lpstat -p lists the queues)
   4  the queue is stopped (cupsenable QUEUE starts it)
-  5  the queue does not accept jobs (cupsaccept QUEUE)
+  5  the queue does not accept jobs (cupsaccept QUEUE opens it)
   6  the server cannot be reached, does not answer within the timeout, or
      does not offer the encryption -E asks for
 
@@ -348,6 +349,30 @@ std::optional<LpExit> connect(Server& server, bool encryption_option) {
     return std::nullopt;
 }
 
+// The queue's name as CUPS's own commands take it: without the instance of
+// lpoptions (LABELS/condensed is LABELS).
+std::string printer_of(const std::string& queue) {
+    return queue.substr(0, queue.find('/'));
+}
+
+// The CUPS command that an operator runs for this server: "cupsenable
+// LABELS", or "cupsenable -h printhost LABELS" when kadrix-lp was told the
+// server with -h (CUPS_SERVER reaches the command by itself).
+std::string cups_command(const Request& request, const std::string& command,
+                         const std::string& argument) {
+    std::string text = command;
+    if (request.server) {
+        text += " -h " + *request.server;
+    }
+    return text + " " + argument;
+}
+
+LpExit no_queue(const Request& request) {
+    say("no queue " + request.queue + " on the print server " + server_name() + "; " +
+        cups_command(request, "lpstat", "-p") + " lists its queues");
+    return LpExit::unknown_queue;
+}
+
 // What the queue says of itself.
 struct QueueState {
     bool stopped = false;
@@ -370,29 +395,29 @@ std::string reasons_of(ipp_t* response) {
 
 // Get-Printer-Attributes of the queue. On failure the exit status and its
 // message are said and returned.
-std::optional<QueueState> queue_state(Server& server, const std::string& queue, LpExit& failure) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+std::optional<QueueState> queue_state(Server& server, const Request& request, LpExit& failure) {
+    const std::string& queue = request.queue;
+    ipp_t* ipp_request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     std::array<char, HTTP_MAX_URI> uri{};
-    // A queue's instance of lpoptions (LABELS/condensed) has the queue's state.
-    const std::string printer = queue.substr(0, queue.find('/'));
+    // A queue's instance of lpoptions has the queue's state.
+    const std::string printer = printer_of(queue);
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
                      "localhost", ippPort(), "/printers/%s", printer.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.data());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+    ippAddString(ipp_request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.data());
+    ippAddString(ipp_request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
     static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs",
                                          "printer-state-reasons", "printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+    ippAddStrings(ipp_request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(wanted)), nullptr, wanted);
-    const Ipp response{cupsDoRequest(server.http.get(), request, "/")};
+    const Ipp response{cupsDoRequest(server.http.get(), ipp_request, "/")};
     const ipp_status_t status = cupsLastError();
     if (server.timed_out) {
         failure = no_answer(server);
         return std::nullopt;
     }
     if (status == IPP_STATUS_ERROR_NOT_FOUND) {
-        failure = LpExit::unknown_queue;
-        say("no queue " + queue + " on the print server " + server_name());
+        failure = no_queue(request);
         return std::nullopt;
     }
     if (response == nullptr || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
@@ -418,16 +443,35 @@ std::optional<QueueState> queue_state(Server& server, const std::string& queue, 
     return state;
 }
 
-// "the queue LABELS is stopped: Printer jammed (paused)"
-std::string queue_problem(const std::string& queue, const char* problem, const QueueState& state) {
-    std::string text = "the queue " + queue + " " + problem;
-    if (!state.message.empty()) {
-        text += ": " + state.message;
+// The first words of a message tell the operator what to do; the server's
+// words come after them, where a bottom row that cuts the line loses them
+// first. "the queue LABELS is stopped; cupsenable LABELS starts it. CUPS
+// says: Printer jammed (paused)"
+std::string queue_problem(const std::string& problem, const std::string& fix,
+                          const QueueState& state) {
+    std::string text = problem + "; " + fix + ".";
+    if (state.message.empty() && state.reasons.empty()) {
+        return text;
     }
-    if (!state.reasons.empty()) {
+    text += " CUPS says: " + (state.message.empty() ? state.reasons : state.message);
+    if (!state.message.empty() && !state.reasons.empty()) {
         text += " (" + state.reasons + ")";
     }
     return text;
+}
+
+std::string stopped_problem(const Request& request, const QueueState& state) {
+    return queue_problem("the queue " + request.queue + " is stopped",
+                         cups_command(request, "cupsenable", printer_of(request.queue)) +
+                             " starts it",
+                         state);
+}
+
+std::string rejecting_problem(const Request& request, const QueueState& state) {
+    return queue_problem("the queue " + request.queue + " does not accept jobs",
+                         cups_command(request, "cupsaccept", printer_of(request.queue)) +
+                             " opens it",
+                         state);
 }
 
 // --- the job -------------------------------------------------------------------
@@ -538,8 +582,7 @@ LpExit send_job(Server& server, const Request& request) {
         return no_answer(server);
     }
     if (!job.dest) {
-        say("no queue " + request.queue + " on the print server " + server_name());
-        return LpExit::unknown_queue;
+        return no_queue(request);
     }
     job.info.reset(cupsCopyDestInfo(http, job.dest.get()));
     const Options options(request);
@@ -572,16 +615,16 @@ LpExit run(const Request& request) {
         return *failure;
     }
     LpExit failure = LpExit::failed;
-    const auto state = queue_state(server, request.queue, failure);
+    const auto state = queue_state(server, request, failure);
     if (!state) {
         return failure;
     }
     if (state->stopped) {
-        say(queue_problem(request.queue, "is stopped", *state));
+        say(stopped_problem(request, *state));
         return LpExit::queue_stopped;
     }
     if (!state->accepting) {
-        say(queue_problem(request.queue, "does not accept jobs", *state));
+        say(rejecting_problem(request, *state));
         return LpExit::queue_rejecting;
     }
     return send_job(server, request);
