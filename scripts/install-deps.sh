@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, if any is missing.
+# cups brings the DYMO and Zebra label printer drivers (rastertolabel and
+# its PPDs) and the PDF filters that the label printer test runs.
 set -euo pipefail
 
 packages=(
@@ -7,6 +9,7 @@ packages=(
   libncurses-dev libvterm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev fonts-dejavu-core poppler-utils cups-daemon cups-client
+  cups
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
   libzint-dev zbar-tools dmtx-utils libexpat1-dev libcups2-dev
   libfuse3-dev fuse3

@@ -43,8 +43,8 @@ TEST(PrinterFailureEndToEnd, AStoppedQueueShowsItsReasonOnTheBottomRowAndInTheLo
     // command that starts the queue, and the log the whole of it.
     const std::string message = "kadrix-lp: the queue paused is stopped; cupsenable -h " +
                                 cups.server() + " paused starts it. CUPS says: paused";
-    const std::string reason = " kadrix-lp: the queue paused is stopped; cupsenable -h " +
-                               cups.server() + " paused...";
+    const std::string reason =
+        " kadrix-lp: the queue paused is stopped; cupsenable -h " + cups.server() + " paused...";
     ASSERT_LE(reason.size(), 80U);
 
     PtySession s({kadrix});

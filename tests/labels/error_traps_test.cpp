@@ -332,7 +332,8 @@ TEST(Traps, ThePrinterTrapSendsANoticeAndReturnsToTheForm) {
 // The printer's own words on the bottom row while its notice stands, in the
 // notice's colours, cut at a word to the row; the row as it was afterwards.
 TEST(Traps, APrinterNoticeShowsThePrintersReasonOnTheBottomRow) {
-    const std::string stopped = "kadrix-lp: the queue LABELS is stopped; cupsenable LABELS starts it.";
+    const std::string stopped =
+        "kadrix-lp: the queue LABELS is stopped; cupsenable LABELS starts it.";
     const std::string long_reason = stopped + " CUPS says: Printer not connected (paused)";
     const Colours notice_colours = colours(15, 4);
     const struct {

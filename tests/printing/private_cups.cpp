@@ -86,6 +86,9 @@ PrivateCups::PrivateCups(const std::vector<Queue>& queues) {
         return;
     }
     m_root = pattern;
+    // A driver's filters run as the scheduler's unprivileged user when it
+    // runs as root: they must reach the spool inside.
+    fs::permissions(m_root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     lay_out(queues);
     for (int attempt = 0; attempt < start_tries && m_pid < 0; ++attempt) {
         if (!start(free_port())) {

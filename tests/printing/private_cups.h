@@ -1,6 +1,7 @@
 // A CUPS scheduler of the test's own: configuration, spool and logs in a
 // temporary folder, listening on a free port of 127.0.0.1, with raw queues
-// whose backend (capture_backend.sh) writes each job to a file. It never
+// whose backend (capture_backend.sh) writes each job to a file; lpadmin -m
+// gives a queue a driver, whose filters then run before the backend. It never
 // touches the system's CUPS, runs as root and as a normal user, and is
 // stopped when it goes, also when the test fails (and with the test process
 // if that dies).
@@ -44,11 +45,14 @@ public:
     void pause();
     void resume();
 
+    // The end of the scheduler's output and error log, to tell why a job
+    // did not come out.
+    std::string log_tail() const;
+
 private:
     void lay_out(const std::vector<Queue>& queues);
     bool start(int port);
     void stop();
-    std::string log_tail() const;
 
     std::filesystem::path m_root;
     int m_port = 0;

@@ -461,17 +461,15 @@ std::string queue_problem(const std::string& problem, const std::string& fix,
 }
 
 std::string stopped_problem(const Request& request, const QueueState& state) {
-    return queue_problem("the queue " + request.queue + " is stopped",
-                         cups_command(request, "cupsenable", printer_of(request.queue)) +
-                             " starts it",
-                         state);
+    return queue_problem(
+        "the queue " + request.queue + " is stopped",
+        cups_command(request, "cupsenable", printer_of(request.queue)) + " starts it", state);
 }
 
 std::string rejecting_problem(const Request& request, const QueueState& state) {
-    return queue_problem("the queue " + request.queue + " does not accept jobs",
-                         cups_command(request, "cupsaccept", printer_of(request.queue)) +
-                             " opens it",
-                         state);
+    return queue_problem(
+        "the queue " + request.queue + " does not accept jobs",
+        cups_command(request, "cupsaccept", printer_of(request.queue)) + " opens it", state);
 }
 
 // --- the job -------------------------------------------------------------------
