@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/printer/private/print_destination.h"
 #include "platform/visible_text.h"
@@ -51,6 +52,85 @@ std::string quoted_accession(std::string_view text) {
     return visible_text(text.substr(0, longest)) + (text.size() > longest ? "..." : "");
 }
 
+// Whether the module at `col` of `row` is dark, as zint packs them.
+bool module_is_dark(const zint_symbol& symbol, int row, int col) {
+    const auto byte = symbol.encoded_data[row][col >> 3];
+    return ((byte >> (col & 7)) & 1) != 0;
+}
+
+// The dark modules as rectangles in a space of one unit a module: each run
+// of dark modules in a row one rectangle, grown down over the rows below
+// that hold the same run, and each filled on its own, so that the PDF
+// carries one "re" of four numbers a rectangle instead of a path of five
+// points for every run of every row. The symbol stands where zint's own
+// drawing puts it, between its quiet zones: the box of the vector's dark
+// rectangles.
+void draw_modules(cairo_t* cr, const zint_symbol& symbol, const zint_vector& vector) {
+    double left = vector.width;
+    double top = vector.height;
+    double right = 0;
+    double bottom = 0;
+    for (const zint_vector_rect* r = vector.rectangles; r != nullptr; r = r->next) {
+        if (r->colour != zint_white) {
+            left = std::min<double>(left, r->x);
+            top = std::min<double>(top, r->y);
+            right = std::max<double>(right, r->x + r->width);
+            bottom = std::max<double>(bottom, r->y + r->height);
+        }
+    }
+    const int rows = symbol.rows;
+    const int cols = symbol.width;
+    if (right <= left || bottom <= top || rows <= 0 || cols <= 0) {
+        return;
+    }
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, (right - left) / cols, (bottom - top) / rows);
+    // 1 a dark module not yet drawn; a rectangle drawn clears its modules.
+    std::vector<char> dark(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    const auto cell = [&](int row, int col) -> char& {
+        return dark[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+                    static_cast<std::size_t>(col)];
+    };
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            cell(row, col) = module_is_dark(symbol, row, col) ? 1 : 0;
+        }
+    }
+    // Whether `row` holds exactly the run [col, end): dark there, light or
+    // the edge on both sides.
+    const auto holds_run = [&](int row, int col, int end) {
+        for (int c = col; c < end; ++c) {
+            if (cell(row, c) == 0) {
+                return false;
+            }
+        }
+        return (col == 0 || cell(row, col - 1) == 0) && (end == cols || cell(row, end) == 0);
+    };
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols;) {
+            if (cell(row, col) == 0) {
+                ++col;
+                continue;
+            }
+            int end = col;
+            while (end < cols && cell(row, end) != 0) {
+                ++end;
+            }
+            int last = row;
+            while (last + 1 < rows && holds_run(last + 1, col, end)) {
+                ++last;
+            }
+            for (int r = row; r <= last; ++r) {
+                std::fill_n(&cell(r, col), end - col, 0);
+            }
+            // A path of one rectangle goes out as one "re" operator.
+            cairo_rectangle(cr, col, row, end - col, last - row + 1);
+            cairo_fill(cr);
+            col = end;
+        }
+    }
+}
+
 }  // namespace
 
 void draw_code(cairo_t* cr, LabelCode code, std::string_view text, double x_pt, double y_pt,
@@ -86,15 +166,14 @@ void draw_code(cairo_t* cr, LabelCode code, std::string_view text, double x_pt, 
     cairo_translate(cr, x_pt + (width_pt - vector->width * sx) / 2,
                     y_pt + (height_pt - vector->height * sy) / 2);
     cairo_scale(cr, sx, sy);
-    for (const zint_vector_rect* r = vector->rectangles; r != nullptr; r = r->next) {
-        if (r->colour != zint_white) {
-            cairo_rectangle(cr, r->x, r->y, r->width, r->height);
+    if (vector->hexagons != nullptr) {
+        for (const zint_vector_hexagon* h = vector->hexagons; h != nullptr; h = h->next) {
+            hexagon(cr, *h);
         }
+        cairo_fill(cr);
+    } else {
+        draw_modules(cr, *symbol, *vector);
     }
-    for (const zint_vector_hexagon* h = vector->hexagons; h != nullptr; h = h->next) {
-        hexagon(cr, *h);
-    }
-    cairo_fill(cr);
     cairo_restore(cr);
 }
 

@@ -87,17 +87,17 @@ struct Area {
     double x_in, y_in, width_in, height_in;
 };
 
-// What the decoder reads of the code in `area` of a page rendered at 300
-// dots an inch; empty for none.
-std::string decode(const fs::path& pdf, int page, const Area& a, LabelCode code) {
+// What the decoder reads of the code in `area` of a page rendered at
+// `at_dpi` dots an inch; empty for none.
+std::string decode(const fs::path& pdf, int page, const Area& a, LabelCode code, int at_dpi) {
     const std::string n = std::to_string(page);
     const fs::path png = pdf.string() + "-code";
-    const auto px = [](double in) { return std::to_string(std::lround(in * dpi)); };
+    const auto px = [&](double in) { return std::to_string(std::lround(in * at_dpi)); };
     const auto rendered = test::run_program({"pdftoppm",
                                              "-png",
                                              "-gray",
                                              "-r",
-                                             std::to_string(dpi),
+                                             std::to_string(at_dpi),
                                              "-f",
                                              n,
                                              "-l",
@@ -122,7 +122,7 @@ std::string decode(const fs::path& pdf, int page, const Area& a, LabelCode code)
     return out;
 }
 
-TEST(SheetCodes, EveryCodeOfARenderedPageDecodesToItsAccessionNumber) {
+TEST(SheetCodes, EveryCodeOfARenderedPageDecodesToItsAccessionNumberAt300And203Dpi) {
     if (test::find_program("pdftoppm").empty() || test::find_program("zbarimg").empty()) {
         GTEST_SKIP() << "pdftoppm or zbarimg is missing (Debian packages poppler-utils, "
                         "zbar-tools)";
@@ -170,8 +170,12 @@ TEST(SheetCodes, EveryCodeOfARenderedPageDecodesToItsAccessionNumber) {
                 page = position;
             }
             ASSERT_LE(static_cast<std::size_t>(page), pages.size()) << c.what;
-            EXPECT_EQ(decode(pdf, page, area, c.code), accession(n + 1))
-                << c.what << ", record " << n + 1;
+            // A laser printer's 300 dots an inch, and a thermal label
+            // printer's 203.
+            for (const int at_dpi : {dpi, 203}) {
+                EXPECT_EQ(decode(pdf, page, area, c.code, at_dpi), accession(n + 1))
+                    << c.what << ", record " << n + 1 << ", " << at_dpi << " dpi";
+            }
         }
         if (!layout.sheet) {
             EXPECT_EQ(pages.size(), static_cast<std::size_t>(records * c.per_record)) << c.what;
