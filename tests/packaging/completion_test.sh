@@ -38,9 +38,10 @@ complete_words() {
     printf "%s\n" "${COMPREPLY[@]}"' bash "$completions" "$@") | sed '/^$/d' | sort
 }
 
-# The options a command's --help names.
+# The options of a command's --help table: the one or two options that
+# open each of its lines ("  -o, --output FILE  ...", "      --start N").
 help_options() {
-  "$@" --help | grep -oE '(^|[][ ,|(])--?[A-Za-z][A-Za-z-]*' | sed 's/^[^-]*//' | sort -u
+  "$@" --help | sed -nE 's/^ +(-[-A-Za-z]+)(, (--[-a-z]+))?.*/\1\n\3/p' | sed '/^$/d' | sort -u
 }
 
 expect() {
