@@ -9,12 +9,36 @@
 
 set(KADRIX_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 
-# The desktop entry opens KADRIX in the desktop's terminal; the icon is a
-# plain drawing, one scalable file.
+# The desktop entry opens KADRIX in a terminal of 80 x 25 (the desktop's
+# x-terminal-emulator, else xterm) in ~/kadrix, as scripts/start does; the
+# icon is a plain drawing, one scalable file.
 install(FILES "${KADRIX_PACKAGING_DIR}/kadrix.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${KADRIX_PACKAGING_DIR}/kadrix.svg"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+
+# Bash completion of every command's options: one script, copied into the
+# build tree's share/bash-completion/completions as kadrix, where each of the
+# other commands' names is a link to it (bash-completion loads a command's
+# completion by its name), and installed so.
+set(KADRIX_COMPLETION_SUBDIR "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+set(completions "${PROJECT_BINARY_DIR}/${KADRIX_COMPLETION_SUBDIR}")
+set(completion_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
+    "${KADRIX_PACKAGING_DIR}/bash-completion/kadrix" "${completions}/kadrix")
+set(completion_files "${completions}/kadrix")
+foreach(name KADRIX kadrix-labels kadrix-records kadrix-lp)
+  list(APPEND completion_commands COMMAND ${CMAKE_COMMAND} -E create_symlink kadrix
+       "${completions}/${name}")
+  list(APPEND completion_files "${completions}/${name}")
+endforeach()
+add_custom_command(OUTPUT ${completion_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${completions}"
+  ${completion_commands}
+  DEPENDS "${KADRIX_PACKAGING_DIR}/bash-completion/kadrix"
+  COMMENT "Copying the bash completion"
+  VERBATIM)
+add_custom_target(kadrix_completion ALL DEPENDS ${completion_files})
+install(FILES ${completion_files} DESTINATION "${KADRIX_COMPLETION_SUBDIR}")
 
 # The documentation: the README, every page of docs/ and the example PC
 # settings file; the copyright file in Debian's machine-readable format and
@@ -73,6 +97,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # wanted only where kadrix-lp sends the labels to a queue here.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
+# ncurses-base describes only the commonest terminals; ncurses-term has the
+# rest (xterm-kitty, alacritty, foot, ...), without which KADRIX refuses to
+# start in them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
 # Control files and directories with the permissions Debian expects,
 # whatever the umask of the build.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -12,13 +12,6 @@ function(_kadrix_quick_start target)
   endif()
 endfunction()
 
-# kadrix_system: everything a run of the system needs, the programs and the
-# executables they start, and nothing else (no tests, no tools); what
-# scripts/start builds.
-if(NOT TARGET kadrix_system)
-  add_custom_target(kadrix_system)
-endif()
-
 # kadrix_add_program(NAME <name> SOURCES ... LIBS ... [ON_PATH])
 # A program of the system. ON_PATH programs (KADRIX) go to the bin directory;
 # the others (350, 220, 100, HELP) to the program directory
@@ -32,7 +25,6 @@ function(kadrix_add_program)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${P_NAME}")
   target_link_libraries(${target} PRIVATE ${P_LIBS})
   _kadrix_quick_start(${target})
-  add_dependencies(kadrix_system ${target})
   if(TARGET kadrix_libraries)
     add_dependencies(${target} kadrix_libraries)
   endif()
@@ -54,5 +46,34 @@ function(kadrix_add_program_helper target)
   target_link_libraries(${target} PRIVATE ${P_LIBS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KADRIX_BUILD_PROGRAM_DIR}")
   install(TARGETS ${target} RUNTIME DESTINATION ${KADRIX_PROGRAM_SUBDIR})
-  add_dependencies(kadrix_system ${target})
+endfunction()
+
+# kadrix_add_system_target(<name> SKIP <folder>...)
+# A target that builds the whole system: every executable and every data,
+# page or link target the default build makes, except those declared in the
+# SKIP folders of the source tree (tests, benchmarks, fuzz targets). It is
+# what scripts/start builds, so a tool, a data folder or a manual page added
+# anywhere else is part of a first run without a line here.
+function(kadrix_add_system_target name)
+  cmake_parse_arguments(P "" "" "SKIP" ${ARGN})
+  add_custom_target(${name})
+  set(folders "${PROJECT_SOURCE_DIR}")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    foreach(subfolder IN LISTS subfolders)
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${subfolder}")
+      if(NOT relative IN_LIST P_SKIP)
+        list(APPEND folders "${subfolder}")
+      endif()
+    endforeach()
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(left_out ${target} EXCLUDE_FROM_ALL)
+      if(type MATCHES "^(EXECUTABLE|UTILITY)$" AND NOT left_out AND NOT target STREQUAL name)
+        add_dependencies(${name} ${target})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

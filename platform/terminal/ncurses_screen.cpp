@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "platform/terminal/private/terminal_error.h"
+#include "platform/visible_text.h"
 
 namespace kadrix::platform {
 
@@ -87,6 +88,14 @@ bool under_file_size_limit() {
 
 constexpr int pipe_bytes = 1 << 20;
 
+// Debian's ncurses-base describes only the commonest terminals; the others
+// (xterm-kitty, alacritty, foot, ...) are in ncurses-term.
+std::string unknown_terminal(const char* term) {
+    return "the terminal type \"" + visible_text(term) +
+           "\" is not known (the package ncurses-term describes many more: "
+           "apt-get install ncurses-term)";
+}
+
 // Whether terminfo has an entry for `term`. Asked with a terminal of its
 // own, given back at once, before newterm: newterm keeps what it allocated
 // for a name it then refuses.
@@ -131,7 +140,7 @@ NcursesScreen::NcursesScreen(int rows, int cols) : m_output(open_output()) {
     const char* term = terminal_type();
     if (!terminfo_knows(term, m_output.get())) {
         close_streams();
-        throw TerminalError(std::string("the terminal type \"") + term + "\" is not known");
+        throw TerminalError(unknown_terminal(term));
     }
     {
         const SizeEnvironment size(rows, cols);
@@ -139,13 +148,13 @@ NcursesScreen::NcursesScreen(int rows, int cols) : m_output(open_output()) {
     }
     if (m_screen == nullptr) {
         close_streams();
-        throw TerminalError(std::string("the terminal type \"") + term + "\" is not known");
+        throw TerminalError(unknown_terminal(term));
     }
     if (!places_the_cursor()) {
         ::delscreen(m_screen);
         m_screen = nullptr;
         close_streams();
-        throw TerminalError(std::string("the terminal type \"") + term +
+        throw TerminalError("the terminal type \"" + visible_text(term) +
                             "\" cannot place the cursor");
     }
 }

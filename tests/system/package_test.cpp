@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <system_error>
 
 #include "tests/system/system_session.h"
 
@@ -35,8 +36,10 @@ TEST(Package, HoldsEachPartWhereItBelongs) {
     const fs::path usr = root / "usr";
     const char* const parts[] = {
         "bin/KADRIX",
+        "bin/kadrix",
         "bin/kadrix-labels",
         "bin/kadrix-lp",
+        "bin/kadrix-records",
         "libexec/kadrix/350",
         "libexec/kadrix/220",
         "libexec/kadrix/100",
@@ -44,6 +47,12 @@ TEST(Package, HoldsEachPartWhereItBelongs) {
         "libexec/kadrix/kadrix-pdf",
         "share/kadrix/libraries/KADRIX/KADRIX.screen",
         "share/man/man1/KADRIX.1.gz",
+        "share/man/man1/kadrix.1.gz",
+        "share/bash-completion/completions/kadrix",
+        "share/bash-completion/completions/KADRIX",
+        "share/bash-completion/completions/kadrix-labels",
+        "share/bash-completion/completions/kadrix-records",
+        "share/bash-completion/completions/kadrix-lp",
         "share/man/man5/kadrix-pc.conf.5.gz",
         "share/applications/kadrix.desktop",
         "share/doc/kadrix/copyright",
@@ -58,6 +67,10 @@ TEST(Package, HoldsEachPartWhereItBelongs) {
     for (const char* name : {"350", "220", "100", "HELP", "kadrix-pdf"}) {
         EXPECT_FALSE(fs::exists(usr / "bin" / name)) << name << " must not be on the PATH";
     }
+    // The lower-case command is KADRIX itself, by a link beside it.
+    EXPECT_TRUE(fs::is_symlink(usr / "bin/kadrix"));
+    std::error_code ec;
+    EXPECT_TRUE(fs::equivalent(usr / "bin/kadrix", usr / "bin/KADRIX", ec)) << ec.message();
 }
 
 TEST(Package, TheUnpackedKadrixSwitchesToALabelProgramAndBack) {

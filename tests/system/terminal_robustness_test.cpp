@@ -253,7 +253,9 @@ TEST(TerminalRobustness, NoColorDrawsTheScreensWithoutColour) {
 }
 
 // A terminal that cannot place the cursor, or none known: one line, status 2,
-// nothing drawn and the modes as they were.
+// nothing drawn and the modes as they were. A type terminfo does not know
+// names the package that describes most terminals; the line is then longer
+// than the terminal is wide and takes two rows.
 TEST(TerminalRobustness, ATerminalThatCannotPlaceTheCursorIsRefused) {
     const struct {
         const char* term;
@@ -261,7 +263,12 @@ TEST(TerminalRobustness, ATerminalThatCannotPlaceTheCursorIsRefused) {
     } cases[] = {
         {"dumb", "KADRIX: the terminal type \"dumb\" cannot place the cursor"},
         {"", "KADRIX: TERM is not set, so the terminal type is unknown"},
-        {"no-such-terminal", "KADRIX: the terminal type \"no-such-terminal\" is not known"},
+        {"no-such-terminal",
+         "KADRIX: the terminal type \"no-such-terminal\" is not known (the package "
+         "ncurses-term describes many more: apt-get install ncurses-term)"},
+        {"vt\x1b[2J\x1b]0;x\x07",
+         "KADRIX: the terminal type \"vtU+001B[2JU+001B]0;xU+0007\" is not known (the package "
+         "ncurses-term describes many more: apt-get install ncurses-term)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);
@@ -271,8 +278,13 @@ TEST(TerminalRobustness, ATerminalThatCannotPlaceTheCursorIsRefused) {
         ASSERT_TRUE(status.has_value());
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << *status;
         const std::string line(c.line);
-        EXPECT_EQ(s.text(1, 1, static_cast<int>(line.size())), line);
-        EXPECT_EQ(s.text(2, 1, 80), std::string(80, ' ')) << "one line only";
+        const int rows = static_cast<int>(line.size() + 79) / 80;
+        std::string shown;
+        for (int row = 1; row <= rows; ++row) {
+            shown += s.text(row, 1, 80);
+        }
+        EXPECT_EQ(shown.substr(0, line.size()), line) << "its controls shown by name";
+        EXPECT_EQ(s.text(rows + 1, 1, 80), std::string(80, ' ')) << "one line only";
         EXPECT_EQ(s.alternate_screen_changes(), std::vector<bool>{});
         EXPECT_TRUE(same_modes(s.modes(), s.modes_at_start()))
             << describe_difference(s.modes(), s.modes_at_start());
