@@ -6,6 +6,7 @@
 #include "platform/printer/private/job_printer.h"
 #include "platform/printer/private/pdf_destination.h"
 #include "platform/printer/private/pdf_filter_drawing.h"
+#include "platform/settings/command_words.h"
 
 namespace kadrix::platform {
 
@@ -25,29 +26,12 @@ std::unique_ptr<PrintDestination> make_destination(const PrinterSettings& settin
     return std::make_unique<FileDestination>(settings.path, settings.timeout);
 }
 
-namespace {
-
-// A command word that holds a blank is quoted, as the settings file takes it.
-std::string command_word(const std::string& word) {
-    if (!word.empty() && word.find_first_of(" \t") == std::string::npos) {
-        return word;
-    }
-    return word.find('"') == std::string::npos ? '"' + word + '"' : '\'' + word + '\'';
-}
-
-}  // namespace
-
 std::string destination_name(const PrinterSettings& settings) {
     switch (settings.kind) {
         case PrinterKind::device:
             return "device " + settings.path.string();
-        case PrinterKind::command: {
-            std::string name = "command";
-            for (const auto& word : settings.command) {
-                name += ' ' + command_word(word);
-            }
-            return name;
-        }
+        case PrinterKind::command:
+            return "command " + join_command_words(settings.command);
         case PrinterKind::pdf:
             return "pdf " + settings.path.string();
         case PrinterKind::file:

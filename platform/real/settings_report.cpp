@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "platform/settings/command_words.h"
+
 namespace kadrix::platform {
 
 namespace fs = std::filesystem;
@@ -16,21 +18,6 @@ std::string listed(const std::vector<fs::path>& paths) {
     return out;
 }
 
-// A command's words as the settings file would write them.
-std::string command_text(const std::vector<std::string>& words) {
-    std::string out;
-    for (const std::string& word : words) {
-        if (!out.empty()) {
-            out.push_back(' ');
-        }
-        const bool plain = !word.empty() && word.find_first_of(" \t\"'") == std::string::npos;
-        out += plain
-                   ? word
-                   : (word.find('"') == std::string::npos ? '"' + word + '"' : '\'' + word + '\'');
-    }
-    return out;
-}
-
 std::string destination_text(const PrinterSettings& printer) {
     switch (printer.kind) {
         case PrinterKind::file:
@@ -38,7 +25,7 @@ std::string destination_text(const PrinterSettings& printer) {
         case PrinterKind::device:
             return "the device " + printer.path.string();
         case PrinterKind::command:
-            return "the command " + command_text(printer.command) + ", one job per print run";
+            return "the command " + join_command_words(printer.command) + ", one job per print run";
         case PrinterKind::pdf: {
             const PdfOptions& pdf = printer.pdf;
             if (pdf.sheet.empty()) {

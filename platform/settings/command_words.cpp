@@ -1,5 +1,7 @@
 #include "platform/settings/command_words.h"
 
+#include <algorithm>
+
 namespace kadrix::platform {
 
 namespace {
@@ -8,7 +10,45 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// One word, quoted where it must be.
+std::string command_word_text(std::string_view word) {
+    if (!word.empty() && word.find_first_of(" \t\"'") == std::string_view::npos) {
+        return std::string(word);
+    }
+    if (word.find('"') == std::string_view::npos) {
+        return '"' + std::string(word) + '"';
+    }
+    if (word.find('\'') == std::string_view::npos) {
+        return '\'' + std::string(word) + '\'';
+    }
+    // Both quotes: the part up to the first single quote in single quotes,
+    // then the part up to the next double quote in double quotes, and so on.
+    std::string out;
+    bool single = true;
+    while (!word.empty()) {
+        const char quote = single ? '\'' : '"';
+        const std::size_t end = std::min(word.find(quote), word.size());
+        out += quote;
+        out.append(word.substr(0, end));
+        out += quote;
+        word.remove_prefix(end);
+        single = !single;
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string join_command_words(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& word : words) {
+        if (!out.empty()) {
+            out.push_back(' ');
+        }
+        out += command_word_text(word);
+    }
+    return out;
+}
 
 CommandWords split_command_words(std::string_view text) {
     std::vector<std::string> words;

@@ -17,4 +17,10 @@ namespace kadrix::platform {
 using CommandWords = std::variant<std::vector<std::string>, std::string>;
 CommandWords split_command_words(std::string_view text);
 
+// The words as the settings file writes them, which split_command_words
+// reads back as the same words: a word of no blank and no quote as it is,
+// any other in quotes, a word that holds both kinds of quote as parts in
+// the quote each part lacks ("o'clock", 'a"b', 'a"b'"'c").
+std::string join_command_words(const std::vector<std::string>& words);
+
 }  // namespace kadrix::platform

@@ -231,6 +231,24 @@ TEST(CommandWords, SplitLikeAShellButInterpretNothing) {
     }
 }
 
+// What the settings report and the printer log write of a command reads back
+// as the same words, whatever quotes and blanks they hold.
+TEST(CommandWords, JoinedWordsReadBackAsThemselves) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"lp", "-d", "LABELS", "-o", "raw"},
+        {"lp", "-t", "o'clock"},
+        {"lp", "-t", "a\"b"},
+        {"lp", "-t", "a\"b'c\"d'e"},
+        {"lp", "-t", "'", "\"", "'\""},
+        {"lp", "-t", "", "two words", "tab\there"},
+    };
+    for (const auto& words : commands) {
+        const std::string text = join_command_words(words);
+        EXPECT_EQ(split_command_words(text), CommandWords{words}) << text;
+    }
+    EXPECT_EQ(join_command_words({"lp", "-t", "o'clock", "a\"b"}), "lp -t \"o'clock\" 'a\"b'");
+}
+
 TEST(SettingsPlaces, FollowTheXdgRules) {
     using Env = std::map<std::string, std::string, std::less<>>;
     const struct {
