@@ -1,8 +1,10 @@
-// The standard code page 437 glyph table and UTF-8 conversions.
+// The standard code page 437 glyph table, the ASCII stand-ins and UTF-8
+// conversions.
 #include "platform/cp437.h"
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "platform/utf8.h"
@@ -47,6 +49,63 @@ constexpr std::array<char32_t, 256> glyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
+// The ASCII stand-in of each byte outside printable ASCII (32 to 126, which
+// stands for itself), beside the glyphs: bytes 0 to 31, then 127 to 255.
+// "\?" is '?': two of them before '-' or '>' would read as a trigraph.
+constexpr std::string_view control_ascii =
+    " ???*??o????????"    //  ☺☻♥♦♣♠•◘○◙♂♀♪♫☼
+    "><???\?-?^v><??^v";  // ►◄↕‼¶§▬↨↑↓→←∟↔▲▼
+constexpr std::string_view upper_ascii =
+    "?"                   // ⌂
+    "CueaaaaceeeiiiAA"    // ÇüéâäàåçêëèïîìÄÅ
+    "EaAooouuyOU????f"    // ÉæÆôöòûùÿÖÜ¢£¥₧ƒ
+    "aiounNao????????"    // áíóúñÑªº¿⌐¬½¼¡«»
+    ".:#|++++++|+++++"    // ░▒▓│┤╡╢╖╕╣║╗╝╜╛┐
+    "++++-++++++++=++"    // └┴┬├─┼╞╟╚╔╩╦╠═╬╧
+    "+++++++++++#_||\""   // ╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀
+    "?s??????????????"    // αßΓπΣσµτΦΘΩδ∞φε∩
+    "?\?><?????..?n2# ";  // ≡±≥≤⌠⌡÷≈°∙·√ⁿ²■ and the no-break space
+static_assert(control_ascii.size() == 32 && upper_ascii.size() == 256 - 127);
+
+// The bytes a line-drawing piece stands for; double lines and the shades
+// take the single lines and the one checker board.
+struct PieceOfByte {
+    std::uint8_t byte;
+    LinePiece piece;
+};
+using enum LinePiece;
+constexpr PieceOfByte line_pieces[] = {
+    {179, vertical},     {186, vertical},     {196, horizontal},   {205, horizontal},
+    {218, top_left},     {201, top_left},     {213, top_left},     {214, top_left},
+    {191, top_right},    {187, top_right},    {183, top_right},    {184, top_right},
+    {192, bottom_left},  {200, bottom_left},  {211, bottom_left},  {212, bottom_left},
+    {217, bottom_right}, {188, bottom_right}, {189, bottom_right}, {190, bottom_right},
+    {195, left_tee},     {204, left_tee},     {198, left_tee},     {199, left_tee},
+    {180, right_tee},    {185, right_tee},    {181, right_tee},    {182, right_tee},
+    {194, top_tee},      {203, top_tee},      {209, top_tee},      {210, top_tee},
+    {193, bottom_tee},   {202, bottom_tee},   {207, bottom_tee},   {208, bottom_tee},
+    {197, cross},        {206, cross},        {215, cross},        {216, cross},
+    {176, shade},        {177, shade},        {178, shade},        {219, block},
+    {4, diamond},        {248, degree},       {241, plus_minus},   {7, bullet},
+    {249, bullet},       {250, bullet},       {17, arrow_left},    {27, arrow_left},
+    {16, arrow_right},   {26, arrow_right},   {24, arrow_up},      {30, arrow_up},
+    {25, arrow_down},    {31, arrow_down},    {243, less_equal},   {242, greater_equal},
+    {227, pi},           {156, sterling},
+};
+
+constexpr std::array<AsciiGlyph, 256> stand_ins = [] {
+    std::array<AsciiGlyph, 256> all{};
+    for (std::size_t b = 0; b < all.size(); ++b) {
+        all[b].ascii = b < control_ascii.size() ? control_ascii[b]
+                       : b < 127                ? static_cast<char>(b)
+                                                : upper_ascii[b - 127];
+    }
+    for (const PieceOfByte& p : line_pieces) {
+        all[p.byte].piece = p.piece;
+    }
+    return all;
+}();
+
 // Code point to byte, sorted by code point, for the reverse look-up. Byte 0
 // (shown as a blank) is left out so that a blank always maps to 32.
 struct Reverse {
@@ -65,6 +124,10 @@ constexpr Reverse reverse{};
 
 char32_t cp437_to_unicode(std::uint8_t byte) {
     return glyphs[byte];
+}
+
+AsciiGlyph cp437_to_ascii(std::uint8_t byte) {
+    return stand_ins[byte];
 }
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t cp) {

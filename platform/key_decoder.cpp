@@ -1,5 +1,6 @@
 // Terminal byte decoding into PC keys: the state machine and the tables that
-// map escape sequences, Alt combinations and UTF-8 characters to PC keys.
+// map escape sequences, Alt combinations and UTF-8 or single-byte characters
+// to PC keys.
 #include "platform/key_decoder.h"
 
 #include <algorithm>
@@ -322,11 +323,20 @@ void KeyDecoder::on_ground(std::uint8_t byte) {
         push(ctrl_at);
     } else if (byte < 0x80) {
         push(Key::character(byte));
+    } else if (m_high_bytes) {
+        on_high_byte(byte);
     } else if (utf8_length(byte) > 0) {
         enter(State::utf8);
         m_pending.push_back(static_cast<char>(byte));
     }
     // Any other byte above 127 cannot start a UTF-8 character: dropped.
+}
+
+// A byte above 127 where each byte is a character: the character the set has
+// there, or a foreign one where it has none.
+void KeyDecoder::on_high_byte(std::uint8_t byte) {
+    const char32_t cp = (*m_high_bytes)[byte - 0x80U];
+    push(cp == 0 ? keys::foreign_character : typed_character(cp));
 }
 
 void KeyDecoder::on_esc(std::uint8_t byte) {

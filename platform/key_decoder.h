@@ -36,10 +36,19 @@
 //   them (joiner, variation selectors, skin tones, tags) give nothing, so an
 //   emoji is one key. Malformed UTF-8 is dropped; a byte that breaks a UTF-8
 //   character is decoded afresh, so nothing valid after a bad sequence is lost.
+// - One byte a character: a terminal in a locale whose character set is not
+//   UTF-8 sends each character as one byte. A decoder made with that set's
+//   characters of the bytes above 127 (HighByteCharacters, built by the
+//   terminal from the locale) takes each such byte as the character it is
+//   there, and gives its CP437 byte or keys::foreign_character as for UTF-8
+//   (ISO 8859-1's 0xE9 is é, 130). A byte that is no character of the set is
+//   keys::foreign_character too: in "C" and "POSIX" (ASCII) that is every byte
+//   above 127, so it is refused audibly like any character the PC lacks.
 // - pending_bytes() gives the input still in progress as bytes: fed to a fresh
 //   decoder they put it where this one is, so a program switch can carry it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -49,6 +58,10 @@
 
 namespace kadrix::platform {
 
+// The characters of the bytes 128 to 255 where the terminal sends one byte a
+// character, as code points; 0 where the byte is no character of the set.
+using HighByteCharacters = std::array<char32_t, 128>;
+
 class KeyDecoder {
 public:
     static constexpr std::int64_t esc_timeout_ms = 50;
@@ -57,6 +70,11 @@ public:
     // The longest pending_bytes(): Esc, '[' or 'O', the parameters, and one
     // byte more once they overflowed.
     static constexpr std::size_t max_pending_bytes = 2 + max_parameter_bytes + 1;
+
+    // Text arrives in UTF-8.
+    KeyDecoder() = default;
+    // Text arrives one byte a character, the bytes above 127 as `high_bytes` says.
+    explicit KeyDecoder(const HighByteCharacters& high_bytes) : m_high_bytes(high_bytes) {}
 
     // One byte received at now_ms. If something was pending and its time
     // was up before now_ms, it is settled first, as tick(now_ms) would.
@@ -89,6 +107,7 @@ private:
     void on_ss3(std::uint8_t byte);
     void on_x10_mouse(std::uint8_t byte);
     void on_utf8(std::uint8_t byte);
+    void on_high_byte(std::uint8_t byte);
     void collect(std::uint8_t byte);
     void settle();
     void enter(State state);
@@ -100,6 +119,7 @@ private:
     std::string m_pending;    // parameter bytes of a sequence, or the UTF-8 bytes so far
     bool m_overflow = false;  // the sequence outgrew m_pending; it is dropped when it ends
     std::int64_t m_last_byte_ms = 0;
+    std::optional<HighByteCharacters> m_high_bytes;  // set: one byte a character
 };
 
 }  // namespace kadrix::platform

@@ -36,6 +36,11 @@ class KeyboardBuffer {
 public:
     static constexpr std::size_t capacity = 15;
 
+    // Over a decoder of UTF-8 text.
+    KeyboardBuffer() = default;
+    // Over a decoder of one byte a character (KeyDecoder's second form).
+    explicit KeyboardBuffer(const HighByteCharacters& high_bytes) : m_decoder(high_bytes) {}
+
     // One byte received at now_ms; the keys it completes join the buffer.
     void feed(std::uint8_t byte, std::int64_t now_ms);
     // No byte came up to now_ms: settles a pending Esc whose time is up.

@@ -49,4 +49,20 @@ std::string visible_text(std::string_view text) {
     return out;
 }
 
+std::string visible_ascii_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            append_byte(out, byte);
+        } else if (is_control(byte)) {
+            append_code_point_name(out, byte);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace kadrix::platform

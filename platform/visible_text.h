@@ -19,4 +19,9 @@ namespace kadrix::platform {
 // - every other character, ASCII or not, stays as it is.
 std::string visible_text(std::string_view text);
 
+// The same for a terminal that shows only ASCII (a locale whose character set
+// is not UTF-8, where bytes above 127 are no UTF-8 either): the controls as
+// above, and every byte above 127 as "<E9>".
+std::string visible_ascii_text(std::string_view text);
+
 }  // namespace kadrix::platform

@@ -17,7 +17,6 @@
 #include <optional>
 
 #include "platform/terminal/private/terminal_error.h"
-#include "platform/visible_text.h"
 
 namespace kadrix::platform {
 
@@ -90,9 +89,9 @@ constexpr int pipe_bytes = 1 << 20;
 
 // Debian's ncurses-base describes only the commonest terminals; the others
 // (xterm-kitty, alacritty, foot, ...) are in ncurses-term.
-std::string unknown_terminal(const char* term) {
-    return "the terminal type \"" + visible_text(term) +
-           "\" is not known (the package ncurses-term describes many more: "
+std::string unknown_terminal(const std::string& named) {
+    return named +
+           " is not known (the package ncurses-term describes many more: "
            "apt-get install ncurses-term)";
 }
 
@@ -127,7 +126,8 @@ UniqueFd NcursesScreen::open_output() {
     return write_end;
 }
 
-NcursesScreen::NcursesScreen(int rows, int cols) : m_output(open_output()) {
+NcursesScreen::NcursesScreen(int rows, int cols, const TerminalCharset& charset)
+    : m_output(open_output()) {
     if (!m_output) {
         fail("cannot buffer the terminal output");
     }
@@ -138,9 +138,10 @@ NcursesScreen::NcursesScreen(int rows, int cols) : m_output(open_output()) {
         fail("cannot buffer the terminal output");
     }
     const char* term = terminal_type();
+    const std::string named = "the terminal type \"" + charset.visible(term) + "\"";
     if (!terminfo_knows(term, m_output.get())) {
         close_streams();
-        throw TerminalError(unknown_terminal(term));
+        throw TerminalError(unknown_terminal(named));
     }
     {
         const SizeEnvironment size(rows, cols);
@@ -148,14 +149,13 @@ NcursesScreen::NcursesScreen(int rows, int cols) : m_output(open_output()) {
     }
     if (m_screen == nullptr) {
         close_streams();
-        throw TerminalError(unknown_terminal(term));
+        throw TerminalError(unknown_terminal(named));
     }
     if (!places_the_cursor()) {
         ::delscreen(m_screen);
         m_screen = nullptr;
         close_streams();
-        throw TerminalError("the terminal type \"" + visible_text(term) +
-                            "\" cannot place the cursor");
+        throw TerminalError(named + " cannot place the cursor");
     }
 }
 

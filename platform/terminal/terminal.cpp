@@ -4,7 +4,6 @@
 
 #include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <linux/kd.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -13,13 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string_view>
 
-#include "platform/cp437.h"
 #include "platform/terminal/private/ncurses_screen.h"
 #include "platform/terminal/private/terminal_signals.h"
 #include "platform/terminal/private/tty_modes.h"
@@ -34,28 +30,18 @@ constexpr int pit_clock_hz = 1193180;  // the PC timer, which KIOCSOUND divides
     throw TerminalError(what + ": " + std::strerror(errno));
 }
 
-// ncursesw writes wide characters in the multibyte encoding of LC_CTYPE.
-// Terminals today are UTF-8 even where the locale was left at "C", so a
-// non-UTF-8 locale is replaced by C.UTF-8.
-void use_utf8_ctype() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
-}
-
-UniqueFd open_terminal(const std::string& device) {
+UniqueFd open_terminal(const std::string& device, const TerminalCharset& charset) {
     UniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
-        fail("cannot open the terminal " + device);
+        fail("cannot open the terminal " + charset.visible(device));
     }
     return fd;
 }
 
-termios read_modes(int fd, const std::string& device) {
+termios read_modes(int fd, const std::string& device, const TerminalCharset& charset) {
     termios modes{};
     if (::tcgetattr(fd, &modes) != 0) {
-        fail(device + " is not a terminal");
+        fail(charset.visible(device) + " is not a terminal");
     }
     return modes;
 }
@@ -84,18 +70,10 @@ bool is_linux_console(int fd) {
     return ::ioctl(fd, KDGKBTYPE, &type) == 0;
 }
 
-std::array<wchar_t, 256> glyph_table() {
-    std::array<wchar_t, 256> glyphs{};
-    for (int b = 0; b < 256; ++b) {
-        const auto wc = static_cast<wchar_t>(cp437_to_unicode(static_cast<std::uint8_t>(b)));
-        glyphs[static_cast<std::size_t>(b)] = ::wcwidth(wc) == 1 ? wc : L'?';
-    }
-    return glyphs;
-}
-
-cchar_t curses_cell(wchar_t glyph, CellLook look) {
-    const attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
-    const wchar_t text[2] = {glyph, L'\0'};
+cchar_t curses_cell(TerminalGlyph glyph, CellLook look) {
+    const attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL) |
+                         (glyph.line_drawing ? A_ALTCHARSET : A_NORMAL);
+    const wchar_t text[2] = {glyph.ch, L'\0'};
     int pair = look.pair;
     cchar_t c{};
     ::setcchar(&c, text, attrs, 0, &pair);
@@ -109,9 +87,7 @@ constexpr std::string_view size_request = "Please make it at least 80 x 25.";
 
 }  // namespace
 
-Terminal::Terminal(const TerminalOptions& options) {
-    use_utf8_ctype();
-    m_glyphs = glyph_table();
+Terminal::Terminal(const TerminalOptions& options) : m_charset(take_locale_charset()) {
     open_device(options);
     open_event_pipe();
     // Before newterm, so that ncurses installs no handlers of its own.
@@ -123,8 +99,8 @@ Terminal::Terminal(const TerminalOptions& options) {
 
 // Opens the terminal and saves its modes, before anything changes them.
 void Terminal::open_device(const TerminalOptions& options) {
-    m_tty = open_terminal(options.device);
-    const termios found = read_modes(m_tty.get(), options.device);
+    m_tty = open_terminal(options.device, m_charset);
+    const termios found = read_modes(m_tty.get(), options.device, m_charset);
     m_shell_modes = options.shell_modes.value_or(found);
     m_raw_modes = raw_modes(found);
     m_skip_alternate_screen = options.shell_modes.has_value();
@@ -145,13 +121,14 @@ void Terminal::open_event_pipe() {
 // (output is raw). typeahead(-1) stops it peeking at input during updates.
 void Terminal::start_ncurses() {
     const Size size = window_size(m_tty.get());
-    m_screen = std::make_unique<NcursesScreen>(size.rows, size.cols);
+    m_screen = std::make_unique<NcursesScreen>(size.rows, size.cols, m_charset);
     ::nonl();
     ::typeahead(-1);
     ::scrollok(stdscr, FALSE);
     ::idlok(stdscr, FALSE);
     ::leaveok(stdscr, TRUE);
     m_depth = colour_wanted(std::getenv("NO_COLOR")) ? start_colour_pairs() : ColourDepth::none;
+    m_glyphs = terminal_glyphs(m_charset.utf8, line_drawing_set());
     m_sequences = terminal_sequences(LINES);
 }
 

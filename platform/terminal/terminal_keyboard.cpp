@@ -37,10 +37,18 @@ std::optional<std::size_t> read_some(int fd, std::uint8_t* bytes, std::size_t si
     return std::nullopt;
 }
 
+// The buffer over a decoder of the terminal's character set.
+KeyboardBuffer buffer_for(const TerminalCharset& charset) {
+    return charset.utf8 ? KeyboardBuffer() : KeyboardBuffer(charset.high_bytes);
+}
+
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(Terminal& terminal, Console& console, SoundMode sound)
-    : m_terminal(terminal), m_console(console), m_sound(sound) {
+    : m_terminal(terminal),
+      m_console(console),
+      m_sound(sound),
+      m_buffer(buffer_for(terminal.charset())) {
     m_terminal.attach_input(this);
 }
 

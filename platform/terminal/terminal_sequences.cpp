@@ -1,4 +1,4 @@
-// Terminfo look-ups for the leave and enter sequences.
+// Terminfo look-ups for the leave and enter sequences and the line-drawing set.
 #include "platform/terminal/private/terminal_sequences.h"
 
 #include <curses.h>
@@ -55,6 +55,10 @@ TerminalSequences terminal_sequences(int rows) {
     const std::string rmcup = capability("rmcup");
     s.leave += !rmcup.empty() ? rmcup : cursor_to_row(rows - 1) + capability("el");
     return s;
+}
+
+std::string line_drawing_set() {
+    return capability("smacs").empty() ? std::string() : capability("acsc");
 }
 
 }  // namespace kadrix::platform

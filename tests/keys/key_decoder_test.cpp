@@ -432,6 +432,52 @@ TEST(KeyDecoder, ACharacterThePcCannotHoldIsAKeyOfItsOwn) {
     }
 }
 
+// A terminal in a locale that is not UTF-8 sends one byte a character: ISO
+// 8859-1 has a character at every byte (its own code point), "C" at none.
+HighByteCharacters latin1() {
+    HighByteCharacters set{};
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        set[i] = static_cast<char32_t>(0x80 + i);
+    }
+    return set;
+}
+
+TEST(KeyDecoder, OneByteACharacterWhereTheLocaleIsNotUtf8) {
+    const struct {
+        const char* locale;
+        HighByteCharacters set;
+        std::string bytes;
+        Keys keys;
+    } cases[] = {
+        // the set's character, as its CP437 byte
+        {"latin1", latin1(), "\xe9", {ch(130)}},                  // é
+        {"latin1", latin1(), "\xdc", {ch(154)}},                  // Ü
+        {"latin1", latin1(), "\xbd", {ch(171)}},                  // ½
+        {"latin1", latin1(), "\xa0", {ch(255)}},                  // no-break space
+        {"latin1", latin1(), "\xa4", {keys::foreign_character}},  // ¤, not in CP437
+        {"latin1", latin1(), "\x9b", {keys::foreign_character}},  // a C1 control
+        // what would be UTF-8 is two characters of the set here: Ã and ©
+        {"latin1", latin1(), "\xc3\xa9", {keys::foreign_character, keys::foreign_character}},
+        // ASCII: no byte above 127 is a character
+        {"C", {}, "\xe9", {keys::foreign_character}},
+        {"C", {}, "\x80\xff", {keys::foreign_character, keys::foreign_character}},
+        // keys and sequences as ever; a byte above 127 ends a sequence unfinished
+        {"latin1", latin1(), "a\033[A\xe9", {ch('a'), keys::up, ch(130)}},
+        {"latin1", latin1(), "\033[1\xe9", {ch(130)}},
+        {"latin1", latin1(), "\033\xe9", {}},  // an Alt key the PC has no code for
+        {"C", {}, "\033[5~\xff", {keys::page_up, keys::foreign_character}},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder d(c.set);
+        feed(d, c.bytes + "x", 0);
+        d.tick(timeout);
+        Keys expected = c.keys;
+        expected.push_back(ch('x'));
+        EXPECT_EQ(drain(d), expected) << c.locale << " " << escape(c.bytes);
+        EXPECT_EQ(d.pending_bytes(), "");
+    }
+}
+
 TEST(KeyDecoder, MalformedUtf8IsDroppedAlone) {
     const std::string cases[] = {
         // stray continuation bytes, overlong forms, surrogates, beyond U+10FFFF

@@ -42,5 +42,27 @@ TEST(VisibleText, ShowsWhatATerminalWouldActOnAndKeepsTheRest) {
     }
 }
 
+// For a terminal that shows only ASCII, nothing above 127 is left: UTF-8
+// and the bytes of an 8-bit code page alike go by value.
+TEST(VisibleText, ForAnAsciiTerminalShowsEveryByteAbove127ByItsValue) {
+    struct Case {
+        std::string_view text;
+        std::string_view shown;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"xterm-256color", "xterm-256color"},
+        {"Caf\xC3\xA9", "Caf<C3><A9>"},
+        {"Caf\xE9", "Caf<E9>"},
+        {"\x1B[2J\x9B"
+         "2J",
+         "U+001B[2J<9B>2J"},
+        {"a\tb\0\x7F"sv, "aU+0009bU+0000U+007F"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(visible_ascii_text(c.text), c.shown) << c.shown;
+    }
+}
+
 }  // namespace
 }  // namespace kadrix::platform

@@ -53,6 +53,49 @@ TEST(KadrixEndToEnd, ColdStartMenuSwitchAndBackToTheShell) {
     EXPECT_EQ(s.alternate_screen_changes(), (std::vector<bool>{true, false}));
 }
 
+// Under LANG=C, a common default over ssh, the terminal may show nothing but
+// ASCII: the system draws its frames with the terminal's line drawing (which
+// libvterm shows as box characters) and sends no byte above 127, through a
+// switch to a label program and back.
+TEST(KadrixEndToEnd, UnderLangCTheFramesAreTheTerminalsLineDrawingAndNothingIsAbove127) {
+    SystemFolders folders;
+    PtyOptions options;
+    options.locale = {"LANG=C"};
+    PtySession s({kadrix}, options);
+    ASSERT_TRUE(wait_for_screen(s, "SPACE BAR"));
+    EXPECT_EQ(s.text(1, 1, 55), " KADRIX      IDENTIFICATION LABELS FOR THE PHOTOGRAPHIC");
+    EXPECT_EQ(s.text(13, 15, 24), "┌──────────────────── TO");
+    EXPECT_EQ(s.text(14, 15, 1), "│");
+    EXPECT_EQ(s.text(18, 15, 3), "└──");
+    EXPECT_EQ(s.text(3, 8, 2), "##") << "the letters of blocks";
+    EXPECT_EQ(s.text(8, 28, 1), "·") << "the bullet of the line drawing";
+    s.send(" ");
+    ASSERT_TRUE(wait_for_screen(s, "WHICH DRIVE HOLDS"));
+    s.send("C");
+    ASSERT_TRUE(wait_for_screen(s, "DIRECTORY MAINTENANCE"));
+    s.send("\x1b[D\r");
+    ASSERT_TRUE(wait_for_screen(s, "SAVE THE SETTING"));
+    s.send("n");
+    ASSERT_TRUE(s.wait_for_text(21, 36, "C:")) << "the main menu";
+    EXPECT_EQ(s.text(14, 4, 3), "┌──");
+    EXPECT_TRUE(screen_shows(s, "─ CHOOSE, THEN PRESS RETURN ─"));
+
+    s.send("\x1b[C\r");  // PRINTS & FLATS
+    ASSERT_TRUE(s.wait_for_text(1, 2, "PRINTS & FLATS"));
+    s.send("\r");
+    s.send("\x1b[C\x1b[C\r");  // back to the main menu
+    ASSERT_TRUE(s.wait_for_text(21, 36, "C:")) << "back in KADRIX";
+    ASSERT_TRUE(wait_for_screen(s, "MAIN MENU"));
+    s.send("\x1b[B\x1b[C\r");  // EXIT KADRIX
+    const auto status = s.wait_exit(10s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(same_modes(s.modes(), s.modes_at_start()))
+        << describe_difference(s.modes(), s.modes_at_start());
+    EXPECT_EQ(s.bytes_above_127(), 0u);
+    EXPECT_GT(s.bytes_read(), 1000u);
+}
+
 TEST(KadrixEndToEnd, ABadSettingsFileIsReportedBeforeAnythingIsDrawn) {
     SystemFolders folders;
     std::filesystem::create_directories(folders.settings_file().parent_path());

@@ -255,25 +255,33 @@ TEST(TerminalRobustness, NoColorDrawsTheScreensWithoutColour) {
 // A terminal that cannot place the cursor, or none known: one line, status 2,
 // nothing drawn and the modes as they were. A type terminfo does not know
 // names the package that describes most terminals; the line is then longer
-// than the terminal is wide and takes two rows.
+// than the terminal is wide and takes two rows. The line shows the terminal
+// type as the terminal can: controls by name, and outside UTF-8 nothing
+// above 127.
 TEST(TerminalRobustness, ATerminalThatCannotPlaceTheCursorIsRefused) {
     const struct {
         const char* term;
+        const char* locale;
         const char* line;
     } cases[] = {
-        {"dumb", "KADRIX: the terminal type \"dumb\" cannot place the cursor"},
-        {"", "KADRIX: TERM is not set, so the terminal type is unknown"},
-        {"no-such-terminal",
+        {"dumb", "LC_ALL=C.UTF-8", "KADRIX: the terminal type \"dumb\" cannot place the cursor"},
+        {"", "LC_ALL=C.UTF-8", "KADRIX: TERM is not set, so the terminal type is unknown"},
+        {"no-such-terminal", "LC_ALL=C.UTF-8",
          "KADRIX: the terminal type \"no-such-terminal\" is not known (the package "
          "ncurses-term describes many more: apt-get install ncurses-term)"},
-        {"vt\x1b[2J\x1b]0;x\x07",
+        {"vt\x1b[2J\x1b]0;x\x07", "LC_ALL=C.UTF-8",
          "KADRIX: the terminal type \"vtU+001B[2JU+001B]0;xU+0007\" is not known (the package "
+         "ncurses-term describes many more: apt-get install ncurses-term)"},
+        {"no-such-\xc3\xa9", "LANG=C",
+         "KADRIX: the terminal type \"no-such-<C3><A9>\" is not known (the package "
          "ncurses-term describes many more: apt-get install ncurses-term)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);
         SystemFolders folders;
-        PtySession s({kadrix}, shell(c.term));
+        PtyOptions options = shell(c.term);
+        options.locale = {c.locale};
+        PtySession s({kadrix}, options);
         const auto status = s.wait_exit(5s);
         ASSERT_TRUE(status.has_value());
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << *status;
@@ -288,6 +296,7 @@ TEST(TerminalRobustness, ATerminalThatCannotPlaceTheCursorIsRefused) {
         EXPECT_EQ(s.alternate_screen_changes(), std::vector<bool>{});
         EXPECT_TRUE(same_modes(s.modes(), s.modes_at_start()))
             << describe_difference(s.modes(), s.modes_at_start());
+        EXPECT_EQ(s.bytes_above_127(), 0u);
     }
 }
 

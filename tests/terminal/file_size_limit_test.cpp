@@ -95,7 +95,7 @@ TEST_F(FileSizeLimit, ASaveOverTheLimitIsADiskFullAndKeepsTheOldFile) {
 TEST_F(FileSizeLimit, TheTerminalOutputBufferIsNotSubjectToIt) {
     ::setenv("TERM", "xterm", 1);
     EXPECT_EQ(under_limit([] {
-                  NcursesScreen screen(25, 80);
+                  NcursesScreen screen(25, 80, TerminalCharset{});
                   std::string text;
                   for (int i = 0; i < 79; ++i) {
                       text.push_back(static_cast<char>('A' + i % 26));

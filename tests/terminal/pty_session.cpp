@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -33,7 +34,8 @@ using Clock = std::chrono::steady_clock;
 // The environment for the program: ours, with the terminal settings replaced.
 // In a sanitizer build the program's own crash handling is what is tested,
 // so AddressSanitizer leaves SIGSEGV to it.
-std::vector<std::string> child_environment(const std::string& term) {
+std::vector<std::string> child_environment(const std::string& term,
+                                           const std::vector<std::string>& locale) {
     std::vector<std::string> env;
     std::string asan_options = "handle_segv=0";
     for (char** e = environ; *e != nullptr; ++e) {
@@ -47,7 +49,7 @@ std::vector<std::string> child_environment(const std::string& term) {
         }
     }
     env.push_back("TERM=" + term);
-    env.push_back("LC_ALL=C.UTF-8");
+    env.insert(env.end(), locale.begin(), locale.end());
     env.push_back("ASAN_OPTIONS=" + asan_options);
     return env;
 }
@@ -102,7 +104,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, PtyOptions options)
     m_alternate_changes.clear();
 
     m_modes_at_start = modes();
-    start(argv, options.term, options.job_control);
+    start(argv, options);
 }
 
 namespace {
@@ -133,10 +135,10 @@ namespace {
 
 }  // namespace
 
-void PtySession::start(const std::vector<std::string>& argv, const std::string& term,
-                       bool job_control) {
+void PtySession::start(const std::vector<std::string>& argv, const PtyOptions& options) {
+    const bool job_control = options.job_control;
     std::vector<std::string> args = argv;
-    std::vector<std::string> env = child_environment(term);
+    std::vector<std::string> env = child_environment(options.term, options.locale);
     std::vector<char*> arg_pointers = pointers(args);
     std::vector<char*> env_pointers = pointers(env);
     int report[2] = {-1, -1};
@@ -256,6 +258,8 @@ bool PtySession::pump(std::chrono::milliseconds timeout) {
     ssize_t n = 0;
     while ((n = ::read(m_master, buffer, sizeof buffer)) > 0) {
         m_bytes_read += static_cast<std::size_t>(n);
+        m_bytes_above_127 += static_cast<std::size_t>(std::count_if(
+            buffer, buffer + n, [](char c) { return static_cast<unsigned char>(c) > 127; }));
         vterm_input_write(m_vt, buffer, static_cast<std::size_t>(n));
         any = true;
     }

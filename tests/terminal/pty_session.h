@@ -27,6 +27,9 @@ struct PtyOptions {
     int rows = 25;
     int cols = 80;
     std::string term = "xterm-256color";
+    // The locale settings of the program's environment (every LC_ and LANG
+    // variable of ours is left out).
+    std::vector<std::string> locale = {"LC_ALL=C.UTF-8"};
     // Applied to the terminal before the program starts (the "shell's" modes).
     std::function<void(termios&)> adjust_modes;
     // Run the program as a shell runs a job: in its own foreground process
@@ -45,7 +48,7 @@ struct CellColours {
 class PtySession {
 public:
     // Starts argv[0] (a path) with `argv` on a new pseudo-terminal that is
-    // its controlling terminal, TERM and LC_ALL=C.UTF-8 set. Throws
+    // its controlling terminal, TERM and the options' locale set. Throws
     // std::runtime_error if that fails.
     PtySession(const std::vector<std::string>& argv, PtyOptions options = {});
     // Kills the program if it still runs.
@@ -79,6 +82,8 @@ public:
                                  std::chrono::milliseconds limit = 5s);
     // All bytes the program has written so far.
     std::size_t bytes_read() const { return m_bytes_read; }
+    // How many of them were above 127.
+    std::size_t bytes_above_127() const { return m_bytes_above_127; }
 
     void send(std::string_view bytes);
     // Bytes the program has read so far, from anything (its rchar).
@@ -98,7 +103,7 @@ public:
     const termios& modes_at_start() const { return m_modes_at_start; }
 
 private:
-    void start(const std::vector<std::string>& argv, const std::string& term, bool job_control);
+    void start(const std::vector<std::string>& argv, const PtyOptions& options);
     bool pump(std::chrono::milliseconds timeout);
     static int on_settermprop(int prop, void* value, void* user);
     static int on_bell(void* user);
@@ -112,6 +117,7 @@ private:
     VTerm* m_vt = nullptr;
     VTermScreen* m_screen = nullptr;
     std::size_t m_bytes_read = 0;
+    std::size_t m_bytes_above_127 = 0;
     bool m_alternate_screen = false;
     bool m_cursor_visible = true;
     std::vector<bool> m_alternate_changes;

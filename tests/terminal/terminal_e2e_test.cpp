@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,154 @@ TEST(TerminalEndToEnd, DeliversDecodedKeys) {
         SCOPED_TRACE(c.name);
         s.send(c.bytes);
         EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(++n, c.key))) << s.text(22, 3, 20);
+    }
+}
+
+PtyOptions shell_in(std::vector<std::string> locale) {
+    PtyOptions o = shell();
+    o.locale = std::move(locale);
+    return o;
+}
+
+// What the probe draws in a locale that is not UTF-8: its frame of double
+// lines in the terminal's single lines (libvterm shows xterm's line drawing
+// as the Unicode box characters), the glyph line in line drawing and ASCII.
+// (ncurses repeats a character with REP, after which libvterm 0.1.4 drops a
+// character written into the last column: column 80 is not looked at.)
+void expect_ascii_probe_screen(PtySession& s) {
+    const CellCase cases[] = {
+        {1, 1, "┌──", 15, 4},
+        {2, 1, "│", 15, 4},
+        {2, 34, "TERMINAL PROBE", 11, 4},
+        {3, 1, "├──", 15, 4},
+        {4, 3, "><||\"_ ▒▒▒# ┌─┬─┐", 14, 4},
+        {4, 21, "│ └─┴─┘ e u s ? ? ? ^ ? 2", 14, 4},
+        {20, 3, "RED ON WHITE", 1, 7},
+        {24, 1, "└──", 15, 4},
+        {25, 75, ">|\"┌─┐", 15, 0},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(s.wait_for_text(c.row, c.col, c.text, std::chrono::milliseconds(0)))
+            << s.text(c.row, c.col, 30);
+        EXPECT_EQ(s.colours(c.row, c.col).fg, c.fg);
+        EXPECT_EQ(s.colours(c.row, c.col).bg, c.bg);
+    }
+}
+
+TEST(TerminalEndToEnd, OutsideUtf8DrawsWithTheTerminalsLineDrawingAndAscii) {
+    PtySession s(probe(), shell_in({"LANG=C"}));
+    ASSERT_TRUE(ready(s));
+    expect_ascii_probe_screen(s);
+    // Keys: a byte above 127 is no character in ASCII, so é is refused, in
+    // ISO 8859-1 as one byte, in UTF-8 as two.
+    const KeyCase cases[] = {
+        {"letter", "a", "97,0"},
+        {"Up", "\x1b[A", "0,72"},
+        {"e acute in ISO 8859-1", "\xe9", "0,255"},
+    };
+    int n = 0;
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.send(c.bytes);
+        EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(++n, c.key))) << s.text(22, 3, 20);
+    }
+    s.send("\xc3\xa9z");
+    n += 3;
+    EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(n, "122,0"))) << s.text(22, 3, 20);
+    s.resize(20, 60);
+    EXPECT_TRUE(s.wait_for([&] {
+        return s.text(11, 1, 60).find("Please make it at least 80 x 25.") != std::string::npos;
+    })) << s.text(11, 1, 60);
+    s.resize(25, 80);
+    ASSERT_TRUE(ready(s));
+    EXPECT_EQ(s.bytes_above_127(), 0u);
+}
+
+// An ISO 8859-1 locale made for the test by localedef in a folder of its own
+// (LOCPATH); made() is false where this host cannot make one.
+class Latin1Locale {
+public:
+    Latin1Locale() {
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "kadrix-locale-XXXXXX").string();
+        if (::mkdtemp(folder.data()) == nullptr) {
+            return;
+        }
+        m_folder = folder;
+        const std::string command =
+            "localedef -c -i en_US -f ISO-8859-1 '" + m_folder + "/" + name + "' >/dev/null 2>&1";
+        [[maybe_unused]] const int status = std::system(command.c_str());
+    }
+    ~Latin1Locale() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+    Latin1Locale(const Latin1Locale&) = delete;
+    Latin1Locale& operator=(const Latin1Locale&) = delete;
+
+    bool made() const {
+        return !m_folder.empty() && std::filesystem::exists(m_folder + "/" + name + "/LC_CTYPE");
+    }
+    std::vector<std::string> environment() const {
+        return {"LOCPATH=" + m_folder, std::string("LANG=") + name};
+    }
+
+private:
+    static constexpr const char* name = "en_US.ISO-8859-1";
+    std::string m_folder;
+};
+
+TEST(TerminalEndToEnd, InAnIso8859LocaleTheKeysAreItsCharacters) {
+    const Latin1Locale locale;
+    if (!locale.made()) {
+        GTEST_SKIP() << "localedef cannot make an ISO 8859-1 locale here";
+    }
+    PtySession s(probe(), shell_in(locale.environment()));
+    ASSERT_TRUE(ready(s));
+    expect_ascii_probe_screen(s);
+    const KeyCase cases[] = {
+        {"e acute", "\xe9", "130,0"},
+        {"one half", "\xbd", "171,0"},
+        {"currency sign, which the PC cannot hold", "\xa4", "0,255"},
+        {"letter", "a", "97,0"},
+    };
+    int n = 0;
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.send(c.bytes);
+        EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(++n, c.key))) << s.text(22, 3, 20);
+    }
+    EXPECT_EQ(s.bytes_above_127(), 0u);
+}
+
+// The character set is the locale's character type, as LC_ALL, LC_CTYPE and
+// LANG give it; a UTF-8 locale that is not installed still means UTF-8.
+TEST(TerminalEndToEnd, TheLocaleChoosesUnicodeOrAscii) {
+    const struct {
+        std::vector<std::string> locale;
+        bool unicode;
+    } cases[] = {
+        {{"LC_ALL=C.UTF-8"}, true},
+        {{"LANG=C.UTF-8"}, true},
+        {{"LANG=xx_YY.UTF-8"}, true},  // no such locale
+        {{"LANG=C", "LC_CTYPE=C.utf8"}, true},
+        {{"LANG=C"}, false},
+        {{}, false},
+        {{"LC_ALL=POSIX"}, false},
+        {{"LC_ALL=C", "LANG=C.UTF-8"}, false},
+        {{"LANG=xx_YY.ISO-8859-1"}, false},  // no such locale
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const std::string& v : c.locale) {
+            name += v + " ";
+        }
+        SCOPED_TRACE(name);
+        PtySession s(probe(), shell_in(c.locale));
+        ASSERT_TRUE(ready(s));
+        EXPECT_EQ(s.text(1, 1, 3), c.unicode ? "╔══" : "┌──");
+        EXPECT_EQ(s.bytes_above_127() > 0, c.unicode);
     }
 }
 

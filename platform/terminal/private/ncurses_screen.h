@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/private/unique_fd.h"
+#include "platform/terminal/private/terminal_charset.h"
 
 struct screen;
 
@@ -18,8 +19,9 @@ namespace kadrix::platform {
 class NcursesScreen {
 public:
     // A screen of `rows` x `cols` for the terminal type named by TERM; it
-    // becomes ncurses' current screen. Throws TerminalError.
-    NcursesScreen(int rows, int cols);
+    // becomes ncurses' current screen. Throws TerminalError, whose message
+    // quotes TERM as `charset` can show it.
+    NcursesScreen(int rows, int cols, const TerminalCharset& charset);
     ~NcursesScreen();
     NcursesScreen(const NcursesScreen&) = delete;
     NcursesScreen& operator=(const NcursesScreen&) = delete;

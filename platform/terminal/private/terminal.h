@@ -5,7 +5,9 @@
 // with no echo; ncurses only draws (into memory: see NcursesScreen) and never
 // reads, so keys are read from tty_fd() by TerminalKeyboard, which also takes
 // what is typed while the program sleeps (see TerminalInput). Code page 437 is
-// shown as Unicode, the 16 colours as curses colours (fallbacks on terminals
+// shown as Unicode where the locale's character set is UTF-8, and in ASCII
+// and the terminal's line-drawing set where it is not (see TerminalCharset,
+// TerminalGlyphs); the 16 colours as curses colours (fallbacks on terminals
 // with 8 colours or none). The 80 x 25 screen is centred on a larger terminal;
 // a smaller one shows a short message instead, until it is large enough. Each
 // update writes only the cells that changed, in one write.
@@ -31,7 +33,9 @@
 #include "platform/private/unique_fd.h"
 #include "platform/terminal/private/colour_pairs.h"
 #include "platform/terminal/private/output_filter.h"
+#include "platform/terminal/private/terminal_charset.h"
 #include "platform/terminal/private/terminal_error.h"
+#include "platform/terminal/private/terminal_glyphs.h"
 #include "platform/terminal/private/terminal_sequences.h"
 
 namespace kadrix::platform {
@@ -81,6 +85,9 @@ public:
 
     // The terminal is at least 80 x 25; keys are not for the program otherwise.
     bool fits() const;
+
+    // The character set the terminal shows and sends, from the locale.
+    const TerminalCharset& charset() const { return m_charset; }
 
     // The terminal, for reading keys (non-blocking) and the console tone.
     int tty_fd() const { return m_tty.get(); }
@@ -139,7 +146,8 @@ private:
     std::unique_ptr<NcursesScreen> m_screen;
     TerminalInput* m_input = nullptr;
     ColourDepth m_depth = ColourDepth::none;
-    std::array<wchar_t, 256> m_glyphs{};  // what each CP437 byte is shown as
+    TerminalCharset m_charset;
+    TerminalGlyphs m_glyphs{};  // what each CP437 byte is shown as
     TerminalSequences m_sequences;
     OutputFilter m_filter;
     bool m_skip_alternate_screen = false;  // handed over: already in it

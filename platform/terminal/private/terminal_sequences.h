@@ -28,4 +28,9 @@ struct TerminalSequences {
 // the terminal lacks are left out.
 TerminalSequences terminal_sequences(int rows);
 
+// The current terminal's line-drawing set (acsc: pairs of a letter and the
+// character drawn for it); empty where it has none or no way to select it
+// (smacs).
+std::string line_drawing_set();
+
 }  // namespace kadrix::platform

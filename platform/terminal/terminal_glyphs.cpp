@@ -1,0 +1,73 @@
+// The glyph of each byte: Unicode, a piece of the line-drawing set by its
+// terminfo letter, or ASCII.
+#include "platform/terminal/private/terminal_glyphs.h"
+
+#include <cwchar>
+
+namespace kadrix::platform {
+
+namespace {
+
+struct LetterOfPiece {
+    LinePiece piece;
+    char letter;
+};
+// The VT100 letters of the line-drawing set and those terminfo adds.
+constexpr LetterOfPiece letters[] = {
+    {LinePiece::horizontal, 'q'},  {LinePiece::vertical, 'x'},      {LinePiece::top_left, 'l'},
+    {LinePiece::top_right, 'k'},   {LinePiece::bottom_left, 'm'},   {LinePiece::bottom_right, 'j'},
+    {LinePiece::left_tee, 't'},    {LinePiece::right_tee, 'u'},     {LinePiece::top_tee, 'w'},
+    {LinePiece::bottom_tee, 'v'},  {LinePiece::cross, 'n'},         {LinePiece::shade, 'a'},
+    {LinePiece::block, '0'},       {LinePiece::diamond, '`'},       {LinePiece::degree, 'f'},
+    {LinePiece::plus_minus, 'g'},  {LinePiece::bullet, '~'},        {LinePiece::arrow_left, ','},
+    {LinePiece::arrow_right, '+'}, {LinePiece::arrow_up, '-'},      {LinePiece::arrow_down, '.'},
+    {LinePiece::less_equal, 'y'},  {LinePiece::greater_equal, 'z'}, {LinePiece::pi, '{'},
+    {LinePiece::sterling, '}'},
+};
+
+// Whether acsc gives the terminal a character for `letter`: the letters are
+// the first of each pair.
+bool has_piece(std::string_view acsc, char letter) {
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+        if (acsc[i] == letter) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TerminalGlyph unicode_glyph(std::uint8_t byte) {
+    const auto wc = static_cast<wchar_t>(cp437_to_unicode(byte));
+    return TerminalGlyph{::wcwidth(wc) == 1 ? wc : L'?', false};
+}
+
+TerminalGlyph ascii_glyph(std::uint8_t byte, std::string_view acsc) {
+    const AsciiGlyph glyph = cp437_to_ascii(byte);
+    const char letter = line_drawing_letter(glyph.piece);
+    if (letter != 0 && has_piece(acsc, letter)) {
+        return TerminalGlyph{static_cast<wchar_t>(letter), true};
+    }
+    return TerminalGlyph{static_cast<wchar_t>(glyph.ascii), false};
+}
+
+}  // namespace
+
+char line_drawing_letter(LinePiece piece) {
+    for (const LetterOfPiece& l : letters) {
+        if (l.piece == piece) {
+            return l.letter;
+        }
+    }
+    return 0;
+}
+
+TerminalGlyphs terminal_glyphs(bool utf8, std::string_view acsc) {
+    TerminalGlyphs glyphs{};
+    for (std::size_t b = 0; b < glyphs.size(); ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        glyphs[b] = utf8 ? unicode_glyph(byte) : ascii_glyph(byte, acsc);
+    }
+    return glyphs;
+}
+
+}  // namespace kadrix::platform
