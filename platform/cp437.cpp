@@ -62,7 +62,7 @@ constexpr std::string_view upper_ascii =
     "aiounNao????????"    // áíóúñÑªº¿⌐¬½¼¡«»
     ".:#|++++++|+++++"    // ░▒▓│┤╡╢╖╕╣║╗╝╜╛┐
     "++++-++++++++=++"    // └┴┬├─┼╞╟╚╔╩╦╠═╬╧
-    "+++++++++++#_||\""   // ╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀
+    "+++++++++++#_||~"    // ╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀
     "?s??????????????"    // αßΓπΣσµτΦΘΩδ∞φε∩
     "?\?><?????..?n2# ";  // ≡±≥≤⌠⌡÷≈°∙·√ⁿ²■ and the no-break space
 static_assert(control_ascii.size() == 32 && upper_ascii.size() == 256 - 127);
@@ -75,22 +75,20 @@ struct PieceOfByte {
 };
 using enum LinePiece;
 constexpr PieceOfByte line_pieces[] = {
-    {179, vertical},     {186, vertical},     {196, horizontal},   {205, horizontal},
-    {218, top_left},     {201, top_left},     {213, top_left},     {214, top_left},
-    {191, top_right},    {187, top_right},    {183, top_right},    {184, top_right},
-    {192, bottom_left},  {200, bottom_left},  {211, bottom_left},  {212, bottom_left},
-    {217, bottom_right}, {188, bottom_right}, {189, bottom_right}, {190, bottom_right},
-    {195, left_tee},     {204, left_tee},     {198, left_tee},     {199, left_tee},
-    {180, right_tee},    {185, right_tee},    {181, right_tee},    {182, right_tee},
-    {194, top_tee},      {203, top_tee},      {209, top_tee},      {210, top_tee},
-    {193, bottom_tee},   {202, bottom_tee},   {207, bottom_tee},   {208, bottom_tee},
-    {197, cross},        {206, cross},        {215, cross},        {216, cross},
-    {176, shade},        {177, shade},        {178, shade},        {219, block},
-    {4, diamond},        {248, degree},       {241, plus_minus},   {7, bullet},
-    {249, bullet},       {250, bullet},       {17, arrow_left},    {27, arrow_left},
-    {16, arrow_right},   {26, arrow_right},   {24, arrow_up},      {30, arrow_up},
-    {25, arrow_down},    {31, arrow_down},    {243, less_equal},   {242, greater_equal},
-    {227, pi},           {156, sterling},
+    {179, vertical},     {186, vertical},     {196, horizontal},    {205, horizontal},
+    {218, top_left},     {201, top_left},     {213, top_left},      {214, top_left},
+    {191, top_right},    {187, top_right},    {183, top_right},     {184, top_right},
+    {192, bottom_left},  {200, bottom_left},  {211, bottom_left},   {212, bottom_left},
+    {217, bottom_right}, {188, bottom_right}, {189, bottom_right},  {190, bottom_right},
+    {195, left_tee},     {204, left_tee},     {198, left_tee},      {199, left_tee},
+    {180, right_tee},    {185, right_tee},    {181, right_tee},     {182, right_tee},
+    {194, top_tee},      {203, top_tee},      {209, top_tee},       {210, top_tee},
+    {193, bottom_tee},   {202, bottom_tee},   {207, bottom_tee},    {208, bottom_tee},
+    {197, cross},        {206, cross},        {215, cross},         {216, cross},
+    {176, shade},        {177, shade},        {178, shade},         {4, diamond},
+    {248, degree},       {241, plus_minus},   {7, bullet},          {249, bullet},
+    {250, bullet},       {243, less_equal},   {242, greater_equal}, {227, pi},
+    {156, sterling},
 };
 
 constexpr std::array<AsciiGlyph, 256> stand_ins = [] {

@@ -14,8 +14,11 @@ namespace kadrix::platform {
 char32_t cp437_to_unicode(std::uint8_t byte);
 
 // The pieces of a terminal's own line-drawing set (its alternate character
-// set) that stand for CP437 glyphs. Double lines have no pieces of their own
-// and are drawn with the single ones.
+// set) that stand for CP437 glyphs: those of the VT100's set, which every
+// terminal with line drawing has. Double lines have no pieces of their own and
+// are drawn with the single ones. The block and arrows some terminals add are
+// left out: tmux and screen claim them and pass their letters on to a
+// terminal that lacks them, which shows the letters.
 enum class LinePiece : std::uint8_t {
     none,
     horizontal,
@@ -30,15 +33,10 @@ enum class LinePiece : std::uint8_t {
     bottom_tee,    // the horizontal with a line up
     cross,
     shade,  // the checker board
-    block,  // the solid block
     diamond,
     degree,
     plus_minus,
     bullet,
-    arrow_left,
-    arrow_right,
-    arrow_up,
-    arrow_down,
     less_equal,
     greater_equal,
     pi,
@@ -48,9 +46,9 @@ enum class LinePiece : std::uint8_t {
 // What a byte is drawn as on a terminal that shows only ASCII: a line-drawing
 // piece where one stands for the glyph, and always an ASCII character, for
 // the glyphs without a piece and for a terminal that lacks that piece. Lines
-// fall back to - = | +, shades and blocks to the nearest ASCII, letters with
-// accents, ligatures and raised letters to their base letter (e, a, n, 2),
-// and everything else to '?'.
+// fall back to - = | +, shades and blocks to the nearest ASCII, arrows and
+// pointers to > < ^ v, letters with accents, ligatures and raised letters to
+// their base letter (e, a, n, 2), and everything else to '?'.
 struct AsciiGlyph {
     LinePiece piece = LinePiece::none;
     char ascii = '?';  // printable ASCII, 32 to 126

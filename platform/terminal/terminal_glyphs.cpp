@@ -12,17 +12,15 @@ struct LetterOfPiece {
     LinePiece piece;
     char letter;
 };
-// The VT100 letters of the line-drawing set and those terminfo adds.
+// The letters of the VT100's line-drawing set, as terminfo names its pieces.
 constexpr LetterOfPiece letters[] = {
-    {LinePiece::horizontal, 'q'},  {LinePiece::vertical, 'x'},      {LinePiece::top_left, 'l'},
-    {LinePiece::top_right, 'k'},   {LinePiece::bottom_left, 'm'},   {LinePiece::bottom_right, 'j'},
-    {LinePiece::left_tee, 't'},    {LinePiece::right_tee, 'u'},     {LinePiece::top_tee, 'w'},
-    {LinePiece::bottom_tee, 'v'},  {LinePiece::cross, 'n'},         {LinePiece::shade, 'a'},
-    {LinePiece::block, '0'},       {LinePiece::diamond, '`'},       {LinePiece::degree, 'f'},
-    {LinePiece::plus_minus, 'g'},  {LinePiece::bullet, '~'},        {LinePiece::arrow_left, ','},
-    {LinePiece::arrow_right, '+'}, {LinePiece::arrow_up, '-'},      {LinePiece::arrow_down, '.'},
-    {LinePiece::less_equal, 'y'},  {LinePiece::greater_equal, 'z'}, {LinePiece::pi, '{'},
-    {LinePiece::sterling, '}'},
+    {LinePiece::horizontal, 'q'}, {LinePiece::vertical, 'x'},    {LinePiece::top_left, 'l'},
+    {LinePiece::top_right, 'k'},  {LinePiece::bottom_left, 'm'}, {LinePiece::bottom_right, 'j'},
+    {LinePiece::left_tee, 't'},   {LinePiece::right_tee, 'u'},   {LinePiece::top_tee, 'w'},
+    {LinePiece::bottom_tee, 'v'}, {LinePiece::cross, 'n'},       {LinePiece::shade, 'a'},
+    {LinePiece::diamond, '`'},    {LinePiece::degree, 'f'},      {LinePiece::plus_minus, 'g'},
+    {LinePiece::bullet, '~'},     {LinePiece::less_equal, 'y'},  {LinePiece::greater_equal, 'z'},
+    {LinePiece::pi, '{'},         {LinePiece::sterling, '}'},
 };
 
 // Whether acsc gives the terminal a character for `letter`: the letters are

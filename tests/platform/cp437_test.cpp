@@ -81,25 +81,25 @@ TEST(Cp437, AsciiStandInsOfEachKindOfGlyph) {
         {194, LinePiece::top_tee, '+'},
         {202, LinePiece::bottom_tee, '+'},
         {206, LinePiece::cross, '+'},
-        // shades and blocks: the checker board and the block where the
-        // terminal has them, the nearest ASCII for the rest
+        // shades: the checker board; blocks: the nearest ASCII
         {176, LinePiece::shade, '.'},
         {178, LinePiece::shade, '#'},
-        {219, LinePiece::block, '#'},
-        {223, LinePiece::none, '"'},  // the extent bar, upper half block
+        {219, LinePiece::none, '#'},
+        {223, LinePiece::none, '~'},  // the extent bar, upper half block
         {221, LinePiece::none, '|'},  // the width bar, left half block
         {220, LinePiece::none, '_'},
         {254, LinePiece::none, '#'},
         // symbols of the line-drawing set
-        {16, LinePiece::arrow_right, '>'},  // the field pointer
-        {17, LinePiece::arrow_left, '<'},
-        {24, LinePiece::arrow_up, '^'},
-        {31, LinePiece::arrow_down, 'v'},
         {250, LinePiece::bullet, '.'},
         {248, LinePiece::degree, '?'},
         {243, LinePiece::less_equal, '<'},
         {227, LinePiece::pi, '?'},
         {156, LinePiece::sterling, '?'},
+        // arrows and triangles as the ASCII that points the same way
+        {16, LinePiece::none, '>'},  // the field pointer
+        {17, LinePiece::none, '<'},
+        {24, LinePiece::none, '^'},
+        {31, LinePiece::none, 'v'},
         // letters as their base letter
         {130, LinePiece::none, 'e'},  // é
         {128, LinePiece::none, 'C'},  // Ç

@@ -10,11 +10,12 @@
 namespace kadrix::platform {
 namespace {
 
-// The acsc of xterm (no block, no arrows), of tmux and screen (both), and of
-// a terminal without line drawing.
+// The acsc of xterm, of vt100 (the VT100's set without the lantern), of tmux
+// and screen (also a block and arrows), and of a terminal without line drawing.
 constexpr const char* xterm_acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
 constexpr const char* tmux_acsc =
     "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+constexpr const char* vt100_acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
 constexpr const char* no_acsc = "";
 
 TerminalGlyph piece(char letter) {
@@ -38,11 +39,13 @@ TEST(TerminalGlyphs, PiecesOfTheTerminalsLineDrawingSetElseAscii) {
         {xterm_acsc, 197, piece('n')},  // ┼
         {xterm_acsc, 176, piece('a')},  // ░, the checker board
         {xterm_acsc, 250, piece('~')},  // ·, the bullet
-        {xterm_acsc, 219, ascii('#')},  // █: xterm has no block
-        {xterm_acsc, 16, ascii('>')},   // ►: nor arrows
-        {tmux_acsc, 219, piece('0')},
-        {tmux_acsc, 16, piece('+')},
-        {tmux_acsc, 25, piece('.')},  // ↓
+        {vt100_acsc, 242, piece('z')},  // ≥
+        {vt100_acsc, 156, piece('}')},  // £
+        // the block and arrows tmux claims, but passes on as letters to a
+        // terminal without them: ASCII
+        {tmux_acsc, 219, ascii('#')},  // █
+        {tmux_acsc, 16, ascii('>')},   // ►
+        {tmux_acsc, 25, ascii('v')},   // ↓
         {no_acsc, 205, ascii('=')},
         {no_acsc, 201, ascii('+')},
         {no_acsc, 179, ascii('|')},
@@ -50,7 +53,7 @@ TEST(TerminalGlyphs, PiecesOfTheTerminalsLineDrawingSetElseAscii) {
         // never a piece, whatever the terminal has
         {tmux_acsc, 'q', ascii('q')},
         {tmux_acsc, 130, ascii('e')},  // é
-        {tmux_acsc, 223, ascii('"')},  // ▀
+        {tmux_acsc, 223, ascii('~')},  // ▀
         {tmux_acsc, 1, ascii('?')},    // ☺
     };
     for (const auto& c : cases) {
@@ -62,7 +65,7 @@ TEST(TerminalGlyphs, PiecesOfTheTerminalsLineDrawingSetElseAscii) {
 }
 
 TEST(TerminalGlyphs, NothingAbove127AndEveryPieceByItsLetter) {
-    for (const char* acsc : {xterm_acsc, tmux_acsc, no_acsc}) {
+    for (const char* acsc : {xterm_acsc, vt100_acsc, tmux_acsc, no_acsc}) {
         const TerminalGlyphs glyphs = terminal_glyphs(false, acsc);
         for (int b = 0; b < 256; ++b) {
             const TerminalGlyph& g = glyphs[static_cast<std::size_t>(b)];
