@@ -13,8 +13,8 @@
 
 #include <atomic>
 #include <functional>
-#include <sstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "labels/common/data_file.h"
