@@ -25,7 +25,7 @@ namespace kadrix::platform {
 // other sheets are kept and the last writer of a sheet wins.
 class SheetPositionFile {
 public:
-    static constexpr std::size_t max_bytes = 64 * 1024;
+    static constexpr std::size_t max_bytes = std::size_t{64} * 1024;
 
     // Empty: no file (no state folder known); nothing is read or kept.
     explicit SheetPositionFile(std::filesystem::path path = {}) : m_path(std::move(path)) {}
