@@ -55,6 +55,11 @@ void check_bounds(const SwitchValue& v) {
         check(key.is_extended() ? key.scan != 0 : key.scan == 0);
     }
     check(v.pc.typed_ahead.unfinished.size() <= KeyDecoder::max_pending_bytes);
+    // Sheet names that name a file of the sheets' folder, and nothing else.
+    check(v.pc.sheet_positions.size() <= max_kept_sheets);
+    for (const SheetPosition& p : v.pc.sheet_positions) {
+        check(is_sheet_name(p.sheet) && p.next >= 1 && p.next <= max_sheet_position);
+    }
 }
 
 // A value that arrived is one the sender could have made.
@@ -91,6 +96,13 @@ SwitchValue value_from(FuzzedDataProvider& in) {
     }
     v.pc.typed_ahead.unfinished = in.ConsumeRandomLengthString(KeyDecoder::max_pending_bytes);
     v.pc.print_runs = in.ConsumeIntegral<std::uint32_t>();
+    const int sheets = in.ConsumeIntegralInRange(0, 4);
+    for (int i = 0; i < sheets; ++i) {
+        std::string name = "s" + std::to_string(i) + in.ConsumeRandomLengthString(8);
+        std::erase_if(name, [](char c) { return !is_sheet_name(std::string(1, c)); });
+        set_sheet_position(v.pc.sheet_positions, name.substr(0, 100),
+                           in.ConsumeIntegralInRange(1, max_sheet_position));
+    }
     v.pc.terminal_modes = in.ConsumeRemainingBytesAsString();
     if (v.pc.terminal_modes.size() > most) {
         v.pc.terminal_modes.resize(most);

@@ -70,6 +70,8 @@ std::string HostReadRefusal::words() const {
             return "does not exist";
         case Kind::not_regular:
             return "is not a plain file (a directory, a FIFO or a device)";
+        case Kind::link:
+            return "is a symbolic link";
         case Kind::too_large:
             return "is larger than " + size_words(max_bytes);
         case Kind::failed:
@@ -79,17 +81,23 @@ std::string HostReadRefusal::words() const {
 }
 
 std::variant<std::string, HostReadRefusal> read_host_file(const std::filesystem::path& path,
-                                                          std::size_t max_bytes) {
+                                                          std::size_t max_bytes, HostLinks links) {
+    const bool follow = links == HostLinks::followed;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
         return host_refusal(errno, max_bytes);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return refusal(Kind::link, max_bytes);
     }
     if (!S_ISREG(st.st_mode)) {
         return refusal(Kind::not_regular, max_bytes);
     }
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int no_link = follow ? 0 : O_NOFOLLOW;
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | no_link));
     if (!fd.valid()) {
-        return host_refusal(errno, max_bytes);
+        return errno == ELOOP && !follow ? refusal(Kind::link, max_bytes)
+                                         : host_refusal(errno, max_bytes);
     }
     if (::fstat(fd.get(), &st) != 0) {
         return refusal(Kind::failed, max_bytes, errno);

@@ -10,7 +10,8 @@
 
 namespace kadrix::platform {
 
-std::unique_ptr<PrintDestination> make_destination(const PrinterSettings& settings) {
+std::unique_ptr<PrintDestination> make_destination(const PrinterSettings& settings,
+                                                   SheetPositionState* positions) {
     switch (settings.kind) {
         case PrinterKind::device:
             return std::make_unique<DeviceDestination>(settings.path, settings.timeout);
@@ -19,7 +20,8 @@ std::unique_ptr<PrintDestination> make_destination(const PrinterSettings& settin
         case PrinterKind::pdf:
             return std::make_unique<PdfDestination>(
                 settings.path, settings.pdf,
-                std::make_unique<PdfFilterDrawing>(installed_pdf_filter(), settings.timeout));
+                std::make_unique<PdfFilterDrawing>(installed_pdf_filter(), settings.timeout),
+                PdfDestination::Clock{}, std::nullopt, positions);
         case PrinterKind::file:
             break;
     }
@@ -41,9 +43,10 @@ std::string destination_name(const PrinterSettings& settings) {
 }
 
 std::unique_ptr<Printer> open_printer(const PrinterSettings& settings,
-                                      const std::filesystem::path& log_file) {
-    return std::make_unique<JobPrinter>(make_destination(settings), destination_name(settings),
-                                        PrinterLog{log_file});
+                                      const std::filesystem::path& log_file,
+                                      SheetPositionState* positions) {
+    return std::make_unique<JobPrinter>(make_destination(settings, positions),
+                                        destination_name(settings), PrinterLog{log_file});
 }
 
 }  // namespace kadrix::platform

@@ -93,18 +93,14 @@ PdfDestination::PdfDestination(fs::path folder, PdfOptions options, Clock clock)
 
 PdfDestination::PdfDestination(fs::path folder, PdfOptions options,
                                std::unique_ptr<PdfDrawing> drawing, Clock clock,
-                               std::optional<SheetTemplate> sheet)
+                               std::optional<SheetTemplate> sheet, SheetPositionState* positions)
     : m_folder(std::move(folder)),
       m_options(std::move(options)),
       m_drawing(std::move(drawing)),
       m_clock(std::move(clock)),
       m_sheet(std::move(sheet)),
       m_sheet_known(m_sheet.has_value() || m_options.sheet.empty()),
-      m_next_position(std::max(1, m_options.start)) {
-    if (m_sheet) {
-        m_next_position = std::min(m_next_position, m_sheet->positions());
-    }
-}
+      m_positions(positions) {}
 
 PdfDestination::~PdfDestination() {
     try {
@@ -127,7 +123,9 @@ std::chrono::system_clock::time_point PdfDestination::now() const {
 }
 
 // Looked up the first time a run needs it, so that a sheet named wrong is a
-// printer failure the operator hears of, not a PC that does not start.
+// printer failure the operator hears of, not a PC that does not start; the
+// first position then too, so that the state file is read when the first
+// labels print rather than when a program starts.
 const std::optional<SheetTemplate>& PdfDestination::sheet() {
     if (!m_sheet_known) {
         auto found = find_sheet(installed_sheet_folders(), m_options.sheet);
@@ -136,9 +134,29 @@ const std::optional<SheetTemplate>& PdfDestination::sheet() {
         }
         m_sheet = std::get<SheetTemplate>(std::move(found));
         m_sheet_known = true;
-        m_next_position = std::min(m_next_position, m_sheet->positions());
+    }
+    if (m_sheet && !m_position_known) {
+        const int positions = m_sheet->positions();
+        m_next_position =
+            m_positions
+                ? m_positions->first_position(sheet_name(), m_options.start, positions)
+                : first_sheet_position(std::nullopt, std::nullopt, m_options.start, positions);
+        m_position_known = true;
     }
     return m_sheet;
+}
+
+const std::string& PdfDestination::sheet_name() const {
+    return m_options.sheet.empty() && m_sheet ? m_sheet->name : m_options.sheet;
+}
+
+// The labels up to the next position are on paper, as far as the system can
+// tell: a program after this one, and the next run of the system, go on
+// from there.
+void PdfDestination::labels_written() {
+    if (m_positions) {
+        m_positions->written(sheet_name(), m_next_position);
+    }
 }
 
 void PdfDestination::take_run(const std::string& bytes, const LabelStock& stock) {
@@ -155,6 +173,7 @@ void PdfDestination::take_run(const std::string& bytes, const LabelStock& stock)
     if (m_options.flush == SheetFlush::each_run) {
         write_file(bytes, stock, run, m_next_position);
         m_next_position = (m_next_position - 1 + taken) % positions + 1;
+        labels_written();
         return;
     }
     if (!m_pending.empty() && !(stock == m_pending_stock)) {
@@ -198,6 +217,7 @@ void PdfDestination::write_pending() {
     write_file(m_pending, m_pending_stock,
                interpret_run(std::string_view(m_pending).substr(0, end)), m_pending_start);
     m_pending.clear();
+    labels_written();
 }
 
 void PdfDestination::write_file(const std::string& bytes, const LabelStock& stock,

@@ -55,9 +55,12 @@ std::vector<std::string> pdf_filter_arguments(const PdfRequest& request) {
         "--scale",     percent_of(o.scale_across) + " " + percent_of(o.scale_down),
         "--title",     request.title,
         "--code",      std::string(code_name(o.code)),
-        "--start",     std::to_string(o.start),
         "--max-pages", std::to_string(o.max_pages),
     };
+    // The filter keeps no positions: "next" is its own first position.
+    if (o.start != start_at_next) {
+        arguments.insert(arguments.end(), {"--start", std::to_string(o.start)});
+    }
     if (request.sheet) {
         arguments.insert(arguments.end(), {"--sheet", sheet_numbers(*request.sheet)});
     }

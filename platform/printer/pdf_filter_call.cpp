@@ -135,6 +135,10 @@ std::optional<std::string> apply(PdfFilterCall& call, std::string_view name,
         call.request.stock = *stock;
     } else if (auto error = read_pdf_setting(name, value, call.request.options)) {
         return "--" + std::string(name) + ": " + *error;
+    } else if (name == "start" && call.request.options.start == start_at_next) {
+        return std::string(
+            "--start: the filter keeps no sheet positions: name the position, a "
+            "whole number from 1");
     }
     return std::nullopt;
 }

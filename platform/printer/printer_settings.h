@@ -31,6 +31,10 @@ enum class SheetFlush { at_exit, each_run };
 // drawn.
 inline constexpr int default_pdf_max_pages = 10000;
 
+// The start setting "next": the first label goes on the sheet's next free
+// position, kept from the last run of the system (sheet_positions.h).
+inline constexpr int start_at_next = 0;
+
 // How the PDF destination lays what the printer prints onto its page. The
 // corrections are for printers that do not print a PDF where it says: the
 // whole page (labels, outline and text) is stretched about its top left
@@ -44,7 +48,9 @@ struct PdfOptions {
     // The sheet template's name; empty: each label a page of its own size.
     std::string sheet = {};
     LabelCode code = LabelCode::none;
-    int start = 1;  // the sheet position of the session's first label
+    // The sheet position of the first label after the system starts (the
+    // positions then go on through the program switches), or start_at_next.
+    int start = start_at_next;
     SheetFlush flush = SheetFlush::at_exit;
     int max_pages = default_pdf_max_pages;  // of one PDF document
     friend bool operator==(const PdfOptions&, const PdfOptions&) = default;

@@ -193,10 +193,51 @@ std::optional<std::uint32_t> decode_count(std::string_view text) {
     return count;
 }
 
+// Sheet positions as "hex:count,hex:count" (the hex of the sheet's name, its
+// next position); the first max_kept_sheets well-formed ones are written.
+std::string encode_sheet_positions(const SheetPositions& positions) {
+    std::string out;
+    std::size_t written = 0;
+    for (const SheetPosition& p : positions) {
+        if (!is_sheet_name(p.sheet) || p.next < 1 || p.next > max_sheet_position ||
+            written == max_kept_sheets) {
+            continue;
+        }
+        if (written++ > 0) {
+            out.push_back(',');
+        }
+        out += hex(p.sheet) + ':' + encode_count(static_cast<std::uint32_t>(p.next));
+    }
+    return out;
+}
+
+std::optional<SheetPositions> decode_sheet_positions(std::string_view text) {
+    SheetPositions positions;
+    if (text.empty()) {
+        return positions;
+    }
+    for (std::string_view item : split(text, ',')) {
+        const auto colon = item.find(':');
+        if (colon == std::string_view::npos || positions.size() == max_kept_sheets) {
+            return std::nullopt;
+        }
+        const auto sheet = unhex(item.substr(0, colon));
+        const auto next = decode_count(item.substr(colon + 1));
+        if (!sheet || !is_sheet_name(*sheet) || sheet_position(positions, *sheet) || !next ||
+            *next < 1 || *next > static_cast<std::uint32_t>(max_sheet_position)) {
+            return std::nullopt;
+        }
+        positions.push_back(SheetPosition{*sheet, static_cast<int>(*next)});
+    }
+    return positions;
+}
+
 // magic, 4 record texts, drive, dirs, folder, start directory, library, modes,
-// typed-ahead keys, unfinished key bytes, print runs; the encoder wrote the
-// first 13 alone before the print runs travelled along.
-constexpr std::size_t field_count = 14;
+// typed-ahead keys, unfinished key bytes, print runs, sheet positions; the
+// encoder wrote the first 13 alone before the print runs travelled along,
+// and the first 14 before the sheet positions did.
+constexpr std::size_t field_count = 15;
+constexpr std::size_t field_count_without_positions = 14;
 constexpr std::size_t field_count_without_runs = 13;
 
 }  // namespace
@@ -219,6 +260,7 @@ std::string encode_switch_value(const SwitchValue& value) {
     body += ';' + encode_keys(pc.typed_ahead.keys);
     body += ';' + encode_unfinished(pc.typed_ahead.unfinished);
     body += ';' + encode_count(pc.print_runs);
+    body += ';' + encode_sheet_positions(pc.sheet_positions);
     return body + ';' + checksum_text(body);
 }
 
@@ -232,7 +274,8 @@ std::optional<SwitchValue> decode_switch_value(std::string_view text) {
         return std::nullopt;
     }
     const auto fields = split(body, ';');
-    if ((fields.size() != field_count && fields.size() != field_count_without_runs) ||
+    if ((fields.size() != field_count && fields.size() != field_count_without_positions &&
+         fields.size() != field_count_without_runs) ||
         fields[0] != magic) {
         return std::nullopt;
     }
@@ -257,10 +300,13 @@ std::optional<SwitchValue> decode_switch_value(std::string_view text) {
     auto modes = unhex(fields[10]);
     auto typed_keys = decode_keys(fields[11]);
     auto unfinished = decode_unfinished(fields[12]);
-    auto runs =
-        fields.size() == field_count ? decode_count(fields[13]) : std::optional<std::uint32_t>(0);
+    auto runs = fields.size() > field_count_without_runs ? decode_count(fields[13])
+                                                         : std::optional<std::uint32_t>(0);
+    auto positions = fields.size() > field_count_without_positions
+                         ? decode_sheet_positions(fields[14])
+                         : std::optional<SheetPositions>(SheetPositions{});
     if (!dirs || !folder || !start_directory || !library || !modes || !typed_keys || !unfinished ||
-        !runs) {
+        !runs || !positions) {
         return std::nullopt;
     }
     value.pc.current_directories = std::move(*dirs);
@@ -270,6 +316,7 @@ std::optional<SwitchValue> decode_switch_value(std::string_view text) {
     value.pc.terminal_modes = std::move(*modes);
     value.pc.typed_ahead = TypedAhead{std::move(*typed_keys), std::move(*unfinished)};
     value.pc.print_runs = *runs;
+    value.pc.sheet_positions = std::move(*positions);
     return value;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/keyboard_buffer.h"
+#include "platform/printer/sheet_positions.h"
 #include "platform/programs/hand_over.h"
 
 namespace kadrix::platform {
@@ -33,9 +34,14 @@ struct PcState {
     // the next program reads them first. At most KeyboardBuffer::capacity
     // well-formed keys and KeyDecoder::max_pending_bytes bytes.
     TypedAhead typed_ahead;
-    // Print runs appended to the default printer file since the cold start,
-    // for the line that names the file when the system ends.
+    // Print runs appended to the default printer file, or drawn by the PDF
+    // printer, since the cold start, for the line that names the file or
+    // folder when the system ends.
     std::uint32_t print_runs = 0;
+    // The next free position of each sheet the PDF printer wrote labels on
+    // since the cold start, so that the next program goes on there rather
+    // than at the start setting (at most max_kept_sheets).
+    SheetPositions sheet_positions = {};
     friend bool operator==(const PcState&, const PcState&) = default;
 };
 
@@ -48,9 +54,10 @@ struct SwitchValue {
 // Printable ASCII only, so it survives an environment variable.
 std::string encode_switch_value(const SwitchValue& value);
 // Nothing unless `text` is exactly a value encode_switch_value made (version,
-// field count, hex digits, bounds, drive letters, keys, checksum). A value
-// without the last field (the print runs) is taken too, with no runs, as
-// the encoder wrote it before that field was added.
+// field count, hex digits, bounds, drive letters, keys, sheet names and
+// positions, checksum). Values of the encoder's older forms are taken too:
+// without the sheet positions (none carried), and without the print runs
+// either (no runs).
 std::optional<SwitchValue> decode_switch_value(std::string_view text);
 
 // Longest text a single field may hold; longer values are refused on encode

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/printer/private/sheet_position_file.h"
 #include "platform/real/private/settings_report.h"
 #include "platform/settings/private/settings_file.h"
 #include "platform/version.h"
@@ -89,7 +90,8 @@ std::string settings_in_force() {
     const SettingsPlaces places = settings_places_from_environment();
     std::error_code ec;
     const std::filesystem::path start_folder = std::filesystem::current_path(ec);
-    return pc_settings_report(places, load_pc_settings(places), start_folder);
+    return pc_settings_report(places, load_pc_settings(places), start_folder,
+                              SheetPositionFile(places.sheet_positions).read());
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include "platform/files/private/folder_drives.h"
 #include "platform/files/private/output_file.h"
 #include "platform/printer/private/open_printer.h"
+#include "platform/printer/private/sheet_position_state.h"
 #include "platform/programs/private/exec_programs.h"
 #include "platform/programs/private/program_locator.h"
 #include "platform/real/private/command_line.h"
 #include "platform/real/private/counting_printer.h"
 #include "platform/real/private/presenting_drives.h"
 #include "platform/real/private/presenting_printer.h"
+#include "platform/real/private/print_run_line.h"
 #include "platform/real/private/start_guards.h"
 #include "platform/settings/pc_settings.h"
 #include "platform/settings/private/settings_file.h"
@@ -64,7 +66,9 @@ struct RealParts {
           keyboard(terminal, console, settings.sound),
           speaker(terminal, console, settings.sound),
           clock(terminal, console),
-          printer(open_printer(settings.printer, places.printer_log)),
+          sheet_positions(SheetPositionFile(places.sheet_positions),
+                          handed ? handed->pc.sheet_positions : SheetPositions{}),
+          printer(open_printer(settings.printer, places.printer_log, &sheet_positions)),
           counted(*printer, handed ? handed->pc.print_runs : 0),
           programs(running_executable(), hooks()) {
         console.attach_display(&display);
@@ -84,14 +88,17 @@ struct RealParts {
     ExecPrograms::Hooks hooks() {
         return ExecPrograms::Hooks{
             [this] {
+                // A part-filled sheet of labels goes out first, so that the
+                // positions handed on are those after it.
+                printer->end_session();
                 const DriveState state = drives.state();
                 return PcState{state.current_drive,        state.directories,
                                start_folder.string(),      start_directory,
                                display.library_in_force(), bytes_of(terminal.original_modes()),
-                               keyboard.typed_ahead(),     counted.runs()};
+                               keyboard.typed_ahead(),     counted.runs(),
+                               sheet_positions.carried()};
             },
             [this] {
-                printer->end_session();  // a part-filled sheet of labels
                 console.present();
                 terminal.hand_over();
             },
@@ -105,7 +112,7 @@ struct RealParts {
     // they drew for a slow operation is on screen while it runs.
     Pc pc() { return Pc{console, keyboard, speaker, clock, shown_drives, shown_printer, programs}; }
 
-    bool runs_counted;  // the printer in force is the default printer file
+    bool runs_counted;  // the printer in force is the default printer file or PDF files
     fs::path start_folder;
     std::string start_directory;
     FolderDrives drives;
@@ -115,6 +122,7 @@ struct RealParts {
     TerminalKeyboard keyboard;
     TerminalSpeaker speaker;
     TerminalClock clock;
+    SheetPositionState sheet_positions;  // outlives the printer, which writes to it
     std::unique_ptr<Printer> printer;
     CountingPrinter counted;
     PresentingDrives shown_drives{drives, console};
@@ -133,22 +141,20 @@ void give_terminal_back(const SwitchValue& handed) {
     }
 }
 
-// Labels sent to the default printer file are easily looked for in vain: the
-// system tells where they went when it ends.
-bool is_default_printer_file(const PcSettings& settings, const SettingsPlaces& places) {
-    return settings.printer.kind == PrinterKind::file &&
-           settings.printer.path == places.default_printer_file;
+// Labels sent to the default printer file or drawn as PDF files are easily
+// looked for in vain: the system tells where they went when it ends.
+bool counts_print_runs(const PcSettings& settings, const SettingsPlaces& places) {
+    return settings.printer.kind == PrinterKind::pdf ||
+           (settings.printer.kind == PrinterKind::file &&
+            settings.printer.path == places.default_printer_file);
 }
 
-void tell_print_runs(std::uint32_t runs, const fs::path& file) {
+void tell_print_runs(std::uint32_t runs, const PcSettings& settings,
+                     const SheetPositions& positions) {
     if (runs == 0) {
         return;
     }
-    std::error_code ec;
-    const fs::path shown = fs::absolute(file, ec);
-    std::fprintf(stderr, "KADRIX: %lu print run%s appended to %s\n",
-                 static_cast<unsigned long>(runs), runs == 1 ? "" : "s",
-                 (ec ? file : shown).c_str());
+    std::fprintf(stderr, "KADRIX: %s\n", print_run_line(runs, settings, positions).c_str());
 }
 
 }  // namespace
@@ -182,7 +188,7 @@ int run_on_real_pc(int argc, char** argv, std::string_view program_name, Started
     std::unique_ptr<RealParts> parts;
     try {
         parts = std::make_unique<RealParts>(settings, places, handed,
-                                            is_default_printer_file(settings, places));
+                                            counts_print_runs(settings, places));
     } catch (const TerminalError& e) {
         accept_deferred_signals();
         std::fprintf(stderr, "KADRIX: %s\n", e.what());
@@ -207,10 +213,12 @@ int run_on_real_pc(int argc, char** argv, std::string_view program_name, Started
     } catch (const std::exception& e) {
         fault = e.what();
     }
+    parts->printer->end_session();  // a part-filled sheet, for the positions told
     const std::uint32_t print_runs = parts->counted.runs();
+    const SheetPositions positions = parts->sheet_positions.carried();
     parts.reset();  // the terminal as it was found, before any message
     if (!terminal_gone) {
-        tell_print_runs(print_runs, places.default_printer_file);
+        tell_print_runs(print_runs, settings, positions);
     }
     if (!fault.empty()) {
         std::fprintf(stderr, "KADRIX: stopped by an internal fault: %s\n", fault.c_str());

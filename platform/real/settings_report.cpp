@@ -18,7 +18,22 @@ std::string listed(const std::vector<fs::path>& paths) {
     return out;
 }
 
-std::string destination_text(const PrinterSettings& printer) {
+// Where a sheet's first label goes: the position kept for start = next.
+std::string start_text(const PdfOptions& pdf, const SettingsPlaces& places,
+                       const SheetPositions& kept) {
+    if (pdf.start != start_at_next) {
+        return "from position " + std::to_string(pdf.start) + " when the system starts";
+    }
+    const int next = sheet_position(kept, pdf.sheet).value_or(1);
+    if (places.sheet_positions.empty()) {
+        return "from position " + std::to_string(next) + " (no state folder is known to keep it)";
+    }
+    return "the next label on position " + std::to_string(next) + " (kept in " +
+           places.sheet_positions.string() + ")";
+}
+
+std::string destination_text(const PrinterSettings& printer, const SettingsPlaces& places,
+                             const SheetPositions& kept) {
     switch (printer.kind) {
         case PrinterKind::file:
             return "the file " + printer.path.string() + ", each print run appended";
@@ -31,14 +46,13 @@ std::string destination_text(const PrinterSettings& printer) {
             if (pdf.sheet.empty()) {
                 return "one PDF file per print run in the folder " + printer.path.string();
             }
+            const std::string start = start_text(pdf, places, kept);
             if (pdf.flush == SheetFlush::each_run) {
                 return "the sheet " + pdf.sheet + ", one PDF file per print run in the folder " +
-                       printer.path.string() + ", from position " + std::to_string(pdf.start);
+                       printer.path.string() + ", " + start;
             }
             return "the sheet " + pdf.sheet + ", one PDF file per sheet in the folder " +
-                   printer.path.string() +
-                   " (a part-filled one when a program ends), from position " +
-                   std::to_string(pdf.start);
+                   printer.path.string() + " (a part-filled one when a program ends), " + start;
         }
     }
     return {};
@@ -66,7 +80,7 @@ std::string drives_text(const PcSettings& settings, const fs::path& start_folder
 }  // namespace
 
 std::string pc_settings_report(const SettingsPlaces& places, const SettingsResult& loaded,
-                               const fs::path& start_folder) {
+                               const fs::path& start_folder, const SheetPositions& kept) {
     std::string out;
     if (places.settings_file.empty()) {
         out += "PC settings: no settings file, so the defaults hold; looked for\n" +
@@ -80,7 +94,7 @@ std::string pc_settings_report(const SettingsPlaces& places, const SettingsResul
     }
     const auto& settings = std::get<PcSettings>(loaded);
     out += drives_text(settings, start_folder);
-    out += "Labels print to: " + destination_text(settings.printer) + "\n";
+    out += "Labels print to: " + destination_text(settings.printer, places, kept) + "\n";
     return out;
 }
 

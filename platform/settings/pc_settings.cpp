@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/printer/label_positions.h"
+#include "platform/printer/sheet_positions.h"
 #include "platform/settings/command_words.h"
 
 namespace kadrix::platform {
@@ -170,18 +171,7 @@ constexpr FlushName flush_names[] = {
     {"run", SheetFlush::each_run},
 };
 
-constexpr int max_start = 10000;
 constexpr int most_pdf_pages = 1'000'000;  // the largest max-pages
-
-// A sheet template's name: letters, digits, "-", "_" and ".", not
-// starting with "."; it names a file, so nothing else.
-bool is_sheet_name(std::string_view name) {
-    return !name.empty() && name.size() <= 100 && name.front() != '.' &&
-           std::all_of(name.begin(), name.end(), [](unsigned char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '_' || c == '.';
-           });
-}
 
 struct SoundName {
     std::string_view name;
@@ -435,10 +425,15 @@ LineError SettingsParser::code(std::string_view value) {
     return "the code is datamatrix, qr, code128 or none, not " + quoted(value);
 }
 
+// "next", or the position of the first label after the system starts.
 LineError SettingsParser::start(std::string_view value) {
-    const auto position = whole_number(value, 1, max_start);
+    if (lower(value) == "next") {
+        m_settings.printer.pdf.start = start_at_next;
+        return std::nullopt;
+    }
+    const auto position = whole_number(value, 1, max_sheet_position);
     if (!position) {
-        return "the start is the position on the sheet, a whole number from 1, not " +
+        return "the start is next or the position on the sheet, a whole number from 1, not " +
                quoted(value);
     }
     m_settings.printer.pdf.start = *position;

@@ -69,6 +69,7 @@ SettingsResult load_pc_settings(const SettingsPlaces& places) {
         case HostReadRefusal::Kind::missing:
             return default_pc_settings(places);  // gone since it was found
         case HostReadRefusal::Kind::not_regular:
+        case HostReadRefusal::Kind::link:  // links are followed here
             return SettingsError{0, "it is not a plain file"};
         case HostReadRefusal::Kind::too_large:
             return settings_too_large();

@@ -69,6 +69,7 @@ SettingsPlaces settings_places(const EnvironmentLookup& variable, const Presence
     }
     if (!state.empty()) {
         places.printer_log = state / "kadrix" / "printer.log";
+        places.sheet_positions = state / "kadrix" / "sheet-positions";
     }
     // With no home at all, the folder the system is started in.
     places.default_printer_file =

@@ -29,6 +29,10 @@ struct SettingsPlaces {
     // $XDG_CONFIG_DIRS (else /etc/xdg), so an administrator can set the
     // drives and the printer once for everyone.
     std::vector<std::filesystem::path> settings_search = {};
+    // $XDG_STATE_HOME/kadrix/sheet-positions, else
+    // ~/.local/state/kadrix/sheet-positions: the next free position of each
+    // sheet of labels; empty (none kept between runs) when neither is known
+    std::filesystem::path sheet_positions{};
 };
 
 // From environment variables looked up by `variable` (HOME, XDG_CONFIG_HOME,

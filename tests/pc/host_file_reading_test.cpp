@@ -1,5 +1,5 @@
 // Small files of the host read whole (the settings file, sheets, screen
-// files): only a regular file within its bound is read, and a name swapped
+// files, the sheet positions): only a regular file within its bound is read, and a name swapped
 // for a FIFO while it is opened never stops the reader.
 #include <fcntl.h>
 #include <stdio.h>
@@ -17,6 +17,7 @@
 #include "platform/display/screen_file.h"
 #include "platform/files/private/read_host_file.h"
 #include "platform/printer/private/sheet_catalogue.h"
+#include "platform/printer/private/sheet_position_file.h"
 #include "platform/settings/private/settings_file.h"
 #include "tests/pc/pc_test_support.h"
 
@@ -64,6 +65,41 @@ TEST(HostFileReading, OnlyARegularFileWithinItsBoundIsRead) {
         EXPECT_EQ(std::get<HostReadRefusal>(read).kind, std::get<Kind>(c.read));
         EXPECT_EQ(std::get<HostReadRefusal>(read).words(), c.words);
     }
+}
+
+// A file of the system's own making: a link under its name is refused, also
+// a dangling one, and the rest is read as for any file.
+TEST(HostFileReading, WithLinksRefusedALinkIsNeverFollowed) {
+    const TempFolder dir;
+    test::write_file(dir / "plain", "text\n");
+    fs::create_symlink(dir / "plain", dir / "link");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    fs::create_directories(dir / "folder");
+    test::write_file(dir / "folder" / "inside", "inside\n");
+    fs::create_symlink(dir / "folder", dir / "folder-link");
+    const struct {
+        fs::path path;
+        std::variant<std::string, Kind> read;
+    } cases[] = {
+        {dir / "plain", "text\n"},
+        {dir / "link", Kind::link},
+        {dir / "dangling", Kind::link},
+        {dir / "missing", Kind::missing},
+        {dir / "folder-link" / "inside", "inside\n"},  // only the file's own name counts
+        {dir / "folder", Kind::not_regular},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto read = read_host_file(c.path, bound, HostLinks::refused);
+        if (const auto* text = std::get_if<std::string>(&c.read)) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(read));
+            EXPECT_EQ(std::get<std::string>(read), *text);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<HostReadRefusal>(read));
+        EXPECT_EQ(std::get<HostReadRefusal>(read).kind, std::get<Kind>(c.read));
+    }
+    EXPECT_EQ((HostReadRefusal{Kind::link, 0, bound}.words()), "is a symbolic link");
 }
 
 // A name that a thread keeps exchanging between a regular file and a FIFO
@@ -131,6 +167,8 @@ TEST(HostFileReading, ANameSwappedForAFifoNeverStopsAReader) {
          }},
         {"a screen file", dir / "BOX.screen", "[legend]\n",
          [](const fs::path& file) { read_screen_file(file); }},
+        {"the sheet positions", dir / "sheet-positions", "letter-80 3\n",
+         [](const fs::path& file) { SheetPositionFile(file).keep("letter-80", 4); }},
     };
     constexpr int reads = 300;
     for (const auto& r : readers) {

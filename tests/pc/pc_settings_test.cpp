@@ -288,6 +288,11 @@ TEST(SettingsPlaces, FollowTheXdgRules) {
         EXPECT_EQ(got.home, c.places.home);
         EXPECT_EQ(got.default_printer_file, c.places.default_printer_file);
         EXPECT_EQ(got.printer_log, c.places.printer_log);
+        // the sheet positions are kept beside the printer log
+        EXPECT_EQ(got.sheet_positions,
+                  c.places.printer_log.empty()
+                      ? fs::path{}
+                      : c.places.printer_log.parent_path() / "sheet-positions");
     }
 }
 

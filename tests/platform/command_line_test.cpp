@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/real/private/counting_printer.h"
+#include "platform/real/private/print_run_line.h"
 #include "platform/real/private/settings_report.h"
 #include "platform/version.h"
 #include "platform/virtual/virtual_printer.h"
@@ -185,7 +186,8 @@ TEST(SettingsReport, NamesTheFileTheDrivesAndThePrinter) {
          "Drives:\n"
          "  C:  /srv/start  (the folder KADRIX is started in)\n"
          "Labels print to: the sheet letter-80, one PDF file per sheet in the folder "
-         "/home/ann/labels (a part-filled one when a program ends), from position 11\n"},
+         "/home/ann/labels (a part-filled one when a program ends), from position 11 when the "
+         "system starts\n"},
         {"a bad line", user_file, SettingsError{7, "unknown section \"[drive]\""},
          "PC settings: /home/ann/.config/kadrix/pc.conf\n"
          "  /home/ann/.config/kadrix/pc.conf, line 7: unknown section \"[drive]\"\n"
@@ -195,6 +197,74 @@ TEST(SettingsReport, NamesTheFileTheDrivesAndThePrinter) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(pc_settings_report(c.places, c.loaded, "/srv/start"), c.report);
     }
+}
+
+// With start = next, the position the next label goes on, and the file that
+// keeps it; nothing kept yet is position 1.
+TEST(SettingsReport, NamesTheNextPositionOfTheSheetAndWhereItIsKept) {
+    SettingsPlaces places = user_file;
+    places.sheet_positions = "/home/ann/.local/state/kadrix/sheet-positions";
+    const PcSettings settings = settings_with([](PcSettings& s) {
+        s.printer = {PrinterKind::pdf, "/home/ann/labels", {}, std::chrono::seconds{10}};
+        s.printer.pdf.sheet = "letter-80";
+        s.printer.pdf.flush = SheetFlush::each_run;
+    });
+    const std::string before =
+        "Labels print to: the sheet letter-80, one PDF file per print run in the folder "
+        "/home/ann/labels, ";
+    const struct {
+        const char* what;
+        SettingsPlaces places;
+        SheetPositions kept;
+        std::string says;
+    } cases[] = {
+        {"kept",
+         places,
+         {{"a4-65", 3}, {"letter-80", 41}},
+         before + "the next label on position 41 (kept in "
+                  "/home/ann/.local/state/kadrix/sheet-positions)\n"},
+        {"none kept for this sheet",
+         places,
+         {{"a4-65", 3}},
+         before + "the next label on position 1 (kept in "
+                  "/home/ann/.local/state/kadrix/sheet-positions)\n"},
+        {"no state folder",
+         user_file,
+         {},
+         before + "from position 1 (no state folder is known to keep it)\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string report = pc_settings_report(c.places, settings, "/srv/start", c.kept);
+        EXPECT_TRUE(report.ends_with(c.says)) << c.what << "\n" << report;
+    }
+}
+
+// --- the line printed when the system ends -----------------------------------
+
+TEST(PrintRunLine, NamesTheFileOrTheFolderTheSheetAndItsNextPosition) {
+    PcSettings file = default_pc_settings(user_file);
+    PcSettings pdf = settings_with([](PcSettings& s) {
+        s.printer = {PrinterKind::pdf, "/home/ann/labels", {}, std::chrono::seconds{10}};
+    });
+    PcSettings sheet = pdf;
+    sheet.printer.pdf.sheet = "letter-80";
+    const SheetPositions positions{{"a4-65", 3}, {"letter-80", 7}};
+    const struct {
+        std::uint32_t runs;
+        const PcSettings& settings;
+        const char* line;
+    } cases[] = {
+        {1, file, "1 print run appended to /home/ann/.local/share/kadrix/printer.prn"},
+        {3, pdf, "3 print runs drawn as PDF files in /home/ann/labels"},
+        {2, sheet,
+         "2 print runs drawn as PDF files in /home/ann/labels; the next label on the sheet "
+         "letter-80 goes on position 7"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(print_run_line(c.runs, c.settings, positions), c.line);
+    }
+    EXPECT_EQ(print_run_line(2, sheet, {}), "2 print runs drawn as PDF files in /home/ann/labels")
+        << "no position known: only alignment patterns printed";
 }
 
 // --- the count of print runs ------------------------------------------------

@@ -52,8 +52,12 @@ public:
         arguments.insert(arguments.begin(), KADRIX_LABELS);
         environment.push_back("HOME=" + m_dir.path().string());
         environment.push_back("XDG_CONFIG_HOME=" + (m_dir / "config").string());
+        environment.push_back("XDG_STATE_HOME=" + (m_dir / "state").string());
         return run_program(arguments, environment);
     }
+
+    // Where the PDF printer keeps the next free position of each sheet.
+    fs::path sheet_positions() const { return m_dir / "state" / "kadrix" / "sheet-positions"; }
 
 private:
     TempFolder m_dir;
@@ -326,6 +330,66 @@ TEST(KadrixLabels, OnASheetEveryLabelTakesThePositionsFromTheStartRowByRow) {
     EXPECT_EQ(accessions_on(pages[5]).back(), "00000200");
 }
 
+// --start next takes the position the PC's PDF printer keeps and keeps the
+// one after the labels drawn, in one document or a file each; a position
+// given by number leaves what is kept alone.
+TEST(KadrixLabels, StartNextGoesOnFromTheKeptPositionAndKeepsTheOneAfter) {
+    const RecordFolder folder;
+    fs::create_directories(folder.sheet_positions().parent_path());
+    write_file(folder.sheet_positions(), "letter-80 79\na4-65 12\n");
+    const std::string record_a_b = (folder.records() / "00000001.350").string();  // labels A, B
+    const std::string out = (folder / "next.pdf").string();
+
+    const auto drawn =
+        folder.run({"--sheet", "letter-80", "--start", "next", record_a_b, "-o", out});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(drawn.out, "1 record drawn into " + out +
+                             "; the next label on the sheet letter-80 goes on position 1\n");
+    const auto pages = read_pdf(out);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto first = std::find_if(pages[0].words.begin(), pages[0].words.end(),
+                                    [](const PdfWord& w) { return w.text == "00000001"; });
+    ASSERT_NE(first, pages[0].words.end());
+    // Position 79: row 20, column 3; label B on 80, and the sheet is full.
+    EXPECT_NEAR(first->x_min, (0.28125 + 2 * 2.0625 + 1.0 / 16) * pt, 0.5);
+    EXPECT_NEAR(first->y_min, (0.5 + 19 * 0.5) * pt, 2);
+    const std::string kept = read_file(folder.sheet_positions());
+    EXPECT_NE(kept.find("\na4-65 12\n"), std::string::npos) << kept;
+    EXPECT_TRUE(kept.ends_with("\nletter-80 1\n")) << kept;
+
+    // A file each: positions 1 and 2, then 3 and 4 of the 220 record.
+    const auto each = folder.run({"-q", "--sheet", "letter-80", "--start", "next", "--each",
+                                  (folder / "each").string(), record_a_b,
+                                  (folder.records() / "00000003.220").string()});
+    ASSERT_EQ(each.status, 0) << each.err;
+    EXPECT_TRUE(read_file(folder.sheet_positions()).ends_with("\nletter-80 5\n"));
+
+    // A position by number, and no sheet at all, keep nothing.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--sheet", "letter-80", "--start", "40", record_a_b, "-o", out},
+          std::vector<std::string>{"--start", "next", record_a_b, "-o", out}}) {
+        const auto result = folder.run(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(read_file(folder.sheet_positions()).ends_with("\nletter-80 5\n"));
+    }
+
+    // A link planted under the file's name is neither read nor replaced.
+    write_file(folder / "elsewhere", "letter-80 60\n");
+    fs::remove(folder.sheet_positions());
+    fs::create_symlink(folder / "elsewhere", folder.sheet_positions());
+    const auto linked =
+        folder.run({"--sheet", "letter-80", "--start", "next", record_a_b, "-o", out});
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_EQ(linked.out, "1 record drawn into " + out + "\n");
+    EXPECT_NE(linked.err.find("the next free position of the sheet letter-80 is 3, but it could "
+                              "not be kept in " +
+                              folder.sheet_positions().string()),
+              std::string::npos)
+        << linked.err;
+    EXPECT_TRUE(fs::is_symlink(folder.sheet_positions()));
+    EXPECT_EQ(read_file(folder / "elsewhere"), "letter-80 60\n");
+}
+
 TEST(KadrixLabels, TheSheetsAreListedAndABadSheetOrStartExplained) {
     const RecordFolder folder;
     const auto list = folder.run({"--list-sheets"});
@@ -348,7 +412,7 @@ TEST(KadrixLabels, TheSheetsAreListedAndABadSheetOrStartExplained) {
         {{"--sheet", "letter-81", record, "-o", out}, "--sheet: no sheet named \"letter-81\""},
         {{"--sheet", "a4-65", "--start", "66", record, "-o", out},
          "--start: the sheet a4-65 has 65 positions, not 66"},
-        {{"--start", "0", record, "-o", out}, "--start: the start is the position"},
+        {{"--start", "0", record, "-o", out}, "--start: the start is next or the position"},
         {{"--code", "pdf417", record, "-o", out}, "--code: the code is datamatrix, qr"},
     };
     for (const auto& c : cases) {

@@ -97,6 +97,8 @@ TEST(PdfFilter, ACommandLineItDoesNotTakeIsExplained) {
         {{"--max-pages", "0"},
          "--max-pages: the max-pages is the most pages of one PDF, a whole number from 1 to "
          "1000000, not \"0\""},
+        {{"--start", "next"},
+         "--start: the filter keeps no sheet positions: name the position, a whole number from 1"},
         {{"--title"}, "--title needs a value"},
         {{"--help=yes"}, "--help=yes takes no value"},
         {{"--copies", "2"}, "unknown option --copies"},

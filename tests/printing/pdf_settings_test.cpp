@@ -67,13 +67,20 @@ TEST(PdfSettings, TheSheetCodeStartAndFlushKeys) {
         {"code = code128\n", {true, 0, 0, 1, 1, "", LabelCode::code128}},
         {"code = none\n", {}},
         {"start = 75\n", {true, 0, 0, 1, 1, "", LabelCode::none, 75}},
-        {"flush = run\n", {true, 0, 0, 1, 1, "", LabelCode::none, 1, SheetFlush::each_run}},
+        {"start = 1\n", {true, 0, 0, 1, 1, "", LabelCode::none, 1}},
+        {"start = 10000\n", {true, 0, 0, 1, 1, "", LabelCode::none, 10000}},
+        {"start = next\n", {}},  // the default: the sheet's kept position
+        {"start = Next\n", {true, 0, 0, 1, 1, "", LabelCode::none, start_at_next}},
+        {"flush = run\n",
+         {true, 0, 0, 1, 1, "", LabelCode::none, start_at_next, SheetFlush::each_run}},
         {"flush = Exit\n", {}},
         // the most pages of one PDF
-        {"max-pages = 500\n", {true, 0, 0, 1, 1, "", LabelCode::none, 1, SheetFlush::at_exit, 500}},
-        {"Max-Pages = 1\n", {true, 0, 0, 1, 1, "", LabelCode::none, 1, SheetFlush::at_exit, 1}},
+        {"max-pages = 500\n",
+         {true, 0, 0, 1, 1, "", LabelCode::none, start_at_next, SheetFlush::at_exit, 500}},
+        {"Max-Pages = 1\n",
+         {true, 0, 0, 1, 1, "", LabelCode::none, start_at_next, SheetFlush::at_exit, 1}},
         {"max-pages = 1000000\n",
-         {true, 0, 0, 1, 1, "", LabelCode::none, 1, SheetFlush::at_exit, 1'000'000}},
+         {true, 0, 0, 1, 1, "", LabelCode::none, start_at_next, SheetFlush::at_exit, 1'000'000}},
         {"max-pages = 10000\n", {}},
     };
     for (const auto& c : cases) {
@@ -118,9 +125,15 @@ TEST(PdfSettings, BadValuesAreReportedWithTheirLine) {
          "the sheet is a template's name such as letter-80 (letters, digits, -, _ and .), or "
          "none, not \".hidden\""},
         {"code = ean13\n", "the code is datamatrix, qr, code128 or none, not \"ean13\""},
-        {"start = 0\n", "the start is the position on the sheet, a whole number from 1, not \"0\""},
+        {"start = 0\n",
+         "the start is next or the position on the sheet, a whole number from 1, not \"0\""},
         {"start = 7x\n",
-         "the start is the position on the sheet, a whole number from 1, not \"7x\""},
+         "the start is next or the position on the sheet, a whole number from 1, not \"7x\""},
+        {"start = 10001\n",
+         "the start is next or the position on the sheet, a whole number from 1, not \"10001\""},
+        {"start = next 3\n",
+         "the start is next or the position on the sheet, a whole number from 1, not "
+         "\"next 3\""},
         {"flush = later\n", "the flush is exit or run, not \"later\""},
         {"sheet = a4-65\nsheet = a4-80\n", "sheet is already set on line 2"},
         {"max-pages = 0\n",

@@ -25,6 +25,8 @@ inline SwitchValue expected_value() {
     v.pc.typed_ahead.keys = {Key::character('a'), keys::up, keys::foreign_character,
                              Key::character(255)};
     v.pc.typed_ahead.unfinished = "\x1b[1;";
+    v.pc.print_runs = 3;
+    v.pc.sheet_positions = {{"letter-80", 17}, {"avery-5167", 80}};
     return v;
 }
 

@@ -71,7 +71,7 @@ TEST(SwitchValue, WellSealedButInvalidFieldsAreRefused) {
         "KXPC2;;;;;C;B41,B42;;;;;;",  // a drive listed twice
         "KXPC2;;;;;C;141;;;;;;",      // not a drive letter
         "KXPC2;;;;;C;;;;;;;;",        // no count in the print runs' field
-        "KXPC2;;;;;C;;;;;;;;0;",      // one field too many
+        "KXPC2;;;;;C;;;;;;;;0;;",     // one field too many
         "KXPC2;;;;;C;;;;;;",          // one field too few
         "KXPC2;" + std::string(2 * (max_switch_field_bytes + 1), 'a') + ";;;;C;;;;;;;",
     };
@@ -157,6 +157,78 @@ TEST(SwitchValue, ThePrintRunsTravelAlong) {
     const auto before = decode_switch_value(sealed("KXPC2;;;;;C;;;;;;;"));
     ASSERT_TRUE(before.has_value());
     EXPECT_EQ(before->pc.print_runs, 0u);
+}
+
+// The next free position of each sheet travels as the hex of its name and
+// the position in hex, for at most max_kept_sheets sheets; a value written
+// before the positions travelled (one field fewer) still arrives, with none.
+TEST(SwitchValue, TheSheetPositionsTravelAlong) {
+    const std::string letter = "6c65747465722d3830";  // "letter-80"
+    const std::string a4 = "61342d3635";              // "a4-65"
+    const auto many = [](std::size_t sheets) {        // sheets "s0", "s1", ... at position 1
+        std::string field;
+        for (std::size_t i = 0; i < sheets; ++i) {
+            field += (i > 0 ? "," : "") + std::string("73");
+            for (const char digit : std::to_string(i)) {
+                field += "3" + std::string(1, digit);
+            }
+            field += ":1";
+        }
+        return field;
+    };
+    const struct {
+        const char* what;
+        std::string field;  // the last field
+        std::optional<SheetPositions> decoded;
+    } cases[] = {
+        {"none", "", SheetPositions{}},
+        {"one", letter + ":7", SheetPositions{{"letter-80", 7}}},
+        {"two, in their order", a4 + ":41," + letter + ":50",
+         SheetPositions{{"a4-65", 0x41}, {"letter-80", 0x50}}},
+        {"the largest position", letter + ":2710", SheetPositions{{"letter-80", 10000}}},
+        {"as many sheets as are kept", many(max_kept_sheets), std::nullopt},
+        {"position 0", letter + ":0", std::nullopt},
+        {"past the largest position", letter + ":2711", std::nullopt},
+        {"a leading zero", letter + ":07", std::nullopt},
+        {"no position", letter + ":", std::nullopt},
+        {"no colon", letter + "7", std::nullopt},
+        {"no name", ":7", std::nullopt},
+        {"a name no sheet has", "2e2e2f6574632f706173737764:7", std::nullopt},  // "../etc/passwd"
+        {"a name in odd hex", "6c6:7", std::nullopt},
+        {"a sheet twice", letter + ":7," + letter + ":8", std::nullopt},
+        {"an empty item", letter + ":7,", std::nullopt},
+        {"one sheet more than are kept", many(max_kept_sheets + 1), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto value = decode_switch_value(sealed("KXPC2;;;;;C;;;;;;;;0;" + c.field));
+        if (std::string_view(c.what) == "as many sheets as are kept") {
+            ASSERT_TRUE(value.has_value()) << c.what;
+            EXPECT_EQ(value->pc.sheet_positions.size(), max_kept_sheets);
+            continue;
+        }
+        ASSERT_EQ(value.has_value(), c.decoded.has_value()) << c.what;
+        if (value) {
+            EXPECT_EQ(value->pc.sheet_positions, *c.decoded) << c.what;
+        }
+    }
+    // A value of the older forms: none carried.
+    for (const char* older : {"KXPC2;;;;;C;;;;;;;;5", "KXPC2;;;;;C;;;;;;;"}) {
+        const auto value = decode_switch_value(sealed(older));
+        ASSERT_TRUE(value.has_value()) << older;
+        EXPECT_TRUE(value->pc.sheet_positions.empty()) << older;
+    }
+    // The encoder leaves out what the decoder would refuse, and stops at
+    // the most sheets kept.
+    SwitchValue v;
+    v.pc.sheet_positions = {{"letter-80", 7}, {"bad name", 3}, {"a4-65", 0}, {"a4-80", 10001}};
+    for (std::size_t i = 0; i < max_kept_sheets + 5; ++i) {
+        v.pc.sheet_positions.push_back({"sheet-" + std::to_string(i), 1});
+    }
+    const auto back = decode_switch_value(encode_switch_value(v));
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->pc.sheet_positions.size(), max_kept_sheets);
+    EXPECT_EQ(back->pc.sheet_positions.front(), (SheetPosition{"letter-80", 7}));
+    EXPECT_EQ(back->pc.sheet_positions[1], (SheetPosition{"sheet-0", 1}));
 }
 
 TEST(SwitchValue, OverlongTextsAreCutToTheFieldLimit) {

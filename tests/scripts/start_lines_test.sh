@@ -84,7 +84,7 @@ printf '[drives]\nC = %s\n[printer]\ndestination = pdf %s\nsheet = letter-80\n' 
 start
 expect_line "scripts/start: building what changed in build/programs"
 expect_line "scripts/start: drive C: is $work/collection (set in $work/config/kadrix/pc.conf)"
-expect_line "scripts/start: labels print to the sheet letter-80, one PDF file per sheet in the folder $work/pdf (a part-filled one when a program ends), from position 1"
+expect_line "scripts/start: labels print to the sheet letter-80, one PDF file per sheet in the folder $work/pdf (a part-filled one when a program ends), the next label on position 1 (kept in $work/state/kadrix/sheet-positions)"
 show "C: and the printer set"
 
 # A settings file with an error: no lines of ours, KADRIX names the error.

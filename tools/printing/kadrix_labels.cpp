@@ -21,6 +21,7 @@
 #include "platform/printer/private/pdf_document_printer.h"
 #include "platform/printer/private/pdf_renderer_drawing.h"
 #include "platform/printer/private/sheet_catalogue.h"
+#include "platform/printer/private/sheet_position_state.h"
 #include "platform/private/unique_fd.h"
 #include "platform/settings/pc_settings.h"
 #include "platform/settings/private/settings_file.h"
@@ -45,9 +46,10 @@ int fail(const std::string& message) {
 
 // The corrections of the PC settings (outline, offset, scale; the sheet,
 // code and start there are the PC's PDF printer's) with the command line's
-// keys over them, each read by the settings file's own rules.
-std::variant<platform::PdfOptions, std::string> pdf_options(const tools::RenderRequest& request) {
-    const platform::SettingsPlaces places = platform::settings_places_from_environment();
+// keys over them, each read by the settings file's own rules. The start is
+// position 1 unless --start says otherwise.
+std::variant<platform::PdfOptions, std::string> pdf_options(
+    const tools::RenderRequest& request, const platform::SettingsPlaces& places) {
     const auto loaded = platform::load_pc_settings(places);
     if (const auto* error = std::get_if<platform::SettingsError>(&loaded)) {
         return platform::describe(*error, places.settings_file);
@@ -59,6 +61,7 @@ std::variant<platform::PdfOptions, std::string> pdf_options(const tools::RenderR
     options.offset_down_mm = set.offset_down_mm;
     options.scale_across = set.scale_across;
     options.scale_down = set.scale_down;
+    options.start = 1;
     for (const auto& [key, value] : request.printer_keys) {
         if (auto error = platform::read_pdf_setting(key, value, options)) {
             return "--" + key + ": " + *error;
@@ -166,8 +169,16 @@ void print_all(platform::Printer& printer, std::optional<tools::SavedRecord>& fi
     }
 }
 
-// The sheet the options name, if any.
-std::variant<platform::PdfLayout, std::string> layout_of(const platform::PdfOptions& options) {
+// --start next: the sheet's next free position, read from the state file
+// that the PC's PDF printer keeps, and written back once the labels are.
+bool starts_at_next(const platform::PdfOptions& options) {
+    return options.start == platform::start_at_next && !options.sheet.empty();
+}
+
+// The sheet the options name, if any, and the position its first label
+// takes.
+std::variant<platform::PdfLayout, std::string> layout_of(const platform::PdfOptions& options,
+                                                         const platform::SheetPositionState& kept) {
     platform::PdfLayout layout{std::nullopt, options.code, options.start};
     if (!options.sheet.empty()) {
         auto sheet = platform::find_sheet(platform::installed_sheet_folders(), options.sheet);
@@ -175,6 +186,7 @@ std::variant<platform::PdfLayout, std::string> layout_of(const platform::PdfOpti
             return "--sheet: " + *error;
         }
         layout.sheet = std::get<platform::SheetTemplate>(std::move(sheet));
+        layout.start = kept.first_position(options.sheet, options.start, layout.sheet->positions());
         if (options.start > layout.sheet->positions()) {
             return "--start: the sheet " + options.sheet + " has " +
                    std::to_string(layout.sheet->positions()) + " positions, not " +
@@ -182,6 +194,24 @@ std::variant<platform::PdfLayout, std::string> layout_of(const platform::PdfOpti
         }
     }
     return layout;
+}
+
+// With --start next, the position after the labels drawn, once it is kept
+// in the state file; one that could not be kept is told on standard error.
+std::optional<int> kept_position(const platform::PdfOptions& options,
+                                 const platform::SheetPositionState& kept) {
+    const auto next = platform::sheet_position(kept.carried(), options.sheet);
+    if (!starts_at_next(options) || !next) {
+        return std::nullopt;
+    }
+    if (kept.file().read(options.sheet) != next) {
+        std::cerr << "kadrix-labels: the next free position of the sheet " << options.sheet
+                  << " is " << *next << ", but it could not be kept in "
+                  << platform::visible_text(kept.file().path().string())
+                  << " (a plain file, and its folder, must be there or can be made)\n";
+        return std::nullopt;
+    }
+    return next;
 }
 
 // What a file that could not be written says.
@@ -199,7 +229,8 @@ std::optional<std::string> render_document(const tools::RenderRequest& request,
                                            std::optional<tools::SavedRecord>& first,
                                            RecordStream& records,
                                            const platform::PdfOptions& options,
-                                           const platform::PdfLayout& layout) {
+                                           const platform::PdfLayout& layout,
+                                           platform::SheetPositionState& kept) {
     const platform::PrinterFont font;
     const bool to_stdout = request.output == "-";
     std::optional<platform::PathOutput> file;
@@ -237,21 +268,27 @@ std::optional<std::string> render_document(const tools::RenderRequest& request,
     } catch (const platform::Failure& failure) {
         return output_error(request.output, failure);
     }
+    if (starts_at_next(options) && !request.calibration) {
+        kept.written(options.sheet, printer.next_position());
+    }
     return std::nullopt;
 }
 
 // Drawn here, as the PDF filter draws each run of the PC's PDF printer.
 // On a sheet, each record's labels at the positions after the last
-// record's, as the PDF printer draws runs one file each.
+// record's, as the PDF printer draws runs one file each; with --start next
+// the position is kept after each file, as the PDF printer keeps it.
 std::optional<std::string> render_each(const tools::RenderRequest& request,
                                        std::optional<tools::SavedRecord>& first,
                                        RecordStream& records, platform::PdfOptions options,
-                                       const platform::PdfLayout& layout) {
+                                       const platform::PdfLayout& layout,
+                                       platform::SheetPositionState& kept) {
     const platform::PrinterFont font;  // a missing font is told as such, not as a printer code
     options.flush = platform::SheetFlush::each_run;
     platform::JobPrinter printer(std::make_unique<platform::PdfDestination>(
         *request.each_folder, options, std::make_unique<platform::PdfRendererDrawing>(font),
-        platform::PdfDestination::Clock{}, layout.sheet));
+        platform::PdfDestination::Clock{}, layout.sheet,
+        starts_at_next(options) ? &kept : nullptr));
     try {
         print_all(printer, first, records, request.copies);
         return std::nullopt;
@@ -285,11 +322,13 @@ int list_sheets() {
 }
 
 int run(const tools::RenderRequest& request) {
-    const auto options = pdf_options(request);
+    const platform::SettingsPlaces places = platform::settings_places_from_environment();
+    const auto options = pdf_options(request, places);
     if (const auto* error = std::get_if<std::string>(&options)) {
         return fail(*error);
     }
-    const auto layout = layout_of(std::get<platform::PdfOptions>(options));
+    platform::SheetPositionState kept{platform::SheetPositionFile(places.sheet_positions)};
+    const auto layout = layout_of(std::get<platform::PdfOptions>(options), kept);
     if (const auto* error = std::get_if<std::string>(&layout)) {
         return fail(*error);
     }
@@ -297,8 +336,8 @@ int run(const tools::RenderRequest& request) {
     if (request.calibration) {
         RecordStream none(DataFiles{});
         std::optional<tools::SavedRecord> no_record;
-        const auto error =
-            render_document(request, no_record, none, pdf, std::get<platform::PdfLayout>(layout));
+        const auto error = render_document(request, no_record, none, pdf,
+                                           std::get<platform::PdfLayout>(layout), kept);
         return error ? fail(*error) : 0;
     }
     const auto files = data_files(request);
@@ -316,18 +355,25 @@ int run(const tools::RenderRequest& request) {
     std::optional<std::string> error;
     const auto& sheet_layout = std::get<platform::PdfLayout>(layout);
     try {
-        error = request.each_folder ? render_each(request, first, records, pdf, sheet_layout)
-                                    : render_document(request, first, records, pdf, sheet_layout);
+        error = request.each_folder
+                    ? render_each(request, first, records, pdf, sheet_layout, kept)
+                    : render_document(request, first, records, pdf, sheet_layout, kept);
     } catch (const platform::PrinterFault& fault) {
         error = fault.what();  // the font
     }
     if (error) {
         return fail(*error);
     }
+    const auto next = kept_position(pdf, kept);
     if (!request.quiet && (request.each_folder || request.output != "-")) {
         const auto drawn = records.read();
         std::cout << drawn << " record" << (drawn == 1 ? "" : "s") << " drawn into "
-                  << (request.each_folder ? *request.each_folder : request.output).string() << "\n";
+                  << (request.each_folder ? *request.each_folder : request.output).string();
+        if (next) {
+            std::cout << "; the next label on the sheet " << pdf.sheet << " goes on position "
+                      << *next;
+        }
+        std::cout << "\n";
     }
     return records.unread() > 0 ? exit_some_unread : 0;
 }

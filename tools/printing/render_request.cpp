@@ -29,8 +29,10 @@ with --sheet on the positions of a sheet of labels, row by row.
   -f, --from FOLDER     every data file in FOLDER whose name matches PATTERN
   -m, --match PATTERN   a DOS pattern such as *.350 or 0000*.* (default *.*)
   -s, --sheet NAME      the labels on a sheet (--list-sheets names them)
-      --start N         the first label on position N of the first sheet,
-                        to use up a part-used sheet (default 1)
+      --start N|next    the first label on position N of the first sheet,
+                        to use up a part-used sheet (default 1); next: on
+                        the sheet's next free position, which the PDF
+                        printer keeps, and keep the one after the labels
       --code CODE       the accession number as a code after each record's
                         labels: datamatrix, qr, code128 or none (default)
       --calibration     a page to measure the offset and scale with a ruler

@@ -17,6 +17,7 @@
 #include "platform/printer/private/pdf_drawing.h"
 #include "platform/printer/private/pdf_filter.h"
 #include "platform/printer/private/print_destination.h"
+#include "platform/printer/private/sheet_position_state.h"
 #include "platform/printer/sheet_template.h"
 
 namespace kadrix::platform {
@@ -31,8 +32,13 @@ namespace kadrix::platform {
 // replaced. A run abandoned before it finishes leaves no file.
 //
 // With a sheet (the options' sheet, or one given), each label takes the
-// next position of the sheet, from the options' start on, and the position
-// is kept from run to run. Flushed at_exit, the runs gather in one file per
+// next position of the sheet and the position goes on from run to run. The
+// first run's first position is the sheet positions' first_position() (the
+// one carried from the program before, the one kept in the state file for
+// start = next, else the options' start); without sheet positions, the
+// options' start (1 for next). Each time labels on the sheet are written
+// out, the position after them is told to the sheet positions. Flushed
+// at_exit, the runs gather in one file per
 // sheet, written once the sheet is full (a record whose labels run over
 // continues on the next sheet in the same file, and the next file goes on
 // from there) and, part-filled, at end_session(), when the stock changes,
@@ -54,9 +60,11 @@ public:
 
     // Drawn by the PDF filter of this installation, with a timeout of 10 s.
     PdfDestination(std::filesystem::path folder, PdfOptions options, Clock clock = {});
+    // `positions` (not owned, may be null) must outlive the destination.
     PdfDestination(std::filesystem::path folder, PdfOptions options,
                    std::unique_ptr<PdfDrawing> drawing, Clock clock = {},
-                   std::optional<SheetTemplate> sheet = std::nullopt);
+                   std::optional<SheetTemplate> sheet = std::nullopt,
+                   SheetPositionState* positions = nullptr);
     ~PdfDestination() override;
 
     void use_stock(const LabelStock& stock) override;
@@ -65,8 +73,6 @@ public:
 
     // A finished run's bytes: drawn into a file, or gathered on the sheet.
     void take_run(const std::string& bytes, const LabelStock& stock);
-    // The position the next label takes on the sheet (1 without one).
-    int next_position() const { return m_next_position; }
 
     PdfDrawing& drawing() { return *m_drawing; }
     const std::filesystem::path& folder() const { return m_folder; }
@@ -75,6 +81,8 @@ public:
 
 private:
     const std::optional<SheetTemplate>& sheet();
+    const std::string& sheet_name() const;
+    void labels_written();
     void write_file(const std::string& bytes, const LabelStock& stock, const PrintedRun& first,
                     int start);
     void write_pending();
@@ -86,6 +94,8 @@ private:
     LabelStock m_stock;
     std::optional<SheetTemplate> m_sheet;
     bool m_sheet_known = false;  // looked up, or given
+    SheetPositionState* m_positions = nullptr;
+    bool m_position_known = false;  // the first run's first position chosen
     int m_next_position = 1;
     // Runs gathered on the sheet not yet written, separated by
     // pdf_run_separator; their stock; the position the first took.

@@ -31,6 +31,8 @@ public:
     // PrinterFault as PdfRenderer::finish() does.
     void finish();
     int runs() const { return m_runs; }
+    // The sheet position the next label would take (1 without a sheet).
+    int next_position() const { return m_renderer.next_position(); }
     // A calibration page, on the stock of the last begin_run().
     void add_calibration() { m_renderer.add_calibration(PrintedRun{}, m_stock); }
 

@@ -1,7 +1,7 @@
 // The real PC's printer with a count of the print runs it completed, for
 // the line that tells the operator, when the system ends, how many runs
-// went to the default printer file. The count travels with each program
-// switch (PcState::print_runs).
+// went to the default printer file or the PDF printer's folder. The count
+// travels with each program switch (PcState::print_runs).
 #pragma once
 
 #include "platform/private/host_side.h"
