@@ -11,7 +11,7 @@ packages=(
   libcairo2-dev fonts-dejavu-core poppler-utils cups-daemon cups-client
   cups
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
-  libzint-dev zbar-tools dmtx-utils libexpat1-dev libcups2-dev
+  libzint-dev zbar-tools dmtx-utils libexpat1-dev libcups2-dev glabels-data
   libfuse3-dev fuse3 locales
   dpkg-dev lintian scdoc groff-base desktop-file-utils
 )

@@ -99,6 +99,11 @@ void TemplateReader::start(const char* element, const XML_Char** attributes) {
         m_pending->usable = m_pending->usable && width && height;
         m_pending->sheet.label_width_in = width.value_or(0);
         m_pending->sheet.label_height_in = height.value_or(0);
+        // A die-cut cannot round a corner further than half the shorter
+        // side: a larger radius cuts the same half circles.
+        const double half_in = std::min(width.value_or(0), height.value_or(0)) / 2;
+        m_pending->sheet.corner_radius_in =
+            std::min(length_of(attributes, "round").value_or(0), half_in);
     } else if (name.starts_with("Label-")) {
         ++m_pending->other_labels;
     } else if (name == "Layout") {

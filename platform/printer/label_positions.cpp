@@ -1,5 +1,7 @@
 #include "platform/printer/label_positions.h"
 
+#include "platform/printer/label_safe_area.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -85,10 +87,11 @@ int lines_per_label(const LabelStock& stock) {
 bool code_fits_below_lines(LabelCode code, const LabelStock& stock, double width_in,
                            double height_in) {
     const CodeBox box = code_box(code);
-    const double inset_in = label_inset_pt / pt_per_in;
+    const double inset_in = label_safe_margin_pt / pt_per_in;
     const double free_in = height_in - lines_per_label(stock) * line_pitch_in - 2 * inset_in;
     return code != LabelCode::none && box.height_mm / mm_per_in <= free_in + slack &&
-           stock.first_column_in + box.width_mm / mm_per_in <= width_in - inset_in + slack;
+           std::max(stock.first_column_in, inset_in) + box.width_mm / mm_per_in <=
+               width_in - inset_in + slack;
 }
 
 int positions_of_run(const PrintedRun& run, const LabelStock& stock, LabelCode code,

@@ -28,10 +28,9 @@ CodeBox code_box(LabelCode code);
 std::string_view code_name(LabelCode code);
 std::optional<LabelCode> code_named(std::string_view name);
 
-// Lengths every label keeps free inside its edges, in points: the cut line
-// lies in the first quarter point; text starts one point below the top.
+// The cut line lies in the first quarter point inside a label's edges (ink
+// keeps further in: label_safe_area.h).
 inline constexpr double label_outline_pt = 0.25;
-inline constexpr double label_inset_pt = 1.0;
 
 // The labels a run covers on a stock: its lines cut at every pitch, one at
 // least. 0 on plain paper. Counts here stop at the largest int, whatever
@@ -43,7 +42,8 @@ int labels_of_run(const PrintedRun& run, const LabelStock& stock);
 int lines_per_label(const LabelStock& stock);
 
 // True when the code fits on a label `width_in` by `height_in` below the
-// lines of one of the stock's labels, each 1/6 inch.
+// lines of one of the stock's labels, each 1/6 inch, inside the label's
+// safe margin (label_safe_margin_pt) all round.
 bool code_fits_below_lines(LabelCode code, const LabelStock& stock, double width_in,
                            double height_in);
 

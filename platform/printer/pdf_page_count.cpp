@@ -7,6 +7,7 @@
 #include "platform/printer/label_positions.h"
 #include "platform/printer/page_bounds.h"
 #include "platform/printer/private/print_destination.h"
+#include "platform/printer/sheet_fit.h"
 
 namespace kadrix::platform {
 
@@ -61,6 +62,11 @@ PdfPageCount::PdfPageCount(const PdfLayout& layout) : m_layout(layout) {
 }
 
 void PdfPageCount::add_run(const PrintedRun& run, const LabelStock& stock) {
+    if (m_layout.sheet) {
+        if (auto reason = sheet_too_small(stock, *m_layout.sheet)) {
+            throw PrinterFault{FailureCode::device_fault, *reason};
+        }
+    }
     if (is_alignment_pattern(run)) {
         m_page_open = false;
         ++m_pages;

@@ -12,9 +12,11 @@
 
 #include "platform/files/private/host_error.h"
 #include "platform/printer/label_positions.h"
+#include "platform/printer/label_safe_area.h"
 #include "platform/printer/private/pdf_code.h"
 #include "platform/printer/private/pdf_page_count.h"
 #include "platform/printer/private/print_destination.h"
+#include "platform/printer/sheet_fit.h"
 
 namespace kadrix::platform {
 
@@ -34,6 +36,9 @@ constexpr double rule_mm = 100;
 constexpr double rule_pt = 0.5;
 constexpr double tick_mm[] = {1.5, 2.5, 4};  // every mm, every 5 mm, every 10 mm
 constexpr double cross_arm_mm = 4;
+constexpr double marks_from_edge_mm = 5;  // where a printer's paper path still prints
+constexpr double number_pt = 7;
+constexpr double number_gap_pt = 1;  // between a number and a rule it would cross
 constexpr double words_pt = 9;
 
 PrinterFault write_fault(int error) {
@@ -80,16 +85,6 @@ struct PdfRenderer::Lines {
     int count() const { return static_cast<int>(first.size()) - 1; }
     const PrintedChar* begin(int line) const { return chars.data() + first[line]; }
     const PrintedChar* end(int line) const { return chars.data() + first[line + 1]; }
-    // The right edge of the line's last printed character, in inches.
-    double width_in(int line) const {
-        double right = 0;
-        for (const PrintedChar* c = begin(line); c != end(line); ++c) {
-            if (!blank(*c)) {
-                right = std::max(right, c->column_in + pitch_of(*c));
-            }
-        }
-        return right;
-    }
 
     const std::vector<PrintedChar>& chars;
     std::vector<std::size_t> first;
@@ -114,10 +109,6 @@ PdfRenderer::PdfRenderer(const PrinterFont& font, const PdfOptions& options, int
     cairo_font_options_destroy(font_options);
     cairo_set_font_face(m_cr, m_font.face());
     cairo_set_font_size(m_cr, 1);
-    cairo_font_extents_t extents{};
-    cairo_font_extents(m_cr, &extents);
-    m_ascent_em = extents.ascent;
-    m_descent_em = extents.descent;
 }
 
 PdfRenderer::~PdfRenderer() {
@@ -187,8 +178,24 @@ PdfRenderer::Box PdfRenderer::open_position(const LabelStock& stock) {
     if (!m_page_open) {
         open_page(sheet.page_width_in * pt_per_in, sheet.page_height_in * pt_per_in);
     }
-    return Box{sheet.label_left_in(m_position) * pt_per_in,
-               sheet.label_top_in(m_position) * pt_per_in, size.width_pt, size.height_pt};
+    return sheet_box(m_position);
+}
+
+PdfRenderer::Box PdfRenderer::sheet_box(int position) const {
+    const SheetTemplate& sheet = *m_layout.sheet;
+    return Box{sheet.label_left_in(position) * pt_per_in, sheet.label_top_in(position) * pt_per_in,
+               sheet.label_width_in * pt_per_in, sheet.label_height_in * pt_per_in,
+               sheet.corner_radius_in * pt_per_in};
+}
+
+// A sheet whose labels are much smaller than the stock's would print them
+// too small to read: the run is refused, with the sizes in its reason.
+void PdfRenderer::check_sheet_holds(const LabelStock& stock) const {
+    if (m_layout.sheet) {
+        if (auto reason = sheet_too_small(stock, *m_layout.sheet)) {
+            throw PrinterFault{FailureCode::device_fault, *reason};
+        }
+    }
 }
 
 void PdfRenderer::close_position() {
@@ -211,6 +218,7 @@ void PdfRenderer::add_run(const PrintedRun& run, const LabelStock& stock) {
         draw_plain_paper(run, stock);
         return;
     }
+    check_sheet_holds(stock);
     const Lines lines(run);
     const int per_label = lines_per_label(stock);
     const int labels = labels_of_run(run, stock);
@@ -243,44 +251,102 @@ void PdfRenderer::add_run(const PrintedRun& run, const LabelStock& stock) {
 }
 
 // The cut line lies just inside each label, so that none of it is lost at
-// the page's edge.
+// the page's edge, its corners rounded as the die-cut's.
 void PdfRenderer::draw_outline(const Box& box) {
     const double inset = label_outline_pt / 2;
     cairo_set_line_width(m_cr, label_outline_pt);
-    cairo_rectangle(m_cr, box.x_pt + inset, box.y_pt + inset, box.width_pt - label_outline_pt,
-                    box.height_pt - label_outline_pt);
+    rounded_rectangle(box.x_pt + inset, box.y_pt + inset, box.width_pt - label_outline_pt,
+                      box.height_pt - label_outline_pt, box.radius_pt - inset);
     cairo_stroke(m_cr);
 }
 
-// Lines first_line to end_line of the run in the box: each line condensed
-// as far as it must be to end inside the box, the lines brought closer as
-// far as they must be to end above its bottom. Characters in groups of one
+void PdfRenderer::rounded_rectangle(double x, double y, double width, double height,
+                                    double radius) {
+    const double r = std::clamp(radius, 0.0, std::min(width, height) / 2);
+    if (r <= 0) {
+        cairo_rectangle(m_cr, x, y, width, height);
+        return;
+    }
+    cairo_new_sub_path(m_cr);
+    cairo_arc(m_cr, x + width - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(m_cr, x + width - r, y + height - r, r, 0, M_PI / 2);
+    cairo_arc(m_cr, x + r, y + height - r, r, M_PI / 2, M_PI);
+    cairo_arc(m_cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(m_cr);
+}
+
+LabelSafeArea PdfRenderer::safe_area(const Box& box) {
+    return {box.x_pt, box.y_pt, box.width_pt, box.height_pt, box.radius_pt};
+}
+
+// Where the ink of the line's glyphs reaches at full size, from its left
+// margin and baseline: each glyph's ink and cell (GlyphBox) at its column.
+PdfRenderer::LineReach PdfRenderer::reach_of(const Lines& lines, int line) const {
+    LineReach reach;
+    for (const PrintedChar* c = lines.begin(line); c != lines.end(line); ++c) {
+        if (blank(*c) || m_font.glyph(c->byte) == 0) {
+            continue;
+        }
+        const GlyphBox& glyph = m_font.box(c->byte);
+        const double em_across_pt = pitch_of(*c) * pt_per_in / m_font.advance_em();
+        const double at_pt = c->column_in * pt_per_in;
+        reach.left = std::min(reach.left, at_pt + glyph.left * em_across_pt);
+        reach.right = std::max(reach.right, at_pt + glyph.right * em_across_pt);
+        reach.top = std::min(reach.top, glyph.top * glyph_height_pt);
+        reach.bottom = std::max(reach.bottom, glyph.bottom * glyph_height_pt);
+        reach.inked = true;
+    }
+    return reach;
+}
+
+// Lines first_line to end_line of the run in the box, their ink inside its
+// safe area (LabelSafeArea): the lines brought closer as far as they must
+// be to end above its bottom, then each condensed as far as it must be to
+// end inside its side, the left margin moved in where a line would reach
+// into a rounded corner. The first line keeps its place at the top (its
+// cell's ascent at least), whatever its text. Characters in groups of one
 // line and one pitch, each group one glyph run.
 void PdfRenderer::draw_label(const Box& box, const Lines& lines, int first_line, int end_line,
                              const LabelStock& stock) {
+    std::vector<LineReach> reach;
     int last = first_line - 1;  // the last line with something printed
     for (int line = first_line; line < end_line; ++line) {
-        if (lines.width_in(line) > 0) {
-            last = line;
-        }
+        reach.push_back(reach_of(lines, line));
+        last = reach.back().inked ? line : last;
     }
-    if (last < first_line) {
+    const LabelSafeArea area = safe_area(box);
+    double top = -m_font.ascent_em() * glyph_height_pt;  // from the first baseline
+    double bottom = top;
+    for (int line = first_line; line <= last; ++line) {
+        const LineReach& r = reach[static_cast<std::size_t>(line - first_line)];
+        const double at = (line - first_line) * line_pt;
+        top = r.inked ? std::min(top, at + r.top) : top;
+        bottom = r.inked ? std::max(bottom, at + r.bottom) : bottom;
+    }
+    const double room = area.bottom() - area.top();
+    if (last < first_line || room <= 0) {
         return;
     }
-    const double line_extent_pt = (m_ascent_em + m_descent_em) * glyph_height_pt;
-    const double needed_pt = (last - first_line) * line_pt + line_extent_pt;
-    const double room_pt = box.height_pt - 2 * label_inset_pt;
-    const double down = std::min(1.0, room_pt / needed_pt);
-    const double left_pt = box.x_pt + stock.first_column_in * pt_per_in;
-    const double width_room_in =
-        box.width_pt / pt_per_in - stock.first_column_in - label_inset_pt / pt_per_in;
+    const double down = std::min(1.0, room / (bottom - top));
+    const auto baseline_of = [&](int line) {
+        return area.top() + (-top + (line - first_line) * line_pt) * down;
+    };
+    const auto span_of = [&](int line) {
+        const LineReach& r = reach[static_cast<std::size_t>(line - first_line)];
+        return area.across(baseline_of(line) + r.top * down, baseline_of(line) + r.bottom * down);
+    };
+    double left = std::max(box.x_pt + stock.first_column_in * pt_per_in, area.left());
     for (int line = first_line; line <= last; ++line) {
-        const double width_in = lines.width_in(line);
-        const double across = width_in > width_room_in ? width_room_in / width_in : 1.0;
-        const double baseline =
-            box.y_pt + label_inset_pt +
-            ((line - first_line) * line_pt + m_ascent_em * glyph_height_pt) * down;
-        draw_line(lines, line, {left_pt, baseline, across, down, width_in});
+        const LineReach& r = reach[static_cast<std::size_t>(line - first_line)];
+        left = r.inked ? std::max(left, span_of(line).left - std::min(0.0, r.left)) : left;
+    }
+    for (int line = first_line; line <= last; ++line) {
+        const LineReach& r = reach[static_cast<std::size_t>(line - first_line)];
+        const double room_across = span_of(line).right - left;
+        if (r.inked && room_across > 0 && r.right > 0) {
+            draw_line(lines, line,
+                      {left, baseline_of(line), std::min(1.0, room_across / r.right), down});
+        }
     }
 }
 
@@ -304,7 +370,7 @@ void PdfRenderer::draw_line(const Lines& lines, int line, const LineSpot& spot) 
             group = c;
         }
         const unsigned long glyph = m_font.glyph(c->byte);
-        if (glyph != 0 && c->column_in < spot.clip_in) {
+        if (glyph != 0) {
             glyphs.push_back(
                 {glyph, spot.left_pt + c->column_in * spot.across * pt_per_in, spot.baseline_pt});
         }
@@ -312,26 +378,48 @@ void PdfRenderer::draw_line(const Lines& lines, int line, const LineSpot& spot) 
     show();
 }
 
-// Below the lines of a label, at its left margin; or alone on a position,
-// as large as the position lets it be.
+// Below the lines of a label, at its left margin (moved in out of a rounded
+// corner); or alone on a position, as large as the position lets it be;
+// either way inside the label's safe area, smaller only where it must be.
 void PdfRenderer::draw_code_of(const PrintedRun& run, const Box& box, const LabelStock& stock,
                                bool below) {
     const CodeBox size = code_box(m_layout.code);
-    double width_pt = size.width_mm * pt_per_mm;
-    double height_pt = size.height_mm * pt_per_mm;
-    const double room_w = box.width_pt - 2 * label_inset_pt;
-    const double room_h = box.height_pt - 2 * label_inset_pt;
+    const double width_pt = size.width_mm * pt_per_mm;
+    const double height_pt = size.height_mm * pt_per_mm;
+    const LabelSafeArea area = safe_area(box);
     if (below) {
-        draw_code(m_cr, m_layout.code, accession_of(run),
-                  box.x_pt + stock.first_column_in * pt_per_in,
-                  box.y_pt + box.height_pt - label_inset_pt - height_pt, width_pt, height_pt);
+        const Span span = area.across(area.bottom() - height_pt, area.bottom());
+        const double x = std::max(box.x_pt + stock.first_column_in * pt_per_in, span.left);
+        const double shrink = std::min(1.0, (span.right - x) / width_pt);
+        if (!span.empty() && shrink > 0) {
+            draw_code(m_cr, m_layout.code, accession_of(run), x, area.bottom() - height_pt * shrink,
+                      width_pt * shrink, height_pt * shrink);
+        }
         return;
     }
-    const double shrink = std::min({1.0, room_w / width_pt, room_h / height_pt});
-    width_pt *= shrink;
-    height_pt *= shrink;
-    draw_code(m_cr, m_layout.code, accession_of(run), box.x_pt + (box.width_pt - width_pt) / 2,
-              box.y_pt + (box.height_pt - height_pt) / 2, width_pt, height_pt);
+    const auto centred = [&](double shrink) {
+        const double w = width_pt * shrink;
+        const double h = height_pt * shrink;
+        return Box{box.x_pt + (box.width_pt - w) / 2, box.y_pt + (box.height_pt - h) / 2, w, h};
+    };
+    const auto held = [&](double shrink) {
+        const Box b = centred(shrink);
+        return area.holds(b.x_pt, b.y_pt, b.x_pt + b.width_pt, b.y_pt + b.height_pt);
+    };
+    double shrink = std::min(
+        {1.0, (area.right() - area.left()) / width_pt, (area.bottom() - area.top()) / height_pt});
+    if (shrink > 0 && !held(shrink)) {  // rounded corners: the largest that they leave
+        double fits = 0;
+        for (int step = 0; step < 40; ++step) {
+            const double mid = (fits + shrink) / 2;
+            (held(mid) ? fits : shrink) = mid;
+        }
+        shrink = fits;
+    }
+    if (shrink > 0) {
+        const Box b = centred(shrink);
+        draw_code(m_cr, m_layout.code, accession_of(run), b.x_pt, b.y_pt, b.width_pt, b.height_pt);
+    }
 }
 
 // The page as wide and as long as the printing, each page at most the
@@ -367,8 +455,29 @@ void PdfRenderer::draw_words(const std::string& text, double x_pt, double baseli
     cairo_show_glyphs(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
 }
 
+// How far the words reach from their origin on the baseline at `size_pt`,
+// in points: the GlyphBox of their first and last glyph across, of every
+// glyph up and down.
+GlyphBox PdfRenderer::words_reach(const std::string& text, double size_pt) const {
+    GlyphBox reach{0, 0, 0, 0};
+    const double advance_pt = size_pt * m_font.advance_em();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const GlyphBox& glyph = m_font.box(static_cast<std::uint8_t>(text[i]));
+        const double at = static_cast<double>(i) * advance_pt;
+        reach.left = std::min(reach.left, at + glyph.left * size_pt);
+        reach.right = std::max(reach.right, at + glyph.right * size_pt);
+        reach.top = std::min(reach.top, glyph.top * size_pt);
+        reach.bottom = std::max(reach.bottom, glyph.bottom * size_pt);
+    }
+    return reach;
+}
+
 // A rule across and a rule down, 100 mm each, crossing at the page's
-// centre, with a tick every millimetre and the centimetres numbered.
+// centre, with a tick every millimetre (down from the rule across, left of
+// the rule down) and the centimetres numbered, below the rule across and
+// right of the rule down. A number that would cross the other rule (the 5s,
+// at the crossing) sits just past it instead: right of the rule down, or
+// above the rule across.
 void PdfRenderer::draw_rules(double width_pt, double height_pt) {
     const double left = width_pt / 2 - rule_mm / 2 * pt_per_mm;
     const double top = height_pt / 2 - rule_mm / 2 * pt_per_mm;
@@ -389,15 +498,57 @@ void PdfRenderer::draw_rules(double width_pt, double height_pt) {
         cairo_rel_line_to(m_cr, -tick, 0);
     }
     cairo_stroke(m_cr);
+    const double clear = rule_pt / 2 + number_gap_pt;
     for (int mm = 10; mm <= static_cast<int>(rule_mm); mm += 10) {
         const std::string number = std::to_string(mm / 10);
-        draw_words(number, left + mm * pt_per_mm - 2, across_y + 16, 7);
-        draw_words(number, down_x + 3, top + mm * pt_per_mm + 2.5, 7);
+        const GlyphBox reach = words_reach(number, number_pt);
+        double x = left + mm * pt_per_mm - 2;
+        if (x + reach.left < down_x + clear && x + reach.right > down_x - clear) {
+            x = down_x + clear - reach.left;
+        }
+        draw_words(number, x, across_y + tick_mm[2] * pt_per_mm + number_gap_pt - reach.top,
+                   number_pt);
+        double y = top + mm * pt_per_mm + 2.5;
+        if (y + reach.top < across_y + clear && y + reach.bottom > across_y - clear) {
+            y = across_y - clear - reach.bottom;
+        }
+        draw_words(number, down_x + 3, y, number_pt);
     }
+}
+
+// Crosses at the corners of the label and its outline, the die-cut's
+// corners rounded, all of it marks_from_edge_mm inside the page's edges
+// (as the page prints, whatever the offset and scale): a printer prints
+// nothing nearer, and a mark cut there would measure wrong.
+void PdfRenderer::draw_corner_marks(const Box& box, double page_width_pt, double page_height_pt) {
+    const double edge = marks_from_edge_mm * pt_per_mm;
+    cairo_save(m_cr);
+    cairo_matrix_t drawing;
+    cairo_get_matrix(m_cr, &drawing);
+    cairo_identity_matrix(m_cr);
+    cairo_rectangle(m_cr, edge, edge, page_width_pt - 2 * edge, page_height_pt - 2 * edge);
+    cairo_clip(m_cr);
+    cairo_set_matrix(m_cr, &drawing);
+    const double arm = cross_arm_mm * pt_per_mm;
+    for (const double x : {box.x_pt, box.x_pt + box.width_pt}) {
+        for (const double y : {box.y_pt, box.y_pt + box.height_pt}) {
+            cairo_move_to(m_cr, x - arm, y);
+            cairo_rel_line_to(m_cr, 2 * arm, 0);
+            cairo_move_to(m_cr, x, y - arm);
+            cairo_rel_line_to(m_cr, 0, 2 * arm);
+        }
+    }
+    cairo_set_line_width(m_cr, label_outline_pt);
+    cairo_stroke(m_cr);
+    draw_outline(box);
+    cairo_restore(m_cr);
 }
 
 void PdfRenderer::add_calibration(const PrintedRun& pattern, const LabelStock& stock) {
     close_page();
+    if (stock.has_labels()) {
+        check_sheet_holds(stock);
+    }
     const std::optional<SheetTemplate>& sheet = m_layout.sheet;
     const double width_pt = sheet ? sheet->page_width_in * pt_per_in : a4_width_pt;
     const double height_pt = sheet ? sheet->page_height_in * pt_per_in : a4_height_pt;
@@ -412,22 +563,9 @@ void PdfRenderer::add_calibration(const PrintedRun& pattern, const LabelStock& s
     }
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     for (const int position : positions) {
-        const Box box =
-            sheet ? Box{sheet->label_left_in(position) * pt_per_in,
-                        sheet->label_top_in(position) * pt_per_in,
-                        sheet->label_width_in * pt_per_in, sheet->label_height_in * pt_per_in}
-                  : Box{0, 0, stock.width_in * pt_per_in, stock.height_in * pt_per_in};
-        const double arm = cross_arm_mm * pt_per_mm;
-        for (const double x : {box.x_pt, box.x_pt + box.width_pt}) {
-            for (const double y : {box.y_pt, box.y_pt + box.height_pt}) {
-                cairo_move_to(m_cr, x - arm, y);
-                cairo_rel_line_to(m_cr, 2 * arm, 0);
-                cairo_move_to(m_cr, x, y - arm);
-                cairo_rel_line_to(m_cr, 0, 2 * arm);
-            }
-        }
-        cairo_set_line_width(m_cr, label_outline_pt);
-        cairo_stroke(m_cr);
+        const Box box = sheet ? sheet_box(position)
+                              : Box{0, 0, stock.width_in * pt_per_in, stock.height_in * pt_per_in};
+        draw_corner_marks(box, width_pt, height_pt);
         if (stock.has_labels() && box.width_pt > 0) {
             draw_label(box, lines, 0, std::min(lines_per_label(stock), lines.count()), stock);
         }
@@ -440,8 +578,8 @@ void PdfRenderer::add_calibration(const PrintedRun& pattern, const LabelStock& s
             (sheet ? "sheet " + sheet->name + (sheet->name.empty() ? "" : " ") + "(" +
                          std::to_string(sheet->positions()) + " labels)"
                    : std::string("no sheet (A4)")),
-        "Each rule is 100 mm long and the crosses mark the corners of",
-        "the first and the last label when the page prints true to size.",
+        "Each rule is 100 mm long, and the crosses and outlines mark the",
+        "first and the last label when the page prints true to size.",
         "In force: offset " + number_text(o.offset_right_mm) + " mm right, " +
             number_text(o.offset_down_mm) + " mm down; scale " + number_text(o.scale_across * 100) +
             " % across, " + number_text(o.scale_down * 100) + " % down.",

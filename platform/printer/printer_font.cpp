@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -129,6 +130,32 @@ void PrinterFont::read_glyphs() {
     m_advance_em = extents.x_advance / probe_size;
     if (m_glyphs['M'] == 0 || m_advance_em <= 0) {
         throw missing_font("has no usable glyphs");
+    }
+    cairo_font_extents_t font_extents;
+    cairo_scaled_font_extents(font.get(), &font_extents);
+    m_ascent_em = font_extents.ascent / probe_size;
+    m_descent_em = font_extents.descent / probe_size;
+    read_boxes(font.get());
+}
+
+void PrinterFont::read_boxes(cairo_scaled_font_t* font) {
+    const GlyphBox cell{0, m_advance_em, -m_ascent_em, m_descent_em};
+    for (std::size_t byte = 0; byte < m_boxes.size(); ++byte) {
+        m_boxes[byte] = cell;
+        if (m_glyphs[byte] == 0) {
+            continue;
+        }
+        cairo_glyph_t glyph{m_glyphs[byte], 0, 0};
+        cairo_text_extents_t ink;
+        cairo_scaled_font_glyph_extents(font, &glyph, 1, &ink);
+        if (ink.width <= 0 || ink.height <= 0) {
+            continue;  // a blank
+        }
+        GlyphBox& box = m_boxes[byte];
+        box.left = std::min(box.left, ink.x_bearing / probe_size);
+        box.right = std::max(box.right, (ink.x_bearing + ink.width) / probe_size);
+        box.top = std::min(box.top, ink.y_bearing / probe_size);
+        box.bottom = std::max(box.bottom, (ink.y_bearing + ink.height) / probe_size);
     }
 }
 

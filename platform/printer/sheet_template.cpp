@@ -97,6 +97,30 @@ std::optional<std::string> read_pair(const Pair& pair, std::string_view value,
     return std::nullopt;
 }
 
+// A radius as one length with its unit.
+std::optional<std::string> read_radius(std::string_view value, SheetTemplate& sheet) {
+    const auto w = words(value);
+    const auto radius = w.size() == 1 ? length_in(w[0]) : std::nullopt;
+    if (!radius) {
+        return std::string("radius is one length with its unit, in, mm, cm or pt (\"1.5mm\")");
+    }
+    sheet.corner_radius_in = *radius;
+    return std::nullopt;
+}
+
+std::optional<std::string> radius_problem(const SheetTemplate& s) {
+    const double half_in = std::min(s.label_width_in, s.label_height_in) / 2;
+    if (auto problem =
+            length_problem("the corner radius", s.corner_radius_in, 0, largest_page_in)) {
+        return problem;
+    }
+    if (s.corner_radius_in > half_in + dimension_slack_in) {
+        return "the corner radius " + number_text(s.corner_radius_in) +
+               " in is more than half the label's shorter side, " + number_text(half_in) + " in";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 double SheetTemplate::label_left_in(int position) const {
@@ -139,6 +163,9 @@ std::optional<std::string> sheet_problem(const SheetTemplate& s) {
     if (s.rows > 1 && s.down_in + dimension_slack_in < s.label_height_in) {
         return "the labels overlap: the pitch down " + number_text(s.down_in) +
                " in is less than the label's height " + number_text(s.label_height_in) + " in";
+    }
+    if (auto problem = radius_problem(s)) {
+        return problem;
     }
     const double right_in = s.left_in + (s.columns - 1) * s.across_in + s.label_width_in;
     const double bottom_in = s.top_in + (s.rows - 1) * s.down_in + s.label_height_in;
@@ -197,11 +224,18 @@ std::variant<SheetTemplate, std::string> parse_sheet_template(std::string_view t
             sheet.description = std::string(value);
             continue;
         }
+        if (key == "radius") {
+            if (auto error = read_radius(value, sheet)) {
+                return at(*error);
+            }
+            continue;
+        }
         const auto* pair = std::find_if(std::begin(pairs), std::end(pairs),
                                         [&](const Pair& p) { return p.key == key; });
         if (pair == std::end(pairs)) {
-            return at("unknown key \"" + std::string(key) +
-                      "\" (the keys are description, page, label, grid, pitch and margins)");
+            return at(
+                "unknown key \"" + std::string(key) +
+                "\" (the keys are description, page, label, grid, pitch, margins and radius)");
         }
         if (auto error = read_pair(*pair, value, sheet)) {
             return at(*error);
@@ -228,7 +262,7 @@ std::string sheet_numbers(const SheetTemplate& s) {
     for (const double value :
          {s.page_width_in, s.page_height_in, s.label_width_in, s.label_height_in,
           static_cast<double>(s.columns), static_cast<double>(s.rows), s.across_in, s.down_in,
-          s.left_in, s.top_in}) {
+          s.left_in, s.top_in, s.corner_radius_in}) {
         add(value);
     }
     return s.name.empty() ? text : text + " " + s.name;
@@ -236,23 +270,31 @@ std::string sheet_numbers(const SheetTemplate& s) {
 
 std::variant<SheetTemplate, std::string> read_sheet_numbers(std::string_view text) {
     const auto w = words(text);
-    double n[10] = {};
-    bool numbers = w.size() == 10 || w.size() == 11;
-    for (std::size_t i = 0; numbers && i < 10; ++i) {
-        const auto [end, ec] = std::from_chars(w[i].data(), w[i].data() + w[i].size(), n[i]);
-        numbers = ec == std::errc{} && end == w[i].data() + w[i].size();
+    // Eleven numbers, or ten of a sheet with square corners; then the name.
+    const auto is_number = [](std::string_view word) {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        return ec == std::errc{} && end == word.data() + word.size();
+    };
+    const std::size_t count = w.size() >= 11 && is_number(w[10]) ? 11 : 10;
+    double n[11] = {};
+    bool numbers = w.size() == count || w.size() == count + 1;
+    for (std::size_t i = 0; numbers && i < count; ++i) {
+        numbers = is_number(w[i]);
+        std::from_chars(w[i].data(), w[i].data() + w[i].size(), n[i]);
     }
     const auto columns = numbers ? whole(w[4]) : std::nullopt;
     const auto rows = numbers ? whole(w[5]) : std::nullopt;
     if (!numbers) {
         return std::string(
-            "a sheet's numbers are ten, in inches: the page's width and height, the label's, the "
-            "columns and the rows, the pitch across and down, and the left and top margins");
+            "a sheet's numbers are eleven, in inches: the page's width and height, the label's, "
+            "the columns and the rows, the pitch across and down, the left and top margins and "
+            "the corners' radius (ten without the radius)");
     }
     if (!columns || !rows) {
         return std::string("the grid needs 1 to 1000 columns and rows");
     }
-    SheetTemplate sheet{w.size() == 11 ? std::string(w[10]) : "",
+    SheetTemplate sheet{w.size() > count ? std::string(w[count]) : "",
                         "",
                         n[0],
                         n[1],
@@ -263,7 +305,8 @@ std::variant<SheetTemplate, std::string> read_sheet_numbers(std::string_view tex
                         n[6],
                         n[7],
                         n[8],
-                        n[9]};
+                        n[9],
+                        n[10]};
     if (auto problem = sheet_problem(sheet)) {
         return *problem;
     }

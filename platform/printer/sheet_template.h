@@ -25,6 +25,9 @@ struct SheetTemplate {
     double down_in = 0;    // from one row's top edge to the next one's
     double left_in = 0;    // page edge to the first column
     double top_in = 0;     // page edge to the first row
+    // The die-cut's corners are arcs of this radius (0: square corners); at
+    // most half the label's shorter side, where the ends are half circles.
+    double corner_radius_in = 0;
 
     int positions() const { return columns * rows; }
     // The top left corner of a position (1 to positions()), from the page's.
@@ -37,7 +40,8 @@ struct SheetTemplate {
 // its labels lie on the page without overlapping one another. The page and
 // the label are each side from smallest_page_in to largest_page_in
 // (page_bounds.h), the pitches and margins lengths from 0 to the largest
-// page, the grid 1 to 1000 columns and rows. Every route to a sheet (its
+// page, the grid 1 to 1000 columns and rows, the corner radius from 0 to
+// half the label's shorter side. Every route to a sheet (its
 // file, glabels' templates, the numbers on the PDF filter's command line)
 // holds to it; numbers that are not finite lie in no bound.
 std::optional<std::string> sheet_problem(const SheetTemplate& sheet);
@@ -51,9 +55,10 @@ std::optional<std::string> sheet_problem(const SheetTemplate& sheet);
 //     grid = 4 20                columns and rows
 //     pitch = 2.0625in 0.5in     across and down
 //     margins = 0.28125in 0.5in  left and top
+//     radius = 1.5mm             the corners' radius (optional, 0 square)
 //
-// Lengths carry their unit: in, mm, cm or pt. Every key but description is
-// needed, once. Or the first problem, as "line N: ..." for a line that does
+// Lengths carry their unit: in, mm, cm or pt. Every key but description and
+// radius is needed, once. Or the first problem, as "line N: ..." for a line that does
 // not read, and sheet_problem()'s words for a sheet out of bounds.
 std::variant<SheetTemplate, std::string> parse_sheet_template(std::string_view text,
                                                               std::string_view name);
@@ -62,11 +67,13 @@ std::variant<SheetTemplate, std::string> parse_sheet_template(std::string_view t
 // takes a bare number as points) in inches; nothing for anything else.
 std::optional<double> length_in(std::string_view text, bool bare_unit_pt = false);
 
-// The ten numbers of a template in the order of the struct (inches, and the
-// columns and rows), blank-separated, then its name if it has one, and back
-// (without the description): how the PDF destination hands a sheet to the
-// PDF filter. read_sheet_numbers() tells what is wrong with numbers it does
-// not take (sheet_problem()'s words for a sheet out of bounds).
+// The eleven numbers of a template in the order of the struct (inches, and
+// the columns and rows), blank-separated, then its name if it has one, and
+// back (without the description): how the PDF destination hands a sheet to
+// the PDF filter. The ten numbers of a sheet with square corners (no
+// radius), with or without a name, read too. read_sheet_numbers() tells
+// what is wrong with numbers it does not take (sheet_problem()'s words for
+// a sheet out of bounds).
 std::string sheet_numbers(const SheetTemplate& sheet);
 std::variant<SheetTemplate, std::string> read_sheet_numbers(std::string_view text);
 std::optional<SheetTemplate> sheet_from_numbers(std::string_view text);

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <sstream>
 
 #include "platform/version.h"
 
@@ -321,9 +323,10 @@ TEST(KadrixLabels, OnASheetEveryLabelTakesThePositionsFromTheStartRowByRow) {
     const auto first = std::find_if(pages[0].words.begin(), pages[0].words.end(),
                                     [](const PdfWord& w) { return w.text == "00000001"; });
     ASSERT_NE(first, pages[0].words.end());
-    // Position 75: row 19, column 3, and the margin of the stock inside it.
+    // Position 75: row 19, column 3, the margin of the stock inside it, the
+    // first line's top 1 mm below the label's.
     EXPECT_NEAR(first->x_min, (0.28125 + 2 * 2.0625 + 1.0 / 16) * pt, 0.5);
-    EXPECT_NEAR(first->y_min, (0.5 + 18 * 0.5) * pt, 2);
+    EXPECT_NEAR(first->y_min, (0.5 + 18 * 0.5) * pt + pt / 25.4, 0.1);
     EXPECT_EQ(accessions_on(pages[1]).size(), 40u);  // 80 labels, two a record
     EXPECT_EQ(accessions_on(pages[1]).front(), "00000004");
     EXPECT_EQ(accessions_on(pages[5]).size(), 197u - 160u);
@@ -390,6 +393,55 @@ TEST(KadrixLabels, StartNextGoesOnFromTheKeptPositionAndKeepsTheOneAfter) {
     EXPECT_EQ(read_file(folder / "elsewhere"), "letter-80 60\n");
 }
 
+// The label sizes of the listing's lines, in millimetres, by sheet name.
+std::map<std::string, std::pair<double, double>> listed_labels(const std::string& listing) {
+    std::map<std::string, std::pair<double, double>> labels;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        char name[128] = {};
+        double width = 0;
+        double height = 0;
+        const auto at = line.find(" label ");
+        if (at != std::string::npos && std::sscanf(line.c_str(), "%127s", name) == 1 &&
+            std::sscanf(line.c_str() + at, " label %lf x %lf mm", &width, &height) == 2) {
+            labels[name] = {width, height};
+        }
+    }
+    return labels;
+}
+
+TEST(KadrixLabels, TheSheetsThatHoldAProgramsLabelsAreListed) {
+    const RecordFolder folder;
+    const struct {
+        const char* program;
+        double width_mm;  // its largest label
+        double height_mm;
+        std::vector<std::string> built_in;  // the built-in sheets listed
+    } cases[] = {
+        {"350", 47.625, 12.7, {"a4-14", "a4-2", "a4-21", "letter-10", "letter-2", "letter-30"}},
+        {"220", 63.5, 11.1125, {"a4-14", "a4-2", "a4-21", "letter-10", "letter-2", "letter-30"}},
+        {"100", 127, 49.2125, {"a4-2", "letter-2"}},
+    };
+    const auto all = listed_labels(folder.run({"--list-sheets"}).out);
+    for (const auto& c : cases) {
+        const auto list = folder.run({"--list-sheets", "--fits", c.program});
+        EXPECT_EQ(list.status, 0) << list.err;
+        const auto listed = listed_labels(list.out);
+        std::vector<std::string> built_in;
+        for (const auto& [name, size] : all) {
+            // Published sizes: 0.13 mm (0.005 in) less is still taken.
+            const bool holds = size.first >= c.width_mm - 0.13 && size.second >= c.height_mm - 0.13;
+            EXPECT_EQ(listed.count(name), holds ? 1u : 0u)
+                << c.program << ": " << name << " " << size.first << " x " << size.second;
+            if (listed.count(name) != 0 &&
+                fs::exists(fs::path(KADRIX_SHEET_DIR) / (name + ".sheet"))) {
+                built_in.push_back(name);
+            }
+        }
+        EXPECT_EQ(built_in, c.built_in) << c.program;
+    }
+}
+
 TEST(KadrixLabels, TheSheetsAreListedAndABadSheetOrStartExplained) {
     const RecordFolder folder;
     const auto list = folder.run({"--list-sheets"});
@@ -410,6 +462,15 @@ TEST(KadrixLabels, TheSheetsAreListedAndABadSheetOrStartExplained) {
         const char* told;
     } cases[] = {
         {{"--sheet", "letter-81", record, "-o", out}, "--sheet: no sheet named \"letter-81\""},
+        {{"--list-sheets", "--fits", "35"},
+         "--fits takes a label program, 350, 220 or 100, not \"35\""},
+        {{"--fits", "350", record, "-o", out}, "--fits goes with --list-sheets"},
+        // The labels of 220 on the 1 3/4 inch labels of letter-80: refused,
+        // nothing written.
+        {{"--sheet", "letter-80", (folder.records() / "00000003.220").string(), "-o", out},
+         "the sheet letter-80 is too small for the label: its labels are 44.45 x 12.7 mm, the "
+         "label 63.5 x 11.11 mm (kadrix-labels --list-sheets --fits 220 names those that hold "
+         "it)"},
         {{"--sheet", "a4-65", "--start", "66", record, "-o", out},
          "--start: the sheet a4-65 has 65 positions, not 66"},
         {{"--start", "0", record, "-o", out}, "--start: the start is next or the position"},

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <tuple>
 
 #include "platform/printer/label_stock.h"
 #include "platform/printer/private/job_printer.h"
@@ -62,8 +63,8 @@ TEST(PdfFilter, ItsCommandLineReadsBackAsTheRequestToTheLastBit) {
         {drawn_stock("220", "", "", ""),
          {true, 0, 0, 1, 1, "", LabelCode::code128, 3, SheetFlush{}, 25},
          "",
-         SheetTemplate{"", "", 210 / 25.4, 297 / 25.4, 1.5, 0.8346, 5, 13, 1.6, 0.8346, 0.185,
-                       0.42}},
+         SheetTemplate{"", "", 210 / 25.4, 297 / 25.4, 1.5, 0.8346, 5, 13, 1.6, 0.8346, 0.185, 0.42,
+                       1.5 / 25.4}},
     };
     for (const PdfRequest& request : requests) {
         const auto call = parse(pdf_filter_arguments(request));
@@ -89,9 +90,11 @@ TEST(PdfFilter, ACommandLineItDoesNotTakeIsExplained) {
          "example \"100.5 99.8\"), not \"300\""},
         {{"--outline=maybe"}, "--outline: the outline is on or off, not \"maybe\""},
         {{"--sheet", "8.5 11 1.75 0.5 4 20 2.0625 0.5 0.28125"},
-         "--sheet: a sheet's numbers are ten, in inches: the page's width and height, the "
-         "label's, the columns and the rows, the pitch across and down, and the left and top "
-         "margins"},
+         "--sheet: a sheet's numbers are eleven, in inches: the page's width and height, the "
+         "label's, the columns and the rows, the pitch across and down, the left and top margins "
+         "and the corners' radius (ten without the radius)"},
+        {{"--sheet", "8.5 11 1.75 0.5 4 20 2.0625 0.5 0.28125 0.5 0.3"},
+         "--sheet: the corner radius 0.3 in is more than half the label's shorter side, 0.25 in"},
         {{"--sheet", "8.5 1e308 1.75 0.5 4 20 2.0625 0.5 0.28125 0.5"},
          "--sheet: the page's height 1e+308 in is more than 200 in"},
         {{"--max-pages", "0"},
@@ -199,12 +202,36 @@ TEST(PdfFilter, DrawsTheRunOnItsStandardInputAsTheRendererDrawsIt) {
 TEST(PdfFilter, ASheetNamedOnItsCommandLineIsLookedUp) {
     const TempFolder dir;
     test::write_file(dir / "run.prn", run_bytes);
-    const auto on_sheet = run_filter({"--stock", "1.875 0.4375 0.5 0.0625", "--sheet", "a4-65"},
+    const auto on_sheet = run_filter({"--stock", "1.875 0.4375 0.5 0.0625", "--sheet", "a4-21"},
                                      dir / "run.prn", (dir / "sheet.pdf").string());
     ASSERT_EQ(on_sheet.status, 0) << on_sheet.err;
     const auto pages = test::read_pdf(dir / "sheet.pdf");
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].width_pt, 210 / 25.4 * pt, 0.01);
+
+    // The labels of 220 (2 1/2 inches) on the 1 3/4 inch labels of
+    // letter-80, or those of 350 on a4-65's 38.1 mm: refused, with the
+    // sizes, as the printer's fault; nothing written.
+    for (const auto& [stock, sheet, told] :
+         {std::tuple{"2.5 0.4375 0.5 0.05", "letter-80",
+                     "kadrix-pdf: the sheet letter-80 is too small for the label: its labels are "
+                     "44.45 x 12.7 mm, the label 63.5 x 11.11 mm (kadrix-labels --list-sheets "
+                     "--fits PROGRAM names those that hold it)\n"},
+          {"1.875 0.4375 0.5 0.0625", "a4-65",
+           "kadrix-pdf: the sheet a4-65 is too small for the label: its labels are 38.1 x 21.2 "
+           "mm, the label 47.62 x 11.11 mm (kadrix-labels --list-sheets --fits PROGRAM names "
+           "those that hold it)\n"}}) {
+        const auto refused = run_filter({"--stock", stock, "--sheet", sheet}, dir / "run.prn",
+                                        (dir / "refused.pdf").string());
+        EXPECT_EQ(refused.status, 25) << sheet;
+        EXPECT_EQ(refused.err, told);
+        EXPECT_EQ(test::read_file(dir / "refused.pdf"), "") << sheet;
+    }
+    // The 350's 1 7/8 inch labels on 1 3/4 inch ones, 93 %, are drawn.
+    EXPECT_EQ(run_filter({"--stock", "1.875 0.4375 0.5 0.0625", "--sheet", "letter-80"},
+                         dir / "run.prn", (dir / "slides.pdf").string())
+                  .status,
+              0);
 
     // A sheet it cannot find is the printer's fault, as the PDF destination
     // counts it, not a bad command line.

@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 const LabelStock labels_350 = test::program_stock("350", "1", "", "");
 const std::string record_350 = "00000017 - SET\r\nF2\r\n\r\nF3\r\nF4\r\n\r\n";
 
-// Four labels of 1 7/8 by 0.85 inch, 2 by 2, on a page of 5 by 3 inches:
+// Four labels of 1 7/8 by 0.9 inch, 2 by 2, on a page of 5 by 3 inches:
 // room below three lines for a Data Matrix, not for a QR code.
-const SheetTemplate four_up{"four", "", 5, 3, 1.875, 0.85, 2, 2, 2, 1, 0.25, 0.25};
+const SheetTemplate four_up{"four", "", 5, 3, 1.875, 0.9, 2, 2, 2, 1, 0.25, 0.25};
 
 std::string joined(const std::vector<std::string>& runs) {
     std::string bytes;
@@ -147,6 +147,9 @@ TEST(PdfPageCount, ADrawingRefusedWritesNothing) {
     two_pages.max_pages = 2;
     SheetTemplate off_page = four_up;
     off_page.left_in = 4;
+    SheetTemplate narrow = four_up;
+    narrow.name = "narrow";
+    narrow.label_width_in = 1.6;  // 85 % of the 350's label
     const struct {
         const char* what;
         PdfRequest request;
@@ -170,6 +173,18 @@ TEST(PdfPageCount, ADrawingRefusedWritesNothing) {
          record_350,
          "the sheet: the labels reach past the page's edge: the last column ends 7.875 in from "
          "the left of a page 5 in wide"},
+        {"labels on a sheet too small for them",
+         {labels_350, {}, "sheet", narrow},
+         record_350 + "\f" + record_350,
+         "the sheet narrow is too small for the label: its labels are 40.64 x 22.86 mm, the "
+         "label 47.62 x 11.11 mm (kadrix-labels --list-sheets --fits 350 names those that hold "
+         "it)"},
+        {"and its alignment pattern",
+         {labels_350, {}, "sheet", narrow},
+         "XXXX\r\nXXXX\r\n",
+         "the sheet narrow is too small for the label: its labels are 40.64 x 22.86 mm, the "
+         "label 47.62 x 11.11 mm (kadrix-labels --list-sheets --fits 350 names those that hold "
+         "it)"},
     };
     for (const auto& c : cases) {
         const Refusal refused = refusal(dir / "refused.pdf", [&](int fd) {

@@ -59,11 +59,24 @@ std::vector<PdfPage> read_pdf(const std::filesystem::path& pdf) {
 
 std::vector<std::string> text_lines(const PdfPage& page, double first_column_pt, double pitch_pt,
                                     double line_pt) {
+    // Lines brought closer to fit their label: their pitch is the least
+    // distance between two lines' tops.
+    constexpr double same_line_pt = 0.5;
+    double top = HUGE_VAL;
+    double pitch = line_pt;
+    for (const PdfWord& a : page.words) {
+        top = std::min(top, std::max(0.0, a.y_min));
+        for (const PdfWord& b : page.words) {
+            const double apart = std::abs(a.y_min - b.y_min);
+            pitch = apart > same_line_pt ? std::min(pitch, apart) : pitch;
+        }
+    }
+    const double first = page.words.empty() ? 0 : std::round(top / line_pt);
     std::vector<std::string> lines;
     std::vector<std::size_t> lengths;  // in characters
     for (const PdfWord& word : page.words) {
-        const auto line =
-            static_cast<std::size_t>(std::lround(std::max(0.0, word.y_min) / line_pt));
+        const auto line = static_cast<std::size_t>(
+            first + std::lround((std::max(0.0, word.y_min) - top) / pitch));
         const auto column =
             static_cast<std::size_t>(std::lround((word.x_min - first_column_pt) / pitch_pt));
         if (lines.size() <= line) {

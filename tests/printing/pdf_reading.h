@@ -27,10 +27,12 @@ struct PdfPage {
 // Every page; adds a test failure when pdftotext cannot read the file.
 std::vector<PdfPage> read_pdf(const std::filesystem::path& pdf);
 
-// The page's text by character cells: a word's line is its top over
-// `line_pt`, its column its left edge less `first_column_pt` over `pitch_pt`
-// (both rounded), blanks in between, trailing blanks dropped; one entry per
-// line down to the last one with text.
+// The page's text by character cells: a word's line is counted from the
+// first line's (its top over `line_pt`) in steps of the line pitch, `line_pt`
+// or less where the lines were brought closer (the least distance between
+// two lines' tops); its column its left edge less `first_column_pt` over
+// `pitch_pt` (both rounded), blanks in between, trailing blanks dropped; one
+// entry per line down to the last one with text.
 std::vector<std::string> text_lines(const PdfPage& page, double first_column_pt, double pitch_pt,
                                     double line_pt);
 

@@ -1,8 +1,8 @@
 // Labels on sheets and pages as a person checks the print: every code of
 // a rendered page decodes (zbarimg, dmtxread) to its record's accession
 // number, the calibration page's rules measure 100 mm and its crosses sit
-// on the label corners, no line of any layout crosses its label's outline,
-// and the PDF printer fills one sheet from run to run.
+// on the label corners, and the PDF printer fills one sheet from run to
+// run. (That every line keeps inside its label: label_safe_area_test.cpp.)
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 
 #include "labels/common/print_run.h"
 #include "labels/formats/formats.h"
+#include "platform/files/private/path_output.h"
 #include "platform/printer/private/job_printer.h"
 #include "platform/printer/private/pdf_destination.h"
 #include "platform/printer/private/pdf_document_printer.h"
@@ -32,6 +33,7 @@ using labels::LabelSettings;
 using test::TempFolder;
 
 constexpr double pt = 72;
+constexpr double mm = pt / 25.4;
 constexpr int dpi = 300;
 
 SheetTemplate sheet_named(const std::string& name) {
@@ -139,9 +141,10 @@ TEST(SheetCodes, EveryCodeOfARenderedPageDecodesToItsAccessionNumberAt300And203D
         {"QR on letter-80: a position of its own", "letter-80", LabelCode::qr, 3, 2},
         {"Code 128 on letter-80", "letter-80", LabelCode::code128, 3, 2},
         {"Data Matrix on letter-80", "letter-80", LabelCode::datamatrix, 3, 2},
-        {"Data Matrix on a4-65: below label A's lines", "a4-65", LabelCode::datamatrix, 2, 0},
-        {"Code 128 on a4-65: below label A's lines", "a4-65", LabelCode::code128, 2, 0},
-        {"QR on a4-65: no room below, a position of its own", "a4-65", LabelCode::qr, 3, 2},
+        {"Data Matrix on letter-30: below label A's lines", "letter-30", LabelCode::datamatrix, 2,
+         0},
+        {"Code 128 on letter-30: below label A's lines", "letter-30", LabelCode::code128, 2, 0},
+        {"QR on letter-30: below label A's lines", "letter-30", LabelCode::qr, 2, 0},
         {"QR on a label printer: a page of its own", "", LabelCode::qr, 3, 2},
     };
     constexpr int records = 5;
@@ -255,8 +258,14 @@ TEST(SheetCalibration, TheRulesMeasure100MmAndTheCrossesMarkTheFirstAndLastLabel
         EXPECT_NEAR(longest_near(image, x_px(4.25), true), 100 / 25.4 * dpi * o.scale_down, 3)
             << c.what << ", down";
         // Crosses at the top left corner of position 1 and the bottom right
-        // one of position 80: dark at the corner and 3 mm along each arm.
+        // one of position 80: dark at the corner and 3 mm along each arm,
+        // but for an arm's end that lies within 5 mm of the page's edge (that
+        // to the left of position 1, 7.1 mm from the edge), which is not
+        // printed at all.
         const double arm_in = 3 / 25.4;
+        const auto from_edge_mm = [&](int px, int py) {
+            return std::min({px, py, image.width - 1 - px, image.height - 1 - py}) * 25.4 / dpi;
+        };
         for (const auto& [x_in, y_in] : {std::pair{letter.left_in, letter.top_in},
                                          {letter.label_left_in(80) + letter.label_width_in,
                                           letter.label_top_in(80) + letter.label_height_in}}) {
@@ -266,85 +275,114 @@ TEST(SheetCalibration, TheRulesMeasure100MmAndTheCrossesMarkTheFirstAndLastLabel
                                          {0.0, arm_in},
                                          {0.0, -arm_in}}) {
                 int darkest = 255;
+                double edge_mm = HUGE_VAL;
                 for (int d = -2; d <= 2; ++d) {
                     const int px =
                         static_cast<int>(std::lround(x_px(x_in + dx))) + (dy != 0 ? d : 0);
                     const int py =
                         static_cast<int>(std::lround(y_px(y_in + dy))) + (dx != 0 ? d : 0);
                     darkest = std::min<int>(darkest, image.at(px, py));
+                    edge_mm = std::min(edge_mm, from_edge_mm(px, py));
                 }
-                EXPECT_LT(darkest, 160) << c.what << " at " << x_in + dx << ", " << y_in + dy;
+                if (edge_mm < 4.8) {
+                    EXPECT_GT(darkest, 200) << c.what << " at " << x_in + dx << ", " << y_in + dy;
+                } else {
+                    EXPECT_LT(darkest, 160) << c.what << " at " << x_in + dx << ", " << y_in + dy;
+                }
             }
         }
     }
 }
 
-struct Rect {
-    double left, top, right, bottom;  // points
+// A line of the calibration page, in points: from x0, y0 to x1, y1 (across
+// or down), half its width either side.
+struct Stroke {
+    double x0, y0, x1, y1;
 };
 
-// Every word of every page lies inside the label it is on, inside the cut
-// outline's quarter point; a word on no label fails too.
-void expect_words_inside_labels(const fs::path& pdf, const std::optional<SheetTemplate>& sheet,
-                                const std::string& what) {
-    constexpr double outline = 0.25;
-    const auto pages = test::read_pdf(pdf);
-    ASSERT_FALSE(pages.empty()) << what;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        std::vector<Rect> labels;
-        if (sheet) {
-            for (int n = 1; n <= sheet->positions(); ++n) {
-                const double x = sheet->label_left_in(n) * pt;
-                const double y = sheet->label_top_in(n) * pt;
-                labels.push_back(
-                    {x, y, x + sheet->label_width_in * pt, y + sheet->label_height_in * pt});
-            }
-        } else {  // the label ends at the page's last whole point
-            labels.push_back({0, 0, std::floor(pages[p].width_pt), std::floor(pages[p].height_pt)});
-        }
-        for (const auto& w : pages[p].words) {
-            const double cx = (w.x_min + w.x_max) / 2;
-            const double cy = (w.y_min + w.y_max) / 2;
-            const auto on = std::find_if(labels.begin(), labels.end(), [&](const Rect& r) {
-                return cx > r.left && cx < r.right && cy > r.top && cy < r.bottom;
-            });
-            ASSERT_NE(on, labels.end()) << what << ": \"" << w.text << "\" is on no label";
-            EXPECT_GE(w.x_min, on->left + outline) << what << ": " << w.text;
-            EXPECT_LE(w.x_max, on->right - outline) << what << ": " << w.text;
-            EXPECT_GE(w.y_min, on->top + outline) << what << ": " << w.text << ", page " << p;
-            EXPECT_LE(w.y_max, on->bottom - outline) << what << ": " << w.text << ", page " << p;
-        }
+// The rules and their ticks as the calibration page's words describe them:
+// 100 mm across and down, crossing at the page's centre; a tick every mm,
+// 1.5, 2.5 or 4 mm long, down from the rule across and left of the rule
+// down.
+std::vector<Stroke> rules_and_ticks(double width_pt, double height_pt) {
+    const double cx = width_pt / 2;
+    const double cy = height_pt / 2;
+    std::vector<Stroke> strokes = {{cx - 50 * mm, cy, cx + 50 * mm, cy},
+                                   {cx, cy - 50 * mm, cx, cy + 50 * mm}};
+    for (int n = 0; n <= 100; ++n) {
+        const double tick = (n % 10 == 0 ? 4 : n % 5 == 0 ? 2.5 : 1.5) * mm;
+        strokes.push_back({cx - 50 * mm + n * mm, cy, cx - 50 * mm + n * mm, cy + tick});
+        strokes.push_back({cx - tick, cy - 50 * mm + n * mm, cx, cy - 50 * mm + n * mm});
     }
+    return strokes;
 }
 
-TEST(SheetFit, NoLineOfAnyLayoutCrossesItsLabelOutline) {
-    // Every field full to its width and the longest accession line, in
-    // every layout, on the label printer's pages and on the sheets.
-    const std::string longest_suffix(15, 'S');
-    const Batch batches[] = {
-        {LabelFormat::slides_35mm, {"4", "1", "", "", ""}, 1, 30, longest_suffix},
-        {LabelFormat::slides_35mm, {"4", "2", "", "", ""}, 1, 30, longest_suffix},
-        {LabelFormat::slides_2_1_4, {"4", "", "", "", ""}, 1, 41, longest_suffix},
-        {LabelFormat::prints_flats, {"", "", "1", "23", ""}, 1, 23, longest_suffix},
-        {LabelFormat::prints_flats, {"", "", "2", "28", ""}, 1, 28, longest_suffix},
-        {LabelFormat::prints_flats, {"", "", "3", "33", ""}, 1, 33, longest_suffix},
-        {LabelFormat::prints_flats, {"", "", "4", "38", ""}, 1, 38, longest_suffix},
-        {LabelFormat::prints_flats, {"", "", "5", "48", ""}, 1, 48, longest_suffix},
-    };
-    for (const char* sheet : {"", "letter-80", "a4-65"}) {
-        for (const Batch& batch : batches) {
-            const TempFolder dir;
-            const std::string what =
-                std::string(sheet) + " " +
-                std::string(labels::formats::table_of(batch.format).data_file_extension) + " " +
-                batch.settings.label_size + batch.settings.height_choice;
-            PdfLayout layout;
-            if (*sheet != '\0') {
-                layout.sheet = sheet_named(sheet);
-            }
-            draw(dir / "fit.pdf", batch, layout);
-            expect_words_inside_labels(dir / "fit.pdf", layout.sheet, what);
+bool overlaps(const test::PdfWord& w, const Stroke& s) {
+    constexpr double half_pt = 0.25;
+    return w.x_min < std::max(s.x0, s.x1) + half_pt && w.x_max > std::min(s.x0, s.x1) - half_pt &&
+           w.y_min < std::max(s.y0, s.y1) + half_pt && w.y_max > std::min(s.y0, s.y1) - half_pt;
+}
+
+bool overlaps(const test::PdfWord& a, const test::PdfWord& b) {
+    return a.x_min < b.x_max && b.x_min < a.x_max && a.y_min < b.y_max && b.y_min < a.y_max;
+}
+
+TEST(SheetCalibration, NoNumberPrintsOverARuleAndNoMarkComesWithin5MmOfTheEdge) {
+    std::vector<std::optional<SheetTemplate>> sheets = {std::nullopt};  // A4
+    for (SheetTemplate& sheet : list_sheets(SheetFolders{{KADRIX_SHEET_DIR}, {}}).sheets) {
+        sheets.emplace_back(std::move(sheet));
+    }
+    constexpr int edge_dpi = 150;
+    for (const auto& sheet : sheets) {
+        const std::string what = sheet ? sheet->name : "A4";
+        const TempFolder dir;
+        const fs::path pdf = dir / "calibration.pdf";
+        {
+            const PrinterFont font;
+            PathOutput file(pdf);
+            PdfDocumentPrinter printer(font, {}, file.descriptor(), "calibration",
+                                       PdfLayout{sheet});
+            printer.add_calibration();
+            printer.finish();
+            file.commit();
         }
+        const auto pages = test::read_pdf(pdf);
+        ASSERT_EQ(pages.size(), 1u) << what;
+        // The numbers, once on each rule, by their glyph boxes.
+        std::vector<test::PdfWord> numbers;
+        for (const auto& w : pages[0].words) {
+            const bool by_rules = std::abs(w.x_min - pages[0].width_pt / 2) < 55 * mm &&
+                                  std::abs(w.y_min - pages[0].height_pt / 2) < 55 * mm;
+            if (by_rules && w.text.find_first_not_of("0123456789") == std::string::npos) {
+                numbers.push_back(w);
+            }
+        }
+        EXPECT_EQ(numbers.size(), 20u) << what;
+        const auto strokes = rules_and_ticks(pages[0].width_pt, pages[0].height_pt);
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            for (const Stroke& s : strokes) {
+                EXPECT_FALSE(overlaps(numbers[i], s))
+                    << what << ": " << numbers[i].text << " over the line from " << s.x0 << ", "
+                    << s.y0 << " to " << s.x1 << ", " << s.y1;
+            }
+            for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+                EXPECT_FALSE(overlaps(numbers[i], numbers[j]))
+                    << what << ": " << numbers[i].text << " over " << numbers[j].text;
+            }
+        }
+        // Nothing dark within 5 mm (less a pixel) of the page's edges.
+        const test::GrayImage image = test::render_page(pdf, 1, edge_dpi);
+        ASSERT_GT(image.width, 0);
+        const int band = static_cast<int>(5 / 25.4 * edge_dpi) - 1;
+        int darkest = 255;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (std::min({x, y, image.width - 1 - x, image.height - 1 - y}) < band) {
+                    darkest = std::min<int>(darkest, image.at(x, y));
+                }
+            }
+        }
+        EXPECT_GT(darkest, 200) << what << ": a mark within 5 mm of the page's edge";
     }
 }
 
@@ -403,7 +441,7 @@ TEST(SheetPrinter, RunsFillOneSheetAndAPartFilledOneGoesOutWhenTheProgramEnds) {
         ASSERT_EQ(pages.size(), 2u);
         const auto first = word_at(pages[0], accession(1));
         EXPECT_NEAR(first.x_min, (0.28125 + 1.0 / 16) * pt, 0.5);  // position 5
-        EXPECT_NEAR(first.y_min, 1.0 * pt, 2);
+        EXPECT_NEAR(first.y_min, 1.0 * pt + mm, 0.1);              // 1 mm inside the label
         EXPECT_EQ(word_at(pages[1], std::string(20, 'E')).x_min, first.x_min);  // label B
         print_records(printer, 27, 2);  // positions 3 to 8 of that next sheet
         EXPECT_EQ(files_in(dir / "pdf").size(), 1u);
@@ -413,7 +451,7 @@ TEST(SheetPrinter, RunsFillOneSheetAndAPartFilledOneGoesOutWhenTheProgramEnds) {
         ASSERT_EQ(part.size(), 1u);
         EXPECT_NEAR(word_at(part[0], accession(27)).x_min, (0.28125 + 2 * 2.0625 + 1.0 / 16) * pt,
                     0.5);
-        EXPECT_NEAR(word_at(part[0], accession(28)).y_min, 0.5 * pt + 36, 2);  // position 6
+        EXPECT_NEAR(word_at(part[0], accession(28)).y_min, 0.5 * pt + 36 + mm, 0.1);  // position 6
     }
     EXPECT_EQ(files_in(dir / "pdf").size(), 2u);  // nothing more when it goes
 
@@ -433,7 +471,7 @@ TEST(SheetPrinter, RunsFillOneSheetAndAPartFilledOneGoesOutWhenTheProgramEnds) {
     ASSERT_EQ(second.size(), 1u);
     const auto accession_line = word_at(second[0], accession(2));
     EXPECT_NEAR(accession_line.x_min, (0.28125 + 2.0625 + 1.0 / 16) * pt, 0.5);  // position 2
-    EXPECT_NEAR(accession_line.y_min, 0.5 * pt, 2);
+    EXPECT_NEAR(accession_line.y_min, 0.5 * pt + mm, 0.1);
 }
 
 TEST(SheetPrinter, ASheetTheCatalogueDoesNotKnowIsAPrinterFault) {

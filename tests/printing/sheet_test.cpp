@@ -9,6 +9,7 @@
 #include "platform/printer/label_positions.h"
 #include "platform/printer/private/glabels_templates.h"
 #include "platform/printer/private/sheet_catalogue.h"
+#include "platform/printer/sheet_fit.h"
 #include "platform/printer/sheet_template.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/program_stock.h"
@@ -37,6 +38,15 @@ TEST(SheetTemplates, TheBuiltInSheetsAreTheSheetMakersDimensionsAndAddUpOnThePag
          6.575 * mm, 21.5 * mm},
         {"a4-65", "", 210 * mm, 297 * mm, 38.1 * mm, 21.2 * mm, 5, 13, 40.6 * mm, 21.2 * mm,
          4.7 * mm, 10.7 * mm},
+        {"letter-30", "", 8.5, 11, 2.625, 1, 3, 10, 2.75, 1, 0.1875, 0.5},
+        {"letter-10", "", 8.5, 11, 4, 2, 2, 5, 4.1875, 2, 0.15625, 0.5},
+        {"letter-2", "", 8.5, 11, 8.5, 5.5, 1, 2, 8.5, 5.5, 0, 0},
+        {"a4-21", "", 210 * mm, 297 * mm, 63.5 * mm, 38.1 * mm, 3, 7, 66 * mm, 38.1 * mm, 7.25 * mm,
+         15.15 * mm},
+        {"a4-14", "", 210 * mm, 297 * mm, 99.1 * mm, 38.1 * mm, 2, 7, 101.6 * mm, 38.1 * mm,
+         4.65 * mm, 15.15 * mm},
+        {"a4-2", "", 210 * mm, 297 * mm, 199.6 * mm, 143.5 * mm, 1, 2, 199.6 * mm, 143.5 * mm,
+         5.2 * mm, 5 * mm},
     };
     for (const SheetTemplate& e : expected) {
         SheetTemplate sheet = built_in(e.name);
@@ -50,7 +60,8 @@ TEST(SheetTemplates, TheBuiltInSheetsAreTheSheetMakersDimensionsAndAddUpOnThePag
                                             {sheet.across_in, e.across_in},
                                             {sheet.down_in, e.down_in},
                                             {sheet.left_in, e.left_in},
-                                            {sheet.top_in, e.top_in}}) {
+                                            {sheet.top_in, e.top_in},
+                                            {sheet.corner_radius_in, e.corner_radius_in}}) {
             EXPECT_NEAR(found, wanted, 1e-9) << e.name;
         }
         EXPECT_EQ(sheet.columns, e.columns);
@@ -87,6 +98,15 @@ TEST(SheetTemplates, ATemplateFileIsReadOrItsFaultNamed) {
     EXPECT_EQ(std::get<SheetTemplate>(sheet).description, "two labels");
     EXPECT_EQ(std::get<SheetTemplate>(sheet).positions(), 2);
     EXPECT_NEAR(std::get<SheetTemplate>(sheet).across_in, 45 * mm, 1e-12);
+    EXPECT_EQ(std::get<SheetTemplate>(sheet).corner_radius_in, 0);  // square without a radius
+    // Up to half the shorter side: the ends of the label half circles.
+    for (const double radius_mm : {1.5, 15.0}) {
+        const auto rounded =
+            parse_sheet_template(good + "radius = " + std::to_string(radius_mm) + "mm\n", "two");
+        ASSERT_TRUE(std::holds_alternative<SheetTemplate>(rounded))
+            << std::get<std::string>(rounded);
+        EXPECT_NEAR(std::get<SheetTemplate>(rounded).corner_radius_in, radius_mm * mm, 1e-12);
+    }
 
     const auto replaced = [&](const std::string& line, const std::string& by) {
         std::string text = good;
@@ -104,8 +124,15 @@ TEST(SheetTemplates, ATemplateFileIsReadOrItsFaultNamed) {
         {replaced("grid = 2 1", "grid = 0 1"),
          "line 5: grid is the columns and the rows, two whole numbers (\"4 20\")"},
         {replaced("# a comment", "colour = red"),
-         "line 1: unknown key \"colour\" (the keys are description, page, label, grid, pitch and "
-         "margins)"},
+         "line 1: unknown key \"colour\" (the keys are description, page, label, grid, pitch, "
+         "margins and radius)"},
+        {replaced("# a comment", "radius = 2"),
+         "line 1: radius is one length with its unit, in, mm, cm or pt (\"1.5mm\")"},
+        {replaced("# a comment", "radius = 1mm 2mm"),
+         "line 1: radius is one length with its unit, in, mm, cm or pt (\"1.5mm\")"},
+        {replaced("# a comment", "radius = 16mm"),
+         "the corner radius 0.629921 in is more than half the label's shorter side, 0.590551 in"},
+        {replaced("# a comment", "radius = -1mm"), "the corner radius -0.0393701 in is negative"},
         {replaced("# a comment", "nonsense"), "line 1: expected \"key = value\""},
         {replaced("# a comment", "grid = 1 1"), "line 5: grid is set twice"},
         {replaced("margins = 5mm 10mm\n", ""), "margins is missing"},
@@ -127,11 +154,21 @@ TEST(SheetTemplates, TheNumbersTheFilterGetsReadBackAsTheSheet) {
     SheetTemplate sheet = built_in("a4-65");
     sheet.description.clear();
     EXPECT_EQ(sheet_from_numbers(sheet_numbers(sheet)), sheet);
+    sheet.corner_radius_in = 1.5 * mm;
+    EXPECT_EQ(sheet_from_numbers(sheet_numbers(sheet)), sheet);
     sheet.name.clear();
     EXPECT_EQ(sheet_from_numbers(sheet_numbers(sheet)), sheet);
+    // Ten numbers, as a command line written before the radius: square.
+    const SheetTemplate letter{"letter-80", "", 8.5,    11,  1.75,    0.5,
+                               4,           20, 2.0625, 0.5, 0.28125, 0.5};
+    EXPECT_EQ(sheet_from_numbers("8.5 11 1.75 0.5 4 20 2.0625 0.5 0.28125 0.5 letter-80"), letter);
+    EXPECT_EQ(sheet_from_numbers("8.5 11 1.75 0.5 4 20 2.0625 0.5 0.28125 0.5 0 letter-80"),
+              letter);
     for (const char* bad : {"", "1 2 3", "8.5 11 1.75 0.5 4 20 2.0625 0.5 0.28125 x",
                             "8.5 11 1.75 0.5 4 20 2.0625 0.5 5 0.5",  // past the page
-                            "8.5 11 1.75 0.5 0 20 2.0625 0.5 0.28125 0.5"}) {
+                            "8.5 11 1.75 0.5 0 20 2.0625 0.5 0.28125 0.5",
+                            "8.5 11 1.75 0.5 4 20 2.0625 0.5 0.28125 0.5 0.3",  // past a half
+                            "8.5 11 1.75 0.5 4 20 2.0625 0.5 0.28125 0.5 0 a b"}) {
         EXPECT_EQ(sheet_from_numbers(bad), std::nullopt) << bad;
     }
 }
@@ -164,6 +201,11 @@ constexpr std::string_view templates_xml = R"(<?xml version="1.0"?>
       <Layout nx="1" ny="1" x0="0in" y0="0in"/>
     </Label-rectangle>
   </Template>
+  <Template brand="Acme" part="capsule" size="A4">
+    <Label-rectangle id="0" width="40mm" height="10mm" round="8mm">
+      <Layout nx="1" ny="1" x0="5mm" y0="5mm"/>
+    </Label-rectangle>
+  </Template>
   <Template brand="Acme" part="round" size="A4">
     <Label-round id="0" radius="20mm"><Layout nx="2" ny="2" x0="5mm" y0="5mm" dx="45mm" dy="45mm"/></Label-round>
   </Template>
@@ -193,16 +235,20 @@ TEST(GlabelsTemplates, TheRectanglesOfOneGridAreReadAndTheRestLeftOut) {
     for (const auto& s : sheets) {
         names.push_back(s.name);
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"acme-5167", "acme-5267", "acme-two-l-1", "acme-roll"}));
-    ASSERT_EQ(sheets.size(), 4u);
+    // The round labels are left out: the lines of a label need its corners.
+    EXPECT_EQ(names, (std::vector<std::string>{"acme-5167", "acme-5267", "acme-two-l-1",
+                                               "acme-roll", "acme-capsule"}));
+    ASSERT_EQ(sheets.size(), 5u);
     const SheetTemplate letter{"acme-5167", "Acme 5167, Return Address Labels",
                                8.5,         11,
                                1.75,        0.5,
                                4,           20,
                                2.0625,      0.5,
-                               0.28125,     0.5};
+                               0.28125,     0.5,
+                               0.0625};
     EXPECT_EQ(sheets[0], letter);
+    EXPECT_EQ(sheets[2].corner_radius_in, 0);                // square without round
+    EXPECT_NEAR(sheets[4].corner_radius_in, 5 * mm, 1e-12);  // no more than half of 10 mm
     EXPECT_EQ(sheets[1].description, "Acme 5267, Return Address Labels");  // as its equivalent
     EXPECT_NEAR(sheets[2].label_width_in, 108.0 / 72, 1e-12);  // bare numbers are points
     EXPECT_NEAR(sheets[2].page_width_in, 148 * mm, 1e-12);
@@ -226,7 +272,7 @@ TEST(SheetCatalogue, OwnFilesComeFirstAndFaultyOnesAreNamed) {
     const SheetFolders folders{{dir / "own", dir / "missing"}, {dir / "glabels"}};
 
     const SheetList list = list_sheets(folders);
-    ASSERT_EQ(list.sheets.size(), 4u);
+    ASSERT_EQ(list.sheets.size(), 5u);
     EXPECT_EQ(list.sheets[0].name, "acme-5167");
     EXPECT_EQ(list.sheets[0].description, "mine");
     ASSERT_EQ(list.problems.size(), 1u);
@@ -255,6 +301,47 @@ TEST(SheetCatalogue, OwnFilesComeFirstAndFaultyOnesAreNamed) {
     }
 }
 
+TEST(SheetFit, ASheetHoldsALabelAtFullSizeAndRefusesOneOfMoreThanATenthMore) {
+    const LabelStock slides = test::program_stock("350", "2", "", "");         // 1 7/8 x 1/2 in
+    const LabelStock slides_220 = test::program_stock("220", "", "", "");      // 2 1/2 x 7/16 in
+    const LabelStock largest_100 = test::program_stock("100", "", "5", "48");  // 5 x 1 15/16
+    const struct {
+        const char* what;
+        LabelStock stock;
+        const char* sheet;
+        bool holds;
+        bool refused;
+    } cases[] = {
+        {"350 on 1 3/4 inch labels: 93 %, drawn", slides, "letter-80", false, false},
+        {"350 on 38.1 mm labels: 80 %", slides, "a4-65", false, true},
+        {"350 on 2 5/8 x 1 inch labels", slides, "letter-30", true, false},
+        {"220 on 1 3/4 inch labels: 70 %", slides_220, "letter-80", false, true},
+        {"220 on 63.5 mm, 2 1/2 inches exactly", slides_220, "a4-21", true, false},
+        {"the largest 100 on 4 x 2 inch labels: 80 %", largest_100, "letter-10", false, true},
+        {"the largest 100 on half sheets", largest_100, "letter-2", true, false},
+        {"plain paper takes no position", LabelStock{}, "a4-65", false, false},
+    };
+    for (const auto& c : cases) {
+        const SheetTemplate sheet = built_in(c.sheet);
+        EXPECT_EQ(sheet_holds(c.stock, sheet), c.holds) << c.what;
+        EXPECT_EQ(sheet_too_small(c.stock, sheet).has_value(), c.refused) << c.what;
+    }
+    // Published rounding: a label 0.005 inch short still holds, 0.006 not.
+    SheetTemplate exact = built_in("letter-30");
+    exact.label_height_in = 0.5 - 0.005;
+    EXPECT_TRUE(sheet_holds(slides, exact));
+    exact.label_height_in = 0.5 - 0.006;
+    EXPECT_FALSE(sheet_holds(slides, exact));
+    // The least share drawn is 90 % across or down.
+    exact.label_height_in = 0.45;
+    EXPECT_FALSE(sheet_too_small(slides, exact).has_value());
+    exact.label_height_in = 0.449;
+    EXPECT_EQ(sheet_too_small(slides, exact),
+              "the sheet letter-30 is too small for the label: its labels are 66.67 x 11.4 mm, "
+              "the label 47.62 x 12.7 mm (kadrix-labels --list-sheets --fits 350 names those "
+              "that hold it)");
+}
+
 TEST(LabelPositions, EachLabelOfARunTakesAPositionAndTheCodeOneMoreWithoutRoom) {
     const std::string run_350_2 =  // labels A and B of 350, label size 1
         "\x0f"
@@ -270,11 +357,14 @@ TEST(LabelPositions, EachLabelOfARunTakesAPositionAndTheCodeOneMoreWithoutRoom) 
     } cases[] = {
         {"no code", LabelCode::none, 1.75, 0.5, 2},
         {"a 1/2 inch label has no room below its three lines", LabelCode::datamatrix, 1.75, 0.5, 3},
-        {"a 21.2 mm label has room for Data Matrix", LabelCode::datamatrix, 38.1 * mm, 21.2 * mm,
-         2},
-        {"but not for QR", LabelCode::qr, 38.1 * mm, 21.2 * mm, 3},
-        {"Code 128 fits below on a wide enough label", LabelCode::code128, 40 * mm, 21.2 * mm, 2},
-        {"and not on a narrow one", LabelCode::code128, 30 * mm, 21.2 * mm, 3},
+        {"a 22 mm label has room for Data Matrix, within 1 mm of no edge", LabelCode::datamatrix,
+         38.1 * mm, 22 * mm, 2},
+        {"but not for QR", LabelCode::qr, 38.1 * mm, 22 * mm, 3},
+        {"a 21.2 mm label keeps 6.5 mm below the lines, less than Data Matrix takes",
+         LabelCode::datamatrix, 38.1 * mm, 21.2 * mm, 3},
+        {"a 1 inch label has room for QR", LabelCode::qr, 2.625, 1, 2},
+        {"Code 128 fits below on a wide enough label", LabelCode::code128, 38.6 * mm, 22 * mm, 2},
+        {"and not on a narrow one", LabelCode::code128, 38.5 * mm, 22 * mm, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(positions_of_run(run, stock, c.code, c.width_in, c.height_in), c.positions)

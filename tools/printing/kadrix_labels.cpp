@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "labels/common/print_run.h"
+#include "labels/formats/formats.h"
 #include "platform/failure_words.h"
 #include "platform/files/private/path_output.h"
 #include "platform/files/private/tool_signals.h"
@@ -22,6 +23,7 @@
 #include "platform/printer/private/pdf_renderer_drawing.h"
 #include "platform/printer/private/sheet_catalogue.h"
 #include "platform/printer/private/sheet_position_state.h"
+#include "platform/printer/sheet_fit.h"
 #include "platform/private/unique_fd.h"
 #include "platform/settings/pc_settings.h"
 #include "platform/settings/private/settings_file.h"
@@ -305,13 +307,28 @@ std::string mm_and_inches(double width_in, double height_in) {
     return text;
 }
 
-// Name, page size, label size and labels a sheet, one sheet a line.
-int list_sheets() {
+// The largest label a program prints: its format table's label stock with
+// every setting outside its menu, which takes the last row of each list,
+// the largest label (the 350's 1/2 inch one, the 100's 5 by 1 15/16 inch
+// one).
+platform::LabelStock largest_label(std::string_view program) {
+    return labels::label_stock_of(*labels::formats::format_named(program), labels::LabelSettings{});
+}
+
+// Name, page size, label size and labels a sheet, one sheet a line; with
+// `fits`, only the sheets that hold the program's largest label at full
+// size, so that every label it prints goes on them unsqueezed.
+int list_sheets(const std::string& fits) {
     const platform::SheetList list = platform::list_sheets(platform::installed_sheet_folders());
     for (const std::string& problem : list.problems) {
         std::cerr << "kadrix-labels: " << problem << "\n";
     }
+    const std::optional<platform::LabelStock> label =
+        fits.empty() ? std::nullopt : std::optional(largest_label(fits));
     for (const platform::SheetTemplate& s : list.sheets) {
+        if (label && !platform::sheet_holds(*label, s)) {
+            continue;
+        }
         char line[512];
         std::snprintf(line, sizeof line, "%-24s page %-30s label %-30s %4d a sheet\n",
                       s.name.c_str(), mm_and_inches(s.page_width_in, s.page_height_in).c_str(),
@@ -398,7 +415,7 @@ int main(int argc, char** argv) try {
         return 0;
     }
     if (r.list_sheets) {
-        return list_sheets();
+        return list_sheets(r.fits);
     }
     return run(r);
 } catch (const std::exception& e) {

@@ -14,7 +14,7 @@ constexpr std::string_view usage_text =
        kadrix-labels [OPTION]... --from FOLDER [--match PATTERN] [FILE]...
        kadrix-labels [OPTION]... --csv TABLE.csv
        kadrix-labels --calibration [--sheet NAME] [-o FILE]
-       kadrix-labels --list-sheets
+       kadrix-labels --list-sheets [--fits 350|220|100]
 
 Draws saved label data files (NAME.350, NAME.220, NAME.100) as PDF labels,
 true to size, each record exactly as its label program prints it: each
@@ -37,6 +37,8 @@ with --sheet on the positions of a sheet of labels, row by row.
                         labels: datamatrix, qr, code128 or none (default)
       --calibration     a page to measure the offset and scale with a ruler
       --list-sheets     the sheets: name, page, label size, labels a sheet
+      --fits PROGRAM    with --list-sheets, only the sheets whose labels hold
+                        every label of 350, 220 or 100 at full size
       --csv TABLE.csv   the records of a table in kadrix-records' columns,
                         as they print once imported (bad rows are told and
                         left out)
@@ -124,6 +126,14 @@ constexpr Option options[] = {
          r.list_sheets = true;
          return std::nullopt;
      }},
+    {"fits", 0, true,
+     [](RenderRequest& r, std::string_view, std::string_view v) -> std::optional<std::string> {
+         if (v != "350" && v != "220" && v != "100") {
+             return "--fits takes a label program, 350, 220 or 100, not \"" + std::string(v) + "\"";
+         }
+         r.fits = std::string(v);
+         return std::nullopt;
+     }},
     {"quiet", 'q', false,
      [](RenderRequest& r, std::string_view, std::string_view) -> std::optional<std::string> {
          r.quiet = true;
@@ -204,6 +214,9 @@ ParsedRequest parse_render_request(std::span<const std::string_view> arguments) 
         if (auto error = option->apply(request, option->long_name, value)) {
             return *error;
         }
+    }
+    if (!request.fits.empty() && !request.list_sheets) {
+        return std::string("--fits goes with --list-sheets");
     }
     const bool needs_records =
         !request.help && !request.version && !request.list_sheets && !request.calibration;

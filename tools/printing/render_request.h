@@ -24,6 +24,7 @@ struct RenderRequest {
     std::vector<std::pair<std::string, std::string>> printer_keys;
     bool calibration = false;  // a calibration page instead of records
     bool list_sheets = false;
+    std::string fits;  // with list_sheets: only those that hold this program's labels
     bool help = false;
     bool version = false;
     bool quiet = false;

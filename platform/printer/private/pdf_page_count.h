@@ -50,7 +50,8 @@ public:
 
     // The pages of the run, as PdfRenderer::add_run draws them. Throws
     // PrinterFault (device_fault) for a plain-paper page wider than the
-    // largest page, as the drawing does.
+    // largest page, and for labels on a sheet too small for them
+    // (sheet_too_small()), as the drawing does.
     void add_run(const PrintedRun& run, const LabelStock& stock);
     std::int64_t pages() const { return m_pages; }
 
