@@ -50,14 +50,16 @@ sheet. An alignment pattern (rows of X alone) is drawn as a calibration page.
 
 Each side of a label or a sheet's page is from {smallest} to {largest} inches, a label
 every pitch of at least its height, the margins not negative and the labels
-on the page.
+on the page. A sheet's labels may be up to 10 % smaller than the stock's,
+across and down; the lines are condensed and brought closer to fit, with 1
+mm kept free inside every cut edge.
 
 Exit status: 0 when the PDF is written whole, 2 for a command line it does
 not take (a stock or sheet of numbers out of those bounds among them), and
 the printer failure otherwise: 25 (device fault: the font DejaVu Sans Mono
-missing, a sheet name unknown or its file faulty, a run larger than 16 MB or
-of more pages than --max-pages, a failed drawing) or 27 (out of paper: the
-disk is full).
+missing, a sheet name unknown or its file faulty, a sheet too small for
+the stock's labels, a run larger than 16 MB or of more pages than
+--max-pages, a failed drawing) or 27 (out of paper: the disk is full).
 )";
 
 // Four numbers, any four: stock_problem() tells what is wrong with those
