@@ -1,5 +1,6 @@
 // The sheet position as the PC's state, through the real system in a
-// pseudo-terminal: labels printed on a letter-80 sheet in 220, then in 350
+// pseudo-terminal: labels printed on a letter-30 sheet (which holds the
+// labels of both programs) in 220, then in 350
 // after the switches, take positions one after the other, read back from
 // the PDFs' text, so the re-fed sheet is never printed over; the sheet is
 // held and written out at each switch with flush = exit as well. And a
@@ -26,12 +27,12 @@ namespace fs = std::filesystem;
 
 const std::string kadrix = KADRIX_PROGRAM;
 
-// letter-80, in inches: 4 across, 20 down.
-constexpr double left_margin_in = 0.28125;
+// letter-30, in inches: 3 across, 10 down.
+constexpr double left_margin_in = 0.1875;
 constexpr double top_margin_in = 0.5;
-constexpr double pitch_across_in = 2.0625;
-constexpr double pitch_down_in = 0.5;
-constexpr int columns = 4;
+constexpr double pitch_across_in = 2.75;
+constexpr double pitch_down_in = 1;
+constexpr int columns = 3;
 
 class SheetSystem {
 public:
@@ -40,7 +41,7 @@ public:
         fs::create_directories(m_folders.settings_file().parent_path());
         std::ofstream(m_folders.settings_file())
             << "[printer]\ndestination = pdf " << pdf_folder().string()
-            << "\nsheet = letter-80\ntimeout = 10\n"
+            << "\nsheet = letter-30\ntimeout = 10\n"
             << printer_keys;
     }
 
@@ -184,7 +185,7 @@ TEST(SheetPositionEndToEnd, ProgramsGoOnWhereTheLastOneLeftTheSheet) {
         EXPECT_EQ(positions_in(from_350.front()), (std::vector<int>{5, 6}));
         EXPECT_EQ(exit_and_read_the_line(s),
                   "KADRIX: 2 print runs drawn as PDF files in " + system.pdf_folder().string() +
-                      "; the next label on the sheet letter-80 goes on position 7");
+                      "; the next label on the sheet letter-30 goes on position 7");
     }
 }
 
@@ -197,14 +198,14 @@ TEST(SheetPositionEndToEnd, TheNextRunOfTheSystemGoesOnFromTheKeptPosition) {
         ASSERT_NO_FATAL_FAILURE(cold_start_to_main_menu(s));
         ASSERT_NO_FATAL_FAILURE(print_in_350_and_return(s, "2"));
         EXPECT_TRUE(exit_and_read_the_line(s).ends_with(
-            "; the next label on the sheet letter-80 goes on position 3"));
+            "; the next label on the sheet letter-30 goes on position 3"));
     }
     const auto first = system.new_pdfs();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(positions_in(first.front()), (std::vector<int>{1, 2}));
     std::ifstream kept(system.sheet_positions());
     std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(text.ends_with("\nletter-80 3\n")) << text;
+    EXPECT_TRUE(text.ends_with("\nletter-30 3\n")) << text;
     EXPECT_NE(help_of_kadrix().find("the next label on position 3 (kept in " +
                                     system.sheet_positions().string() + ")"),
               std::string::npos);
@@ -216,7 +217,7 @@ TEST(SheetPositionEndToEnd, TheNextRunOfTheSystemGoesOnFromTheKeptPosition) {
         ASSERT_NO_FATAL_FAILURE(print_in_220_and_return(s, "1"));
         EXPECT_EQ(exit_and_read_the_line(s),
                   "KADRIX: 1 print run drawn as PDF files in " + system.pdf_folder().string() +
-                      "; the next label on the sheet letter-80 goes on position 4");
+                      "; the next label on the sheet letter-30 goes on position 4");
     }
     const auto second = system.new_pdfs();
     ASSERT_EQ(second.size(), 1u);

@@ -77,12 +77,13 @@ sheets=$(kadrix-labels --list-sheets | awk '{print $1}')
 grep -qx letter-80 <<<"$sheets" || fail "kadrix-labels --list-sheets names no letter-80"
 expect "$sheets" kadrix-labels --sheet ""
 expect "$sheets" kadrix-labels -s ""
-expect "letter-80" kadrix-labels -o out.pdf --sheet lett
-expect "letter-80" kadrix-labels --sheet = lett
-expect "--sheet=letter-80" kadrix-labels --sheet=lett
+expect "letter-80" kadrix-labels -o out.pdf --sheet letter-8
+expect "letter-80" kadrix-labels --sheet = letter-8
+expect "--sheet=letter-80" kadrix-labels --sheet=letter-8
 
 # Values of the other options, and files and folders where they go.
 expect "qr" kadrix-labels --code q
+expect "350 220 100" kadrix-labels --list-sheets --fits ""
 expect "datamatrix qr code128 none" kadrix-labels --code ""
 expect "on off" kadrix-labels --outline = ""
 expect "--outline=off --outline=on" kadrix-labels --outline=

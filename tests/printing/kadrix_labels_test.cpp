@@ -353,17 +353,18 @@ TEST(KadrixLabels, StartNextGoesOnFromTheKeptPositionAndKeepsTheOneAfter) {
     const auto first = std::find_if(pages[0].words.begin(), pages[0].words.end(),
                                     [](const PdfWord& w) { return w.text == "00000001"; });
     ASSERT_NE(first, pages[0].words.end());
-    // Position 79: row 20, column 3; label B on 80, and the sheet is full.
+    // Position 79: row 20, column 3, the first line 1 mm inside; label B
+    // on 80, and the sheet is full.
     EXPECT_NEAR(first->x_min, (0.28125 + 2 * 2.0625 + 1.0 / 16) * pt, 0.5);
-    EXPECT_NEAR(first->y_min, (0.5 + 19 * 0.5) * pt, 2);
+    EXPECT_NEAR(first->y_min, (0.5 + 19 * 0.5) * pt + pt / 25.4, 0.1);
     const std::string kept = read_file(folder.sheet_positions());
     EXPECT_NE(kept.find("\na4-65 12\n"), std::string::npos) << kept;
     EXPECT_TRUE(kept.ends_with("\nletter-80 1\n")) << kept;
 
-    // A file each: positions 1 and 2, then 3 and 4 of the 220 record.
+    // A file each: positions 1 and 2, then 3 and 4 of the record again (a
+    // 220 record's labels, 2 1/2 inches, are too large for letter-80's).
     const auto each = folder.run({"-q", "--sheet", "letter-80", "--start", "next", "--each",
-                                  (folder / "each").string(), record_a_b,
-                                  (folder.records() / "00000003.220").string()});
+                                  (folder / "each").string(), record_a_b, record_a_b});
     ASSERT_EQ(each.status, 0) << each.err;
     EXPECT_TRUE(read_file(folder.sheet_positions()).ends_with("\nletter-80 5\n"));
 
