@@ -7,7 +7,7 @@ namespace kadrix::platform {
 
 namespace {
 
-constexpr double rounding_pt = 1e-9;
+constexpr double rounding_pt = 1e-6;  // of sums of points, far below a dot
 
 }  // namespace
 
