@@ -12,6 +12,7 @@
 #include "platform/printer/printed_run.h"
 #include "platform/printer/private/pdf_filter_drawing.h"
 #include "platform/printer/private/sheet_catalogue.h"
+#include "platform/printer/sheet_fit.h"
 
 namespace kadrix::platform {
 
@@ -162,6 +163,13 @@ void PdfDestination::labels_written() {
 void PdfDestination::take_run(const std::string& bytes, const LabelStock& stock) {
     const PrintedRun run = interpret_run(bytes);
     const auto& on = sheet();
+    // Refused at the run that brings the label, also where runs are gathered
+    // into a sheet written later, so the operator hears of it now.
+    if (on) {
+        if (auto reason = sheet_too_small(stock, *on)) {
+            throw PrinterFault{FailureCode::device_fault, *reason};
+        }
+    }
     const int taken =
         on ? positions_of_run(run, stock, m_options.code, on->label_width_in, on->label_height_in)
            : 0;

@@ -416,24 +416,30 @@ TEST(PdfDestination, ItsFilterTellsTheFailureOfTheRunAndLeavesNoFile) {
 // as a device fault and leaves no file.
 // The labels of 220 on letter-80's 1 3/4 inch labels: the run fails as the
 // printer's fault, its reason the failure detail the programs show on row
-// 25, nothing written; those of 350, 93 % of them, are drawn.
+// 25, nothing written, also where runs are gathered into a sheet written
+// later; those of 350, 93 % of them, are drawn.
 TEST(PdfDestination, ASheetTooSmallForTheLabelsIsADeviceFaultWithItsReason) {
-    const TempFolder dir;
-    PdfOptions options;
-    options.sheet = "letter-80";
-    options.flush = SheetFlush::each_run;
-    JobPrinter printer(std::make_unique<PdfDestination>(
-        dir / "pdf", options, std::make_unique<PdfFilterDrawing>(installed_pdf_filter(), 5s)));
-    printer.begin_run(test::program_stock("220", "", "", ""));
-    EXPECT_EQ(run_failure(printer), FailureCode::device_fault);
-    EXPECT_EQ(printer.last_failure_detail(),
-              "kadrix-pdf: the sheet letter-80 is too small for the label: its labels are 44.45 x "
-              "12.7 mm, the label 63.5 x 11.11 mm (kadrix-labels --list-sheets --fits PROGRAM "
-              "names those that hold it)");
-    EXPECT_FALSE(fs::exists(dir / "pdf") && !fs::is_empty(dir / "pdf"));
-    printer.begin_run(test::program_stock("350", "1", "", ""));
-    EXPECT_EQ(run_failure(printer), std::nullopt);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "pdf"), fs::directory_iterator{}), 1);
+    for (const SheetFlush flush : {SheetFlush::each_run, SheetFlush::at_exit}) {
+        const TempFolder dir;
+        PdfOptions options;
+        options.sheet = "letter-80";
+        options.flush = flush;
+        {
+            JobPrinter printer(std::make_unique<PdfDestination>(
+                dir / "pdf", options,
+                std::make_unique<PdfFilterDrawing>(installed_pdf_filter(), 5s)));
+            printer.begin_run(test::program_stock("220", "", "", ""));
+            EXPECT_EQ(run_failure(printer), FailureCode::device_fault);
+            EXPECT_EQ(printer.last_failure_detail(),
+                      "the sheet letter-80 is too small for the label: its labels are 44.45 x "
+                      "12.7 mm, the label 63.5 x 11.11 mm (kadrix-labels --list-sheets --fits 220 "
+                      "names those that hold it)");
+            EXPECT_FALSE(fs::exists(dir / "pdf") && !fs::is_empty(dir / "pdf"));
+            printer.begin_run(test::program_stock("350", "1", "", ""));
+            EXPECT_EQ(run_failure(printer), std::nullopt);
+        }  // a gathered sheet is written when the printer goes
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "pdf"), fs::directory_iterator{}), 1);
+    }
 }
 
 TEST(PdfDestination, ItsFilterTakesThePageLimitOfTheSettings) {
