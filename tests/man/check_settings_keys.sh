@@ -32,12 +32,14 @@ missing() {
   echo "[$1] $2 is not described in $3" >&2
   failed=1
 }
+# grep reads the whole section (no -q): with pipefail, a grep that stopped at
+# its first match would end awk with SIGPIPE and fail the pipeline.
 while read -r name key; do
-  section "$man" "^# \\[$name\\]" '^# ' | grep -q "^\\*$key =" ||
+  section "$man" "^# \\[$name\\]" '^# ' | grep "^\\*$key =" >/dev/null ||
     missing "$name" "$key" "$man (a line \"*$key = ...\")"
-  section "$guide" "^## \\[$name\\]" '^## ' | grep -qE "\`$key( =|\`)" ||
+  section "$guide" "^## \\[$name\\]" '^## ' | grep -E "\`$key( =|\`)" >/dev/null ||
     missing "$name" "$key" "$guide (\`$key\`)"
-  section "$example" "^\\[$name\\]" '^\[' | grep -qE "^#?$key = " ||
+  section "$example" "^\\[$name\\]" '^\[' | grep -E "^#?$key = " >/dev/null ||
     missing "$name" "$key" "$example (a line \"#$key = ...\")"
 done <<<"$keys"
 exit "$failed"
