@@ -114,6 +114,7 @@ bool CsvReader::read_field(CsvRow& row) {
 bool CsvReader::next(CsvRow& row) {
     row.fields.clear();
     row.field_lines.clear();
+    row.refused.clear();
     if (at_end()) {
         return false;
     }

@@ -27,10 +27,18 @@ namespace kadrix::records {
 inline constexpr std::size_t csv_row_bytes_limit = std::size_t{64} * 1024;
 inline constexpr std::size_t csv_fields_limit = 64;
 
+// A value the table's reader could not take as text, by its field (from 0):
+// a spreadsheet's formula or date cell. The field itself is then empty.
+struct RefusedValue {
+    std::size_t field = 0;
+    std::string why;
+};
+
 struct CsvRow {
     std::vector<std::string> fields;
     std::vector<std::int64_t> field_lines;  // the line each field starts on, from 1
     std::int64_t line = 0;                  // the line the row starts on
+    std::vector<RefusedValue> refused;      // none in a CSV table
 };
 
 // A quoted field that the text leaves open, or text after a closing quote.

@@ -21,7 +21,9 @@ CsvRecords records_of_csv(const std::filesystem::path& csv, std::ostream& err) {
     CsvRecords records;
     const TableRead table = read_table(
         csv, RowOptions{},
-        [&](tools::SavedRecord&& saved, std::int64_t) { records.read.push_back(as_loaded(saved)); },
+        [&](tools::SavedRecord&& saved, const RowPlace&) {
+            records.read.push_back(as_loaded(saved));
+        },
         [&](const std::string& line) { err << "kadrix-labels: " << line << "\n"; });
     records.problems = table.problems;
     return records;

@@ -6,7 +6,7 @@ namespace kadrix::records {
 namespace {
 
 bool needs_quotes(std::string_view text) {
-    return text.find_first_of(",\"\r\n") != std::string_view::npos ||
+    return text.find_first_of(",\"\r\n\t") != std::string_view::npos ||
            (!text.empty() && (text.front() == ' ' || text.back() == ' '));
 }
 

@@ -9,8 +9,8 @@
 
 namespace kadrix::records {
 
-// `text` as one field: in quotes when it holds a comma, a double quote, a CR
-// or an LF, or begins or ends with a blank (which some spreadsheets trim
+// `text` as one field: in quotes when it holds a comma, a double quote, a CR,
+// an LF or a tab, or begins or ends with a blank (which some spreadsheets trim
 // from a plain field), else as it is.
 void append_csv_field(std::string& out, std::string_view text);
 

@@ -8,7 +8,7 @@
 #include "platform/files/private/output_file.h"
 #include "platform/files/private/path_output.h"
 #include "platform/visible_text.h"
-#include "tools/records/csv_writer.h"
+#include "tools/records/table_writer.h"
 #include "tools/records/record_commands.h"
 #include "tools/records/record_rows.h"
 #include "tools/records/records_folder.h"
@@ -17,25 +17,35 @@ namespace kadrix::records {
 
 namespace {
 
-using PutBytes = std::function<void(std::string_view)>;
-
-std::vector<std::string> header_of(const std::vector<Column>& columns) {
-    std::vector<std::string> names;
-    names.reserve(columns.size());
-    for (const auto& c : columns) {
-        names.push_back(c.name);
+std::unique_ptr<TableWriter> writer_for(const ExportRequest& request, const PutBytes& put) {
+    auto sheets = sheets_for(request.kind, request.formats);
+    switch (request.kind) {
+        case TableKind::xlsx:
+            return xlsx_writer(std::move(sheets), put);
+        case TableKind::ods:
+            return ods_writer(std::move(sheets), put);
+        case TableKind::csv:
+            break;
     }
-    return names;
+    return csv_writer(std::move(sheets), request.for_spreadsheet, put);
+}
+
+// The sheet of a record: its format's, or the one sheet of a CSV table.
+std::size_t sheet_of(const std::vector<TableSheet>& sheets, const labels::FormatTable* table) {
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (sheets[i].table == table) {
+            return i;
+        }
+    }
+    return 0;
 }
 
 // Writes the table; the number of files that were no record or were
 // skipped.
 int write_table(RecordsFolder& folder, const ExportRequest& request, const PutBytes& put,
                 std::ostream& err) {
-    const auto columns = columns_for(request.formats);
-    std::string line;
-    append_csv_row(line, header_of(columns));
-    put(line);
+    const auto sheets = sheets_for(request.kind, request.formats);
+    const auto writer = writer_for(request, put);
     const auto skipped = folder.skipped(request.formats);
     for (const auto& told : skipped) {
         err << "kadrix-records: " << told << "\n";
@@ -44,14 +54,14 @@ int write_table(RecordsFolder& folder, const ExportRequest& request, const PutBy
     for (const auto& name : folder.data_files(request.formats)) {
         const auto read = folder.read(name);
         if (read.record) {
-            line.clear();
-            append_csv_row(line, row_of(*read.record, columns));
-            put(line);
+            const std::size_t sheet = sheet_of(sheets, read.record->table);
+            writer->add_row(sheet, row_of(*read.record, sheets[sheet].columns));
         } else if (!read.problem.empty()) {
             err << "kadrix-records: " << read.problem << "\n";
             ++unread;
         }
     }
+    writer->finish();
     return unread;
 }
 
@@ -116,6 +126,10 @@ int export_to_file(RecordsFolder& folder, const ExportRequest& request, std::ost
         err << "kadrix-records: " << platform::visible_text(output.string()) << ": "
             << failure_words(failure.code) << "\n";
         return exit_bad_input;
+    } catch (const std::runtime_error& failure) {
+        err << "kadrix-records: " << platform::visible_text(output.string()) << ": "
+            << failure.what() << "\n";
+        return exit_bad_input;
     }
     try {
         file->commit();
@@ -147,6 +161,9 @@ int export_records(const ExportRequest& request, std::ostream& out, std::ostream
             folder, request, [&](std::string_view bytes) { out << bytes; }, err);
         out.flush();
         return unread > 0 || !out ? exit_bad_input : exit_done;
+    } catch (const std::runtime_error& failure) {
+        err << "kadrix-records: the table cannot be written: " << failure.what() << "\n";
+        return exit_bad_input;
     } catch (const platform::Failure& failure) {
         err << "kadrix-records: " << folder.shown() << ": " << failure_words(failure.code())
             << "\n";

@@ -30,14 +30,14 @@ std::string file_name_of(const tools::SavedRecord& saved) {
 }
 
 RowOptions row_options(const ImportRequest& request) {
-    return RowOptions{request.format, request.ignore_unknown};
+    return RowOptions{request.format, request.ignore_unknown, request.pad_accession};
 }
 
 // A record the table holds: its data file, the line of its row, and whether
 // the check found a data file of that name to replace.
 struct Planned {
     std::string name;
-    std::int64_t line = 0;
+    RowPlace place;
     bool exists = false;
 };
 
@@ -46,14 +46,15 @@ struct Planned {
 class CheckReport {
 public:
     CheckReport(const std::string& table_name, std::ostream& err)
-        : m_table(platform::visible_text(table_name)), m_err(err) {}
+        : m_table(table_name), m_err(err) {}
 
     void now(const std::string& line) {
         m_err << "kadrix-records: " << line << "\n";
         ++m_count;
     }
-    void at_row(std::int64_t line, const std::string& text) {
-        m_names.emplace_back(line, m_table + ":" + std::to_string(line) + ": " + text);
+    void at_row(const RowPlace& place, const std::string& text) {
+        m_names.emplace_back(std::pair{place.sheet_index, place.line},
+                             describe(m_table, place.sheet, Problem{place.line, 0, "", text}));
     }
     void tell_names() {
         std::stable_sort(m_names.begin(), m_names.end(),
@@ -69,21 +70,34 @@ public:
 private:
     std::string m_table;
     std::ostream& m_err;
-    std::vector<std::pair<std::int64_t, std::string>> m_names;
+    std::vector<std::pair<std::pair<std::size_t, std::int64_t>, std::string>> m_names;
     int m_count = 0;
 };
 
 // Every good row planned, every bad one told; whether the table was read
 // to its end.
-bool plan_rows(const TableFile& table, const ImportRequest& request, std::vector<Planned>& plan,
-               CheckReport& report) {
-    const TableRead read = read_table(
+TableRead plan_rows(const TableFile& table, const ImportRequest& request,
+                    std::vector<Planned>& plan, CheckReport& report) {
+    return read_table(
         table, row_options(request),
-        [&](tools::SavedRecord&& saved, std::int64_t line) {
-            plan.push_back({file_name_of(saved), line});
+        [&](tools::SavedRecord&& saved, const RowPlace& place) {
+            plan.push_back({file_name_of(saved), place});
         },
         [&](const std::string& line) { report.now(line); });
-    return read.whole;
+}
+
+// What the table left to the form's starting values, and the sheets it
+// left out: told with the count, so that a register of fewer columns says
+// what its records took.
+void tell_table_notes(const TableRead& read, const std::string& table, std::ostream& out) {
+    for (const auto& d : read.defaults) {
+        out << "the table has no column " << d.column << ": its " << d.table->program_name
+            << " records take " << d.value << ", as the form starts with\n";
+    }
+    for (const auto& sheet : read.left_out) {
+        out << platform::visible_text(table) << ": sheet " << platform::visible_text(sheet)
+            << " left out: its first row names no column accession\n";
+    }
 }
 
 // Two rows of one name, even with --replace: which would win is no choice
@@ -100,8 +114,13 @@ void check_duplicates(const std::vector<Planned>& plan, CheckReport& report) {
             first = k;
             continue;
         }
-        report.at_row(row.line, row.name + " is also the record of line " +
-                                    std::to_string(plan[order[first]].line));
+        const RowPlace& earlier = plan[order[first]].place;
+        report.at_row(row.place, row.name + " is also the record of " +
+                                     (earlier.sheet.empty() ? "line " + std::to_string(earlier.line)
+                                                            : "row " + std::to_string(earlier.line) +
+                                                                  " of sheet " +
+                                                                  platform::visible_text(
+                                                                      earlier.sheet)));
     }
 }
 
@@ -120,13 +139,13 @@ void check_folder(std::vector<Planned>& plan, RecordsFolder& folder, const Impor
         for (auto it = first; it != last; ++it) {
             const std::string shown = folder.shown(it->host_name);
             if (it->kind != RecordsFolder::EntryKind::file) {
-                report.at_row(planned.line, "the record cannot be written: " + shown + " " +
+                report.at_row(planned.place, "the record cannot be written: " + shown + " " +
                                                 std::string(RecordsFolder::kind_named(it->kind)));
             } else if (folder.is_read_only(*it)) {
-                report.at_row(planned.line,
+                report.at_row(planned.place,
                               "the record cannot be written: " + shown + " is read-only");
             } else if (!request.replace) {
-                report.at_row(planned.line, "the record would replace " + shown +
+                report.at_row(planned.place, "the record would replace " + shown +
                                                 " (give --replace to replace existing records)");
             } else {
                 planned.exists = true;
@@ -137,9 +156,10 @@ void check_folder(std::vector<Planned>& plan, RecordsFolder& folder, const Impor
 
 // The whole check; the number of problems, each told.
 int check(const TableFile& table, const ImportRequest& request, RecordsFolder& folder,
-          std::vector<Planned>& plan, std::ostream& err) {
+          std::vector<Planned>& plan, TableRead& read, std::ostream& err) {
     CheckReport report(table.name, err);
-    if (!plan_rows(table, request, plan, report)) {
+    read = plan_rows(table, request, plan, report);
+    if (!read.whole) {
         return report.count();
     }
     check_duplicates(plan, report);
@@ -208,7 +228,8 @@ void tell_kept(const RecordsFolder& folder, const std::vector<std::string>& befo
 }
 
 int write(const TableFile& table, const ImportRequest& request, RecordsFolder& folder,
-          const std::vector<Planned>& plan, std::ostream& out, std::ostream& err) {
+          const std::vector<Planned>& plan, const TableRead& checked, std::ostream& out,
+          std::ostream& err) {
     const bool keeping = request.replace && !request.dry_run;
     const auto kept_before = keeping ? folder.kept_versions() : std::vector<std::string>{};
     int written = 0;
@@ -217,7 +238,7 @@ int write(const TableFile& table, const ImportRequest& request, RecordsFolder& f
     // The same bytes as the check read give the same rows, in its order.
     read_table(
         table, row_options(request),
-        [&](tools::SavedRecord&& saved, std::int64_t) {
+        [&](tools::SavedRecord&& saved, const RowPlace&) {
             if (stopped || next == plan.size()) {
                 return;
             }
@@ -251,6 +272,7 @@ int write(const TableFile& table, const ImportRequest& request, RecordsFolder& f
             << (kept == 1 ? "its record" : "their records");
     }
     out << "\n";
+    tell_table_notes(checked, table.name, out);
     return exit_done;
 }
 
@@ -264,15 +286,21 @@ int import_records(const ImportRequest& request, std::ostream& out, std::ostream
         err << "kadrix-records: " << *why << "\n";
         return exit_bad_input;
     }
-    const TableFile table = read_table_file(request.csv);
+    TableFile table = read_table_file(request.csv);
+    if (request.kind) {
+        table.kind = *request.kind;
+    }
+    table.windows_1252 = request.windows_1252;
     try {
         std::vector<Planned> plan;
-        if (const int problems = check(table, request, folder, plan, err); problems > 0) {
+        TableRead checked;
+        if (const int problems = check(table, request, folder, plan, checked, err);
+            problems > 0) {
             err << "kadrix-records: " << platform::visible_text(table.name) << ": " << problems
                 << (problems == 1 ? " problem" : " problems") << "; nothing was written\n";
             return exit_bad_input;
         }
-        return write(table, request, folder, plan, out, err);
+        return write(table, request, folder, plan, checked, out, err);
     } catch (const platform::Failure& failure) {
         err << "kadrix-records: " << folder.shown() << ": " << failure_words(failure.code())
             << "\n";

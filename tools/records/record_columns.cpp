@@ -18,9 +18,22 @@ struct SettingName {
 
 // The settings in the order a table of several formats shows them.
 constexpr SettingName setting_names[] = {
-    {&LabelSettings::print_option, "print_option"}, {&LabelSettings::label_size, "label_size"},
-    {&LabelSettings::print_marker, "print_marker"}, {&LabelSettings::height_choice, "height"},
-    {&LabelSettings::line_width, "line_width"},
+    {&LabelSettings::print_option, "print option"}, {&LabelSettings::label_size, "label size"},
+    {&LabelSettings::print_marker, "print marker"}, {&LabelSettings::height_choice, "height"},
+    {&LabelSettings::line_width, "line width"},
+};
+
+// The names of the columns before they were named after the form: a table
+// saved then is told what the column is called now.
+struct FormerName {
+    std::string_view former;
+    std::string_view now;
+};
+constexpr FormerName former_names[] = {
+    {"print_option", "print option"},
+    {"label_size", "label size"},
+    {"print_marker", "print marker"},
+    {"line_width", "line width"},
 };
 
 constexpr std::string_view suffix_column = "suffix";
@@ -42,7 +55,7 @@ std::string column_name(const RecordValue& value) {
         return std::string(accession_column);
     }
     if (value.field > 1) {
-        return "line" + std::to_string(value.field - 1);
+        return "line " + std::to_string(value.field);
     }
     for (const auto& s : setting_names) {
         if (s.setting == value.setting) {
@@ -76,6 +89,24 @@ std::vector<Column> columns_for(std::span<const labels::FormatTable* const> form
         }
     }
     return columns;
+}
+
+std::optional<std::string> present_name_of(std::string_view former) {
+    for (const auto& f : former_names) {
+        if (f.former == former) {
+            return std::string(f.now);
+        }
+    }
+    // line1 ... line11 held fields 2 to 12, which the form numbers 2 to 12.
+    if (former.size() > 4 && former.starts_with("line") &&
+        former.find_first_not_of("0123456789", 4) == std::string_view::npos &&
+        former.size() <= 6) {
+        const int n = std::stoi(std::string(former.substr(4)));
+        if (n >= 1 && n < labels::max_fields) {
+            return "line " + std::to_string(n + 1);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<RecordValue> value_named(const labels::FormatTable& table, std::string_view name) {

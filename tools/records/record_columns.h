@@ -1,14 +1,15 @@
 // The columns of a records table: one per value of a format's record line,
-// named by what the value is, and a `format` column when a table holds
-// records of several formats.
+// named by what the operator sees on the form, and a `format` column when a
+// table holds records of several formats.
 //
-//   accession     field 1, the accession number
-//   line1 ...     fields 2 on, the text lines (11 in 350 and 100, 7 in 220)
-//   print_option  350, 220: "1" to "4"
-//   label_size    350: "1" or "2"
-//   print_marker  100: "LL"
+//   accession     field 1, the accession number: the form's line 1
+//   line 2 ...    fields 2 on, the text lines, by the form's line numbers
+//                 (line 2 to line 12 in 350 and 100, to line 8 in 220)
+//   print option  350, 220: "1" to "4"
+//   label size    350: "1" or "2"
+//   print marker  100: "LL"
 //   height        100: the height choice, "1" to "5"
-//   line_width    100: "23", "28", "33", "38" or "48"
+//   line width    100: "23", "28", "33", "38" or "48"
 //   suffix        the accessionSuffix
 #pragma once
 
@@ -38,6 +39,10 @@ std::string column_name(const labels::RecordValue& value);
 // settings and suffix, each column once. Every column a table of any format
 // may hold is in the list for all formats.
 std::vector<Column> columns_for(std::span<const labels::FormatTable* const> formats);
+
+// The name a column had before the columns were named after the form
+// ("line1": "line 2", "print_option": "print option"), if `former` is one.
+std::optional<std::string> present_name_of(std::string_view former);
 
 // The value of `table`'s record line that the column `name` holds, if any.
 std::optional<labels::RecordValue> value_named(const labels::FormatTable& table,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "labels/common/format_table.h"
+#include "tools/records/table_file.h"
 
 namespace kadrix::platform {
 class FaultHook;
@@ -28,6 +29,11 @@ struct ExportRequest {
     std::filesystem::path folder;
     std::vector<const labels::FormatTable*> formats;
     std::optional<std::filesystem::path> output;
+    // The kind of table written: by the output's name, else --table, else CSV.
+    TableKind kind = TableKind::csv;
+    // CSV: a value a spreadsheet would evaluate (=, +, -, @ first) is written
+    // behind a tab, which import takes off again.
+    bool for_spreadsheet = false;
 };
 int export_records(const ExportRequest& request, std::ostream& out, std::ostream& err);
 
@@ -44,6 +50,9 @@ struct ImportRequest {
     bool replace = false;
     bool dry_run = false;
     bool ignore_unknown = false;
+    bool pad_accession = false;
+    std::optional<TableKind> kind;  // else the file name's
+    bool windows_1252 = false;      // a CSV table in Windows-1252 (--encoding cp1252)
     // For tests: consulted before each step of the folder's drives.
     platform::FaultHook* fault_hook = nullptr;
 };

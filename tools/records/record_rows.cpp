@@ -14,6 +14,7 @@
 #include "platform/files/dos_name.h"
 #include "platform/utf8.h"
 #include "platform/visible_text.h"
+#include "tools/records/setting_choices.h"
 
 namespace kadrix::records {
 
@@ -159,51 +160,17 @@ Cp437Text cp437_text(std::string_view utf8) {
     return {out, {}};
 }
 
-labels::MenuAction action_of(std::string LabelSettings::*setting) {
-    using labels::MenuAction;
-    if (setting == &LabelSettings::label_size) {
-        return MenuAction::label_size;
-    }
-    if (setting == &LabelSettings::line_width) {
-        return MenuAction::line_width;
-    }
-    if (setting == &LabelSettings::height_choice) {
-        return MenuAction::height_choice;
-    }
-    return MenuAction::print_option;
-}
-
-// The values the program's menus offer for a setting.
-std::vector<std::string_view> choices_of(const FormatTable& table,
-                                         std::string LabelSettings::*setting) {
-    if (setting == &LabelSettings::print_marker) {
-        return {"", labels::printed_marker};
-    }
-    std::vector<std::string_view> choices;
-    const auto add = [&](labels::MenuTable items) {
-        for (const auto& item : items) {
-            if (item.action == action_of(setting)) {
-                choices.push_back(item.value);
-            }
-        }
-    };
-    add(table.label_size_menu);
-    add(table.print_option_menu);
-    if (table.size_menus) {
-        add(table.size_menus->width_items);
-        add(table.size_menus->height_items);
-    }
-    std::sort(choices.begin(), choices.end());
-    return choices;
-}
-
-std::string listed(const std::vector<std::string_view>& choices) {
+std::string listed(const std::vector<SettingChoice>& choices) {
     std::string text;
     for (std::size_t i = 0; i < choices.size(); ++i) {
         text += i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ";
-        text += choices[i].empty() ? "empty" : std::string(choices[i]);
+        text += choices[i].value.empty() ? "empty" : std::string(choices[i].value);
     }
     return text;
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // What the value may be: the accession number a file name of its exact
@@ -215,13 +182,19 @@ std::optional<std::string> value_rule_problem(const FormatTable& table, const Sa
     const auto length = static_cast<int>(value.size());
     if (v.setting != nullptr) {
         const auto choices = choices_of(table, v.setting);
-        if (std::find(choices.begin(), choices.end(), value) == choices.end()) {
+        if (std::none_of(choices.begin(), choices.end(),
+                         [&](const SettingChoice& c) { return c.value == value; })) {
             return in_quotes(platform::cp437_to_utf8(value)) + " is none of " + listed(choices);
         }
         return std::nullopt;
     }
     if (v.field == 1) {
         const int width = labels::field_width_of(table, saved.settings, 1);
+        if (all_digits(value) && length < width) {
+            return in_quotes(value) +
+                   " looks like a number that lost its leading zeros: format the column as "
+                   "text, or use --pad-accession";
+        }
         if (length != width || value.find('.') != std::string::npos ||
             !platform::DosName::parse(value + "." + std::string(table.data_file_extension))) {
             return in_quotes(platform::cp437_to_utf8(value)) +
@@ -256,6 +229,68 @@ std::vector<std::string> row_of(const SavedRecord& saved, std::span<const Column
     return row;
 }
 
+namespace {
+
+bool names(const std::vector<std::string>& named, std::string_view name) {
+    return std::find(named.begin(), named.end(), name) != named.end();
+}
+
+// The formats whose columns include every column the header names (their
+// names in `named`, "" for the ignored ones): a format whose columns are
+// exactly those first, as a table of one format's export has them.
+std::vector<const FormatTable*> formats_fitting(const std::vector<std::string>& named) {
+    std::vector<const FormatTable*> fitting;
+    for (const FormatTable* table : labels::formats::all_formats()) {
+        const auto columns = columns_for(std::span(&table, 1));
+        const bool holds_all =
+            std::all_of(named.begin(), named.end(), [&](const std::string& n) {
+                return n.empty() || std::any_of(columns.begin(), columns.end(),
+                                                [&](const Column& c) { return c.name == n; });
+            });
+        const bool exactly = std::all_of(columns.begin(), columns.end(),
+                                         [&](const Column& c) { return names(named, c.name); });
+        if (holds_all && exactly) {
+            return {table};
+        }
+        if (holds_all) {
+            fitting.push_back(table);
+        }
+    }
+    return fitting;
+}
+
+std::string programs_listed(const std::vector<const FormatTable*>& tables) {
+    std::string text;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == tables.size() ? " and " : ", ";
+        text += tables[i]->program_name;
+    }
+    return text;
+}
+
+// The problem of a header column, if any: named twice, unknown, or by the
+// name the column had before the columns were named after the form (always
+// told, also with --ignore-unknown: leaving it out would empty the column).
+std::optional<std::string> column_problem(const std::vector<std::string>& named,
+                                          const std::string& name, bool ignore_unknown) {
+    if (names(named, name)) {
+        return "the column is named twice";
+    }
+    if (name == format_column || is_known(name)) {
+        return std::nullopt;
+    }
+    if (const auto present = present_name_of(name)) {
+        return "no such column: the column is called \"" + *present +
+               "\" now, after the form's line number; rename it";
+    }
+    if (!ignore_unknown) {
+        return std::string("no such column (give --ignore-unknown to leave it out)");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::variant<RowReader, std::vector<Problem>> RowReader::from_header(const CsvRow& header,
                                                                      const RowOptions& options) {
     if (auto separated = separator_problem(header)) {
@@ -263,59 +298,43 @@ std::variant<RowReader, std::vector<Problem>> RowReader::from_header(const CsvRo
     }
     RowReader reader;
     reader.m_format = options.format;
+    reader.m_pad_accession = options.pad_accession;
     std::vector<Problem> problems;
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         std::string name = normalized(header.fields[i]);
         const int column = static_cast<int>(i + 1);
         reader.m_unnamed.push_back(name.empty());
-        if (name.empty()) {
-            // A spreadsheet may save a column it holds nothing in.
-        } else if (std::find(reader.m_names.begin(), reader.m_names.end(), name) !=
-                   reader.m_names.end()) {
-            problems.push_back({header.line, column, name, "the column is named twice"});
-        } else if (name == format_column) {
-            reader.m_format_column = i;
-        } else if (!is_known(name)) {
-            if (!options.ignore_unknown) {
-                problems.push_back({header.line, column, header.fields[i],
-                                    "no such column (give --ignore-unknown to leave it out)"});
+        // A spreadsheet may save a column it holds nothing in: a name "".
+        if (!name.empty()) {
+            if (auto problem = column_problem(reader.m_names, name, options.ignore_unknown)) {
+                problems.push_back({header.line, column, header.fields[i], *problem});
             }
-            name.clear();
+            if (name == format_column) {
+                reader.m_format_column = i;
+            } else if (!is_known(name)) {
+                name.clear();
+            }
         }
         reader.m_names.push_back(name);
     }
+    if (!problems.empty()) {
+        return problems;
+    }
     if (!reader.m_format_column && reader.m_format == nullptr) {
-        // The one format whose columns the header names, no more, no fewer.
-        for (const FormatTable* table : labels::formats::all_formats()) {
-            const auto columns = columns_for(std::span(&table, 1));
-            const auto named = static_cast<std::size_t>(
-                std::count_if(reader.m_names.begin(), reader.m_names.end(),
-                              [](const std::string& n) { return !n.empty(); }));
-            if (named == columns.size() &&
-                std::all_of(columns.begin(), columns.end(), [&](const Column& c) {
-                    return std::find(reader.m_names.begin(), reader.m_names.end(), c.name) !=
-                           reader.m_names.end();
-                })) {
-                reader.m_format = table;
-            }
-        }
-        if (reader.m_format == nullptr) {
-            problems.push_back({header.line, 0, "",
-                                "the columns are those of no one format: add a format column "
-                                "or give --format"});
+        const auto fitting = formats_fitting(reader.m_names);
+        if (fitting.size() == 1) {
+            reader.m_format = fitting.front();
+        } else {
+            problems.push_back(
+                {header.line, 0, "",
+                 (fitting.empty() ? std::string("the columns are those of no one format")
+                                  : "the columns fit records of " + programs_listed(fitting)) +
+                     ": add a format column or give --format"});
         }
     }
-    if (!reader.m_format_column && reader.m_format != nullptr) {
-        for (const auto& v : reader.m_format->record_values) {
-            const std::string name = column_name(v);
-            if (std::find(reader.m_names.begin(), reader.m_names.end(), name) ==
-                reader.m_names.end()) {
-                problems.push_back({header.line, 0, "",
-                                    "there is no column " + name + ", which a ." +
-                                        std::string(reader.m_format->data_file_extension) +
-                                        " record holds"});
-            }
-        }
+    if (!names(reader.m_names, "accession")) {
+        problems.push_back(
+            {header.line, 0, "", "there is no column accession, which every record holds"});
     }
     if (!problems.empty()) {
         return problems;
@@ -342,29 +361,60 @@ const FormatTable* RowReader::table_of_row(const CsvRow& row, RowRead& read) con
     return table;
 }
 
+namespace {
+
+// What a spreadsheet-safe export put in front of a value a spreadsheet
+// would evaluate (a tab, which no value may hold), taken off again.
+std::string_view unprotected(std::string_view value) {
+    if (value.size() > 1 && value.front() == '\t' &&
+        std::string_view("=+-@").find(value[1]) != std::string_view::npos) {
+        value.remove_prefix(1);
+    }
+    return value;
+}
+
+}  // namespace
+
 void RowReader::take_value(const FormatTable& table, const RecordValue& value, const CsvRow& row,
                            SavedRecord& saved, RowRead& read) const {
     const std::string name = column_name(value);
     const auto at = std::find(m_names.begin(), m_names.end(), name);
     if (at == m_names.end()) {
-        read.problems.push_back({row.line, 0, "",
-                                 "there is no column " + name + ", which a ." +
-                                     std::string(table.data_file_extension) + " record holds"});
+        // A register of only the columns it uses: lines and the suffix are
+        // empty, a setting is what the form starts with.
+        if (value.setting != nullptr) {
+            const std::string_view start = starting_value(table, value.setting);
+            stored_value(saved, value) = std::string(start);
+            const bool told = std::any_of(
+                m_defaults_used.begin(), m_defaults_used.end(),
+                [&](const DefaultSetting& d) { return d.table == &table && d.column == name; });
+            if (!told && !start.empty()) {
+                m_defaults_used.push_back(
+                    {&table, name, value_with_meaning(table, value.setting, start)});
+            }
+        }
         return;
     }
     const auto i = static_cast<std::size_t>(at - m_names.begin());
-    Cp437Text text = cp437_text(row.fields[i]);
+    Cp437Text text = cp437_text(unprotected(row.fields[i]));
     if (!text.problem.empty()) {
         read.problems.push_back({row.field_lines[i], static_cast<int>(i + 1), name, text.problem});
         return;
+    }
+    if (value.field == 1 && m_pad_accession && all_digits(text.text)) {
+        const auto width =
+            static_cast<std::size_t>(labels::field_width_of(table, saved.settings, 1));
+        if (text.text.size() < width) {
+            text.text.insert(0, width - text.text.size(), '0');
+        }
     }
     stored_value(saved, value) = std::move(text.text);
 }
 
 RowRead RowReader::read(const CsvRow& row) const {
     RowRead read;
-    if (std::all_of(row.fields.begin(), row.fields.end(),
-                    [](const std::string& f) { return f.empty(); })) {
+    if (row.refused.empty() && std::all_of(row.fields.begin(), row.fields.end(),
+                                           [](const std::string& f) { return f.empty(); })) {
         return read;  // a blank line, or a row a spreadsheet left empty
     }
     if (row.fields.size() != m_names.size()) {
@@ -377,6 +427,11 @@ RowRead RowReader::read(const CsvRow& row) const {
     const FormatTable* table = table_of_row(row, read);
     if (table == nullptr) {
         return read;
+    }
+    for (const auto& refused : row.refused) {
+        const std::size_t i = refused.field;
+        read.problems.push_back({row.field_lines[i], static_cast<int>(i + 1),
+                                 i < m_names.size() ? m_names[i] : std::string(), refused.why});
     }
     for (std::size_t i = 0; i < m_names.size(); ++i) {
         if (m_unnamed[i] && !row.fields[i].empty()) {
@@ -398,15 +453,20 @@ RowRead RowReader::read(const CsvRow& row) const {
     if (!read.problems.empty()) {
         return read;
     }
+    // A value without a column is the row's own.
     const auto column_of = [&](const RecordValue& v) {
         const auto i = static_cast<std::size_t>(
             std::find(m_names.begin(), m_names.end(), column_name(v)) - m_names.begin());
-        return std::pair{row.field_lines[i], static_cast<int>(i + 1)};
+        return i < m_names.size() ? std::pair{row.field_lines[i], static_cast<int>(i + 1)}
+                                  : std::pair{row.line, 0};
     };
     for (const auto& v : table->record_values) {
         if (auto problem = value_rule_problem(*table, saved, v)) {
             const auto [line, column] = column_of(v);
-            read.problems.push_back({line, column, column_name(v), *problem});
+            read.problems.push_back(
+                {line, column, column == 0 ? std::string() : column_name(v),
+                 column == 0 ? "the table has no column " + column_name(v) + ", and " + *problem
+                             : *problem});
         }
     }
     if (!read.problems.empty()) {
@@ -428,7 +488,7 @@ RowRead RowReader::read(const CsvRow& row) const {
         if (stored_value(back, v) != stored_value(saved, v)) {
             const auto [at_line, column] = column_of(v);
             read.problems.push_back(
-                {at_line, column, column_name(v),
+                {at_line, column, column == 0 ? std::string() : column_name(v),
                  "a data file cannot hold the value so that it reads back the same (it would "
                  "read back as " +
                      in_quotes(platform::cp437_to_utf8(stored_value(back, v))) + ")"});
@@ -438,6 +498,19 @@ RowRead RowReader::read(const CsvRow& row) const {
         read.record = std::move(saved);
     }
     return read;
+}
+
+bool names_accession(const CsvRow& header) {
+    return std::any_of(header.fields.begin(), header.fields.end(),
+                       [](const std::string& f) { return normalized(f) == "accession"; });
+}
+
+std::string column_letters(int column) {
+    std::string letters;
+    for (int n = column; n > 0; n = (n - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    }
+    return letters;
 }
 
 std::string describe(const std::string& file, const Problem& problem) {
@@ -450,6 +523,22 @@ std::string describe(const std::string& file, const Problem& problem) {
         text += ": ";
     }
     return text + problem.message;
+}
+
+std::string describe(const std::string& file, const std::string& sheet, const Problem& problem) {
+    if (sheet.empty()) {
+        return describe(file, problem);
+    }
+    std::string text = platform::visible_text(file) + ": sheet " + platform::visible_text(sheet);
+    if (problem.column != 0) {
+        text += ", cell " + column_letters(problem.column) + std::to_string(problem.line);
+        if (!problem.column_name.empty()) {
+            text += " (" + platform::visible_text(problem.column_name) + ")";
+        }
+    } else {
+        text += ", row " + std::to_string(problem.line);
+    }
+    return text + ": " + problem.message;
 }
 
 }  // namespace kadrix::records

@@ -19,39 +19,54 @@ namespace kadrix::records {
 namespace {
 
 constexpr std::string_view usage_text =
-    R"(Usage: kadrix-records export DIR [--format 350|220|100] [-o FILE]
-       kadrix-records import FILE.csv|- --to DIR [--format F] [--replace]
-                             [--dry-run] [--ignore-unknown]
+    R"(Usage: kadrix-records export DIR [--format 350|220|100] [-o FILE.xlsx|FILE.ods|FILE.csv]
+                             [--table xlsx|ods|csv] [--for-spreadsheet]
+       kadrix-records import FILE.xlsx|FILE.ods|FILE.csv|- --to DIR [--format F]
+                             [--replace] [--dry-run] [--ignore-unknown]
+                             [--pad-accession] [--table xlsx|ods|csv]
+                             [--encoding cp1252]
        kadrix-records find DIR TEXT...
 
 Copies label records between the data files of a folder (NAME.350, NAME.220,
-NAME.100) and a CSV table (UTF-8, comma-separated, a header row naming the
-columns), as a spreadsheet or a collection database reads and writes it.
+NAME.100) and a table: a spreadsheet workbook (XLSX for Excel, ODS for
+LibreOffice: a sheet for each program, every cell text) or a CSV table
+(UTF-8, comma-separated, a header row naming the columns).
 
   export   every data file of DIR as one table, ordered by accession number,
            to standard output or FILE; all three formats unless --format names
-           one (then without a format column)
-  import   the rows of FILE.csv (- for standard input) as data files of
-           DIR; every row is checked first, and if any is bad nothing is
-           written
+           one
+  import   the rows of FILE (- for standard input) as data files of DIR;
+           every row is checked first, and if any is bad nothing is written
   find     the records of DIR holding every TEXT (any case): their file name
            and first text line
 
   -f, --format F        only records of program F (350, 220 or 100); for
                         import, the format of a table without a format column
-  -o, --output FILE     export: write the table to FILE (replaced once whole)
+  -o, --output FILE     export: write the table to FILE (replaced once whole);
+                        its kind by its name: .xlsx, .ods, else CSV
+      --table KIND      the kind of table (xlsx, ods, csv) where no file name
+                        tells it, as on standard input and output
+      --for-spreadsheet export: a CSV value beginning with =, +, - or @ goes
+                        behind a tab, so that a spreadsheet does not compute it
+                        (import takes the tab off)
   -t, --to DIR          import: the folder of the data files
       --replace         import: replace existing data files of the same name
                         (a version saved there after the check is kept)
       --dry-run         import: check and tell what would be written; write
                         nothing
       --ignore-unknown  import: leave out columns that no format has
+      --pad-accession   import: pad an accession number of digits that lost
+                        its leading zeros (101) with zeros (00000101)
+      --encoding cp1252 import: the CSV table is Windows-1252, as Excel saves
+                        plain "CSV" on Windows
   -h, --help            this text
       --version         the version
 
-Columns: accession, line1 to line11 (line7 in 220), print_option (350, 220),
-label_size (350), print_marker, height, line_width (100), suffix; and format
-when several formats share a table. See docs/records.md.
+Columns, named as the form shows them: accession, line 2 to line 12 (line 8
+in 220), print option (350, 220), label size (350), print marker, height,
+line width (100), suffix; and format when several formats share a CSV table.
+Only accession is needed: a missing line or suffix is empty, a missing
+setting what the form starts with. See docs/records.md.
 
 Exit status: 0 when all went well, 1 when some input was bad (a data file
 that is no record, a link skipped, a bad row: nothing imported; an import
@@ -156,17 +171,37 @@ void expect_operands(const Arguments& arguments, std::size_t least, std::size_t 
     }
 }
 
+std::optional<TableKind> table_option(const Arguments& arguments) {
+    const auto name = arguments.value("table");
+    if (!name) {
+        return std::nullopt;
+    }
+    const auto kind = table_kind_named(*name);
+    if (!kind) {
+        throw UsageError("--table " + platform::visible_text(*name) +
+                         ": the kinds are csv, xlsx and ods");
+    }
+    return kind;
+}
+
 int run_export(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     expect_operands(arguments, 1, 1, "DIR");
     ExportRequest request{arguments.operands[0], formats_option(arguments), std::nullopt};
     if (const auto output = arguments.value("output"); output && *output != "-") {
         request.output = *output;
     }
+    const auto named = table_option(arguments);
+    request.kind = request.output && !named ? table_kind_of(*request.output)
+                                            : named.value_or(TableKind::csv);
+    request.for_spreadsheet = arguments.has("for-spreadsheet");
+    if (request.for_spreadsheet && request.kind != TableKind::csv) {
+        throw UsageError("--for-spreadsheet is for a CSV table (a workbook holds text cells)");
+    }
     return export_records(request, out, err);
 }
 
 int run_import(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    expect_operands(arguments, 1, 1, "FILE.csv");
+    expect_operands(arguments, 1, 1, "FILE");
     const auto to = arguments.value("to");
     if (!to) {
         throw UsageError("import needs --to DIR, the folder of the data files");
@@ -178,6 +213,15 @@ int run_import(const Arguments& arguments, std::ostream& out, std::ostream& err)
     request.replace = arguments.has("replace");
     request.dry_run = arguments.has("dry-run");
     request.ignore_unknown = arguments.has("ignore-unknown");
+    request.pad_accession = arguments.has("pad-accession");
+    request.kind = table_option(arguments);
+    if (const auto encoding = arguments.value("encoding")) {
+        if (*encoding != "cp1252" && *encoding != "utf-8") {
+            throw UsageError("--encoding " + platform::visible_text(*encoding) +
+                             ": the encodings are utf-8 and cp1252 (Windows-1252)");
+        }
+        request.windows_1252 = *encoding == "cp1252";
+    }
     return import_records(request, out, err);
 }
 
@@ -192,10 +236,15 @@ int run_find(const Arguments& arguments, std::ostream& out, std::ostream& err) {
 constexpr OptionDef help_option{"help", 'h', false};
 constexpr OptionDef format_choice{"format", 'f', true};
 
-constexpr OptionDef export_options[] = {help_option, format_choice, {"output", 'o', true}};
+constexpr OptionDef table_choice{"table", 0, true};
+
+constexpr OptionDef export_options[] = {
+    help_option, format_choice, {"output", 'o', true}, table_choice, {"for-spreadsheet", 0, false},
+};
 constexpr OptionDef import_options[] = {
     help_option,           format_choice,         {"to", 't', true},
     {"replace", 0, false}, {"dry-run", 0, false}, {"ignore-unknown", 0, false},
+    table_choice,          {"pad-accession", 0, false}, {"encoding", 0, true},
 };
 constexpr OptionDef find_options[] = {help_option, format_choice};
 

@@ -27,10 +27,34 @@ std::string too_large(std::size_t limit) {
 
 }  // namespace
 
+TableKind table_kind_of(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    for (char& c : extension) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return extension == ".xlsx" ? TableKind::xlsx
+           : extension == ".ods" ? TableKind::ods
+                                 : TableKind::csv;
+}
+
+std::optional<TableKind> table_kind_named(std::string_view name) {
+    if (name == "csv") {
+        return TableKind::csv;
+    }
+    if (name == "xlsx") {
+        return TableKind::xlsx;
+    }
+    if (name == "ods") {
+        return TableKind::ods;
+    }
+    return std::nullopt;
+}
+
 TableFile read_table_file(const std::filesystem::path& file, std::size_t limit) {
     const bool standard_input = file == "-";
     TableFile table;
     table.name = standard_input ? "standard input" : file.string();
+    table.kind = table_kind_of(file);
     const std::string shown = platform::visible_text(table.name) + ": ";
     platform::UniqueFd own;
     if (!standard_input) {
