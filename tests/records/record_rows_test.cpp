@@ -25,10 +25,10 @@ CsvRow row_from(const std::string& text, std::int64_t line = 1) {
 }
 
 const std::string header_220 =
-    "accession,line1,line2,line3,line4,line5,line6,line7,print_option,suffix";
+    "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,print option,suffix";
 const std::string header_100 =
-    "accession,line1,line2,line3,line4,line5,line6,line7,line8,line9,line10,line11,"
-    "print_marker,height,line_width,suffix";
+    "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,line 12,"
+    "print marker,height,line width,suffix";
 
 RowRead read_row(const std::string& header, const std::string& row, RowOptions options = {}) {
     auto reader = RowReader::from_header(row_from(header), options);
@@ -66,7 +66,10 @@ TEST(RecordRows, EachBadValueIsNamedByItsColumn) {
     const std::string lines7 = ",,,,,,,";
     const std::string lines11 = ",,,,,,,,,,,";
     const Case cases[] = {
-        {"accession too short", header_220, "0017" + lines7 + ",1,", 1, "no accession number"},
+        {"accession too short", header_220, "A017" + lines7 + ",1,", 1, "no accession number"},
+        {"accession of digits too short", header_220, "0017" + lines7 + ",1,", 1,
+         "\"0017\" looks like a number that lost its leading zeros: format the column as text, "
+         "or use --pad-accession"},
         {"accession a wildcard", header_220, "********" + lines7 + ",1,", 1, "no accession number"},
         {"accession with a dot", header_220, "0000.017" + lines7 + ",1,", 1, "no accession number"},
         {"accession with a blank", header_220, "0000 017" + lines7 + ",1,", 1,
@@ -114,8 +117,8 @@ TEST(RecordRows, EachBadValueIsNamedByItsColumn) {
 }
 
 TEST(RecordRows, ProblemsReadAsFileLineColumnAndName) {
-    EXPECT_EQ(describe("in.csv", Problem{12, 9, "print_option", "\"7\" is none of 1, 2, 3 or 4"}),
-              "in.csv:12: column 9 (print_option): \"7\" is none of 1, 2, 3 or 4");
+    EXPECT_EQ(describe("in.csv", Problem{12, 9, "print option", "\"7\" is none of 1, 2, 3 or 4"}),
+              "in.csv:12: column 9 (print option): \"7\" is none of 1, 2, 3 or 4");
     EXPECT_EQ(describe("in.csv", Problem{3, 0, "", "the row has 2 values"}),
               "in.csv:3: the row has 2 values");
 }
@@ -152,23 +155,28 @@ TEST(RecordRows, TheHeaderTellsTheFormatOrSaysWhatIsWrong) {
     const Case cases[] = {
         {"220 by its columns", header_220, {}, ""},
         {"100 by its columns, any order and case",
-         "SUFFIX,Accession,line1,line2,line3,line4,line5,"
-         "line6,line7,line8,line9,line10,line11,"
-         "print_marker,height, line_width ",
+         "SUFFIX,Accession,line 2,line 3,line 4,line 5,line 6,"
+         "line 7,line 8,line 9,line 10,line 11,line 12,"
+         "print marker,height, line width ",
          {},
          ""},
         {"semicolons",
-         "accession;line1;line2;print_option;suffix",
+         "accession;line 2;line 3;print option;suffix",
          {},
          "separated by semicolons (;)"},
         {"unknown column", header_220 + ",notes", {}, "no such column"},
         {"unknown column ignored", header_220 + ",notes", {nullptr, true}, ""},
-        {"column named twice", header_220 + ",line1", {}, "named twice"},
-        {"columns of no one format", "accession,line1,suffix", {}, "no one format"},
-        {"a column the named format needs",
-         "accession,line1,suffix",
-         {&s220, false},
-         "no column line2"},
+        {"column named twice", header_220 + ",line 2", {}, "named twice"},
+        {"columns of no one format", "accession,label size,height", {}, "no one format"},
+        {"columns several formats have", "accession,line 2,suffix", {},
+         "the columns fit records of 350, 220 and 100: add a format column or give --format"},
+        {"columns only 350 has", "accession,line 2,line 3,print option,label size,suffix", {}, ""},
+        {"fewer columns of the named format", "accession,line 2,suffix", {&s220, false}, ""},
+        {"no accession column", "line 2,suffix", {&s220, false}, "no column accession"},
+        {"a column by its former name", header_220 + ",line1", {},
+         "the column is called \"line 2\" now"},
+        {"a former name also with --ignore-unknown", "accession,print_option", {nullptr, true},
+         "the column is called \"print option\" now"},
         {"a format column", "format," + header_220, {}, ""},
     };
     for (const auto& c : cases) {
@@ -191,8 +199,8 @@ TEST(RecordRows, AFormatColumnTellsEachRowsFormat) {
         header += (header.empty() ? "" : ",") + c.name;
     }
     EXPECT_EQ(header,
-              "format,accession,line1,line2,line3,line4,line5,line6,line7,line8,line9,line10,"
-              "line11,print_option,label_size,print_marker,height,line_width,suffix");
+              "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
+              "line 12,print option,label size,print marker,height,line width,suffix");
     const std::string row_350 = "350,00000001,A,,,,,,,,,,,2,1,,,,S";
     const std::string row_220 = "220,00000002,A,,,,,,,,,,,2,,,,,S";
     EXPECT_EQ(read_row(header, row_350).record->table, &s350);
@@ -204,7 +212,7 @@ TEST(RecordRows, AFormatColumnTellsEachRowsFormat) {
     // A value in a column the row's format lacks, an unknown format.
     const RowRead extra = read_row(header, "220,00000002,A,,,,,,,,,,,2,1,,,,S");
     ASSERT_EQ(extra.problems.size(), 1u);
-    EXPECT_EQ(extra.problems[0].column_name, "label_size");
+    EXPECT_EQ(extra.problems[0].column_name, "label size");
     const RowRead unknown = read_row(header, "351,00000002,A,,,,,,,,,,,2,,,,,S");
     ASSERT_EQ(unknown.problems.size(), 1u);
     EXPECT_EQ(unknown.problems[0].column, 1);

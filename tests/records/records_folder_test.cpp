@@ -139,8 +139,8 @@ TEST_F(Folders, ExportIsOrderedByAccessionNumberInUtf8) {
     dos_folder(from);
     ASSERT_EQ(export_to(from, file("all.csv")), exit_done);
     EXPECT_EQ(read_file(file("all.csv")),
-              "format,accession,line1,line2,line3,line4,line5,line6,line7,line8,line9,line10,"
-              "line11,print_option,label_size,print_marker,height,line_width,suffix\r\n"
+              "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
+              "line 12,print option,label size,print marker,height,line width,suffix\r\n"
               "350,00000001,RIVER \xC3\xA9t\xC3\xA9,DAWN,,,,,,,,,,2,1,,,,SET \xC2\xBD\r\n"
               "350,00000002,\"  HILLS\",NOON,F4,F5,F6,F7,F8,F9,F10,F11,F12,4,2,,,,\r\n"
               "100,00000003,,\xC3\x9C\xC3\x84,,,,,,,,,,,,LL,5,48,S\r\n"
@@ -174,7 +174,7 @@ TEST_F(Folders, ExportTellsOfFilesThatAreNoRecordAndGoesOn) {
 
 TEST_F(Folders, OneBadRowInAThousandWritesNothingAndNamesThatRow) {
     std::string table =
-        "accession,line1,line2,line3,line4,line5,line6,line7,print_option,suffix\r\n";
+        "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,print option,suffix\r\n";
     for (int i = 0; i < 1000; ++i) {
         char accession[9];
         std::snprintf(accession, sizeof accession, "%08d", i);
@@ -185,7 +185,7 @@ TEST_F(Folders, OneBadRowInAThousandWritesNothingAndNamesThatRow) {
     EXPECT_EQ(import_from(file("in.csv"), to), exit_bad_input);
     EXPECT_TRUE(fs::is_empty(to));
     EXPECT_EQ(m_err.str(), "kadrix-records: " + file("in.csv").string() +
-                               ":639: column 9 (print_option): \"9\" is none of 1, 2, 3 or 4\n"
+                               ":639: column 9 (print option): \"9\" is none of 1, 2, 3 or 4\n"
                                "kadrix-records: " +
                                file("in.csv").string() + ": 1 problem; nothing was written\n");
 }
@@ -194,7 +194,7 @@ TEST_F(Folders, AnExistingRecordIsReplacedOnlyWithReplace) {
     const fs::path to = dir("to");
     write_file(to / "00000017.220", "00000017,OLD,,,,,,,1,\r\n");
     const std::string header =
-        "accession,line1,line2,line3,line4,line5,line6,line7,print_option,suffix\r\n";
+        "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,print option,suffix\r\n";
     write_file(file("in.csv"), header + "00000017,NEW,,,,,,,1,\r\n");
     EXPECT_EQ(import_from(file("in.csv"), to), exit_bad_input);
     EXPECT_NE(m_err.str().find(file("in.csv").string() + ":2: the record would replace " +
@@ -208,7 +208,7 @@ TEST_F(Folders, AnExistingRecordIsReplacedOnlyWithReplace) {
 
 TEST_F(Folders, TwoRowsOfOneNameAreAClashEvenWithReplace) {
     const std::string header =
-        "accession,line1,line2,line3,line4,line5,line6,line7,print_option,suffix\r\n";
+        "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,print option,suffix\r\n";
     write_file(file("in.csv"), header +
                                    "00000017,A,,,,,,,1,\r\nabcdefgh,B,,,,,,,1,\r\n"
                                    "00000017,C,,,,,,,1,\r\n");
@@ -222,7 +222,7 @@ TEST_F(Folders, ADryRunTellsWhatWouldBeWrittenAndWritesNothing) {
     const fs::path to = dir("to");
     write_file(to / "00000001.220", "00000001,OLD,,,,,,,1,\r\n");
     const std::string header =
-        "accession,line1,line2,line3,line4,line5,line6,line7,print_option,suffix\r\n";
+        "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,print option,suffix\r\n";
     write_file(file("in.csv"), header + "00000001,A,,,,,,,1,\r\n00000002,B,,,,,,,1,\r\n");
     EXPECT_EQ(import_from(file("in.csv"), to, true, true), exit_done) << m_err.str();
     EXPECT_EQ(m_out.str(), "would replace " + (to / "00000001.220").string() + "\nwould write " +
@@ -255,7 +255,7 @@ TEST_F(Folders, FindTakesEveryTextInAnyCaseAndShowsTheFirstLine) {
 }
 
 const std::string header_220 =
-    "accession,line1,line2,line3,line4,line5,line6,line7,print_option,suffix\r\n";
+    "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,print option,suffix\r\n";
 
 // A .220 row and the line of the data file it makes.
 std::string row_220(const std::string& accession, const std::string& title) {
@@ -552,8 +552,8 @@ TEST_F(Folders, ExportAndFindNameTheLinksAndSpecialFilesTheyLeaveOut) {
     EXPECT_EQ(export_to(from, file("out.csv")), exit_bad_input);
     EXPECT_EQ(m_err.str(), told);
     EXPECT_EQ(read_file(file("out.csv")),
-              "format,accession,line1,line2,line3,line4,line5,line6,line7,line8,line9,line10,"
-              "line11,print_option,label_size,print_marker,height,line_width,suffix\r\n"
+              "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
+              "line 12,print option,label size,print marker,height,line width,suffix\r\n"
               "220,00000001,LAKE,,,,,,,,,,,1,,,,,\r\n");
     clear_output();
     EXPECT_EQ(find_records({from, {"lake"}, all()}, m_out, m_err), exit_bad_input);

@@ -39,7 +39,7 @@ std::string without_creation_date(std::string pdf) {
 }
 
 const std::string header_220 =
-    "accession,line1,line2,line3,line4,line5,line6,line7,print_option,suffix\r\n";
+    "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,print option,suffix\r\n";
 
 // A table of `rows` records 00000000.220 and on, and the line of record i.
 std::string record_line(int i) {
@@ -139,7 +139,7 @@ TEST(KadrixRecordsTool, ASemicolonTableIsRefusedByItsSeparator) {
     fs::create_directory(dir / "to");
     write_file(dir / "in.csv",
                "\xEF\xBB\xBF"
-               "accession;line1;line2;line3;line4;line5;line6;line7;print_option;suffix\n"
+               "accession;line 2;line 3;line 4;line 5;line 6;line 7;line 8;print option;suffix\n"
                "00000017;A;;;;;;;1;\n");
     const auto result =
         records({"import", (dir / "in.csv").string(), "--to", (dir / "to").string()});
@@ -244,7 +244,7 @@ TEST(KadrixRecordsTool, ControlsInWhatAMessageQuotesAreShownByName) {
         {"a column's name", "accession," + controls + "\r\n",
          ":1: column 2 (" + shown + "): no such column"},
         {"a format",
-         "format,accession,line1,line2,line3,line4,line5,line6,line7,print_option,"
+         "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,print option,"
          "suffix\r\n" +
              controls + ",00000001,A,,,,,,,1,\r\n",
          ":2: column 1 (format): \"" + shown + "\" is none of 350, 220 or 100"},
@@ -380,8 +380,8 @@ TEST(KadrixRecordsTool, LabelsFromATableAreThePdfOfTheImportedRecords) {
     const TempFolder dir;
     fs::create_directory(dir / "to");
     write_file(dir / "in.csv",
-               "format,accession,line1,line2,line3,line4,line5,line6,line7,line8,line9,line10,"
-               "line11,print_option,label_size,print_marker,height,line_width,suffix\r\n"
+               "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
+               "line 12,print option,label size,print marker,height,line width,suffix\r\n"
                "350,00000001,\"  RIVER \xC3\xA9t\xC3\xA9\",DAWN,,,,,,,,,,4,2,,,,SET \xC2\xBD\r\n"
                "220,00000003,MOUNTAIN LAKE,SUMMER,,,,,,,,,,2,,,,,SLIDE SET 4\r\n"
                "100,00000004,PRINT,ARTIST,1999,,,,,,,,,,,LL,3,33,\r\n");
@@ -407,7 +407,7 @@ TEST(KadrixRecordsTool, LabelsFromATableAreThePdfOfTheImportedRecords) {
 TEST(KadrixRecordsTool, LabelsFromATableTellBadRowsAndDrawTheOthers) {
     const TempFolder dir;
     write_file(dir / "in.csv",
-               "accession,line1,line2,line3,line4,line5,line6,line7,print_option,suffix\r\n"
+               "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,print option,suffix\r\n"
                "00000017,A,,,,,,,1,\r\n"
                "00000018,B,,,,,,,7,\r\n");
     const auto result = run_program(
@@ -416,7 +416,7 @@ TEST(KadrixRecordsTool, LabelsFromATableTellBadRowsAndDrawTheOthers) {
     EXPECT_EQ(result.status, 1);
     // The line, first on the standard error (a sanitizer's summary may follow).
     const std::string told = "kadrix-labels: " + (dir / "in.csv").string() +
-                             ":3: column 9 (print_option): \"7\" is none of 1, 2, 3 or 4\n";
+                             ":3: column 9 (print option): \"7\" is none of 1, 2, 3 or 4\n";
     EXPECT_TRUE(result.err.starts_with(told)) << result.err;
     EXPECT_EQ(result.out, "1 record drawn into " + (dir / "out.pdf").string() + "\n");
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view usage_text =
     R"(Usage: kadrix-labels [OPTION]... FILE...
        kadrix-labels [OPTION]... --from FOLDER [--match PATTERN] [FILE]...
-       kadrix-labels [OPTION]... --csv TABLE.csv
+       kadrix-labels [OPTION]... --table TABLE.xlsx|TABLE.ods|TABLE.csv
        kadrix-labels --calibration [--sheet NAME] [-o FILE]
        kadrix-labels --list-sheets [--fits 350|220|100]
 
@@ -39,9 +39,10 @@ with --sheet on the positions of a sheet of labels, row by row.
       --list-sheets     the sheets: name, page, label size, labels a sheet
       --fits PROGRAM    with --list-sheets, only the sheets whose labels hold
                         every label of 350, 220 or 100 at full size
-      --csv TABLE.csv   the records of a table in kadrix-records' columns,
-                        as they print once imported (bad rows are told and
-                        left out)
+      --table TABLE     the records of a table in kadrix-records' columns (a
+                        workbook .xlsx or .ods, else CSV), as they print once
+                        imported (bad rows are told and left out); --csv is
+                        the same
       --outline on|off  the cut outline around each label
       --offset "R D"    move everything R mm right and D mm down
       --scale "P"       stretch by P percent (or "ACROSS DOWN")
@@ -149,6 +150,12 @@ constexpr Option options[] = {
          r.version = true;
          return std::nullopt;
      }},
+    {"table", 0, true,
+     [](RenderRequest& r, std::string_view, std::string_view v) -> std::optional<std::string> {
+         r.csv = std::string(v);
+         return std::nullopt;
+     }},
+    // The name of --table before tables could be workbooks.
     {"csv", 0, true,
      [](RenderRequest& r, std::string_view, std::string_view v) -> std::optional<std::string> {
          r.csv = std::string(v);

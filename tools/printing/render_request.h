@@ -16,7 +16,7 @@ struct RenderRequest {
     std::vector<std::filesystem::path> files;          // data files named one by one
     std::optional<std::filesystem::path> from_folder;  // and those of a folder
     std::string pattern = "*.*";                       // that match this DOS pattern
-    std::optional<std::filesystem::path> csv;          // and the rows of a CSV table
+    std::optional<std::filesystem::path> csv;          // and the rows of a table (--table)
     int copies = 1;
     std::filesystem::path output = "labels.pdf";       // one document, "-": standard output
     std::optional<std::filesystem::path> each_folder;  // else one file per record here

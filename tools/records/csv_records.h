@@ -1,6 +1,6 @@
-// The records of a CSV table as the label programs hold them once the
-// table is imported and a record loaded: for kadrix-labels --csv, which
-// prints them without data files.
+// The records of a table (CSV, XLSX or ODS, by its name) as the label
+// programs hold them once the table is imported and a record loaded: for
+// kadrix-labels --table, which prints them without data files.
 #pragma once
 
 #include <filesystem>
