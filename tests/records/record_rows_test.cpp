@@ -246,8 +246,33 @@ TEST(RecordRows, ARecordIsARowOfItsColumnsInUtf8) {
     const auto row = row_of(saved, columns_for(all));
     EXPECT_EQ(row[0], "100");
     EXPECT_EQ(row[2], "PRINT \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
-    EXPECT_EQ(row[13], "");  // print_option: 100 has none
+    EXPECT_EQ(row[13], "");  // print option: 100 has none
     EXPECT_EQ(row[15], "LL");
+}
+
+TEST(RecordRows, ACellIsNamedByItsSheetAndItsPlace) {
+    EXPECT_EQ(describe("in.xlsx", "350", Problem{7, 2, "line 2", "the formula =A1"}),
+              "in.xlsx: sheet 350, cell B7 (line 2): the formula =A1");
+    EXPECT_EQ(describe("in.xlsx", "A\x1B", Problem{3, 0, "", "the row has 2 values"}),
+              "in.xlsx: sheet AU+001B, row 3: the row has 2 values");
+    EXPECT_EQ(describe("in.csv", "", Problem{3, 1, "accession", "bad"}),
+              "in.csv:3: column 1 (accession): bad");
+    const std::pair<int, const char*> letters[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {64, "BL"},
+                                                   {702, "ZZ"}, {703, "AAA"}};
+    for (const auto& [column, name] : letters) {
+        EXPECT_EQ(column_letters(column), name) << column;
+    }
+}
+
+TEST(RecordRows, ATabBeforeWhatASpreadsheetComputesIsTakenOff) {
+    const RowRead read = read_row(header_220, "00000017,\"\t=1+2\",\"\t-5\",\"\t+X\",\"\t@Y\",,,,1,");
+    ASSERT_TRUE(read.record) << read.problems.front().message;
+    EXPECT_EQ(read.record->record.field(2), "=1+2");
+    EXPECT_EQ(read.record->record.field(5), "@Y");
+    // Any other tab is a control character, as before.
+    const RowRead other = read_row(header_220, "00000017,\"\tX\",,,,,,,1,");
+    ASSERT_EQ(other.problems.size(), 1u);
+    EXPECT_NE(other.problems[0].message.find("U+0009"), std::string::npos);
 }
 
 }  // namespace

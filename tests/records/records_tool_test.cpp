@@ -2,8 +2,8 @@
 // statuses, a semicolon table refused by name, a table on a pipe, tables over
 // the bounds, controls in what messages quote, an export to a file (a link
 // under its name, two at once), an import ended by a signal or over the
-// file-size limit, and kadrix-labels --csv drawing the same PDF as the
-// imported records.
+// file-size limit, and kadrix-labels --csv and --table (a workbook) drawing
+// the same PDF as the imported records.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -396,11 +396,22 @@ TEST(KadrixRecordsTool, LabelsFromATableAreThePdfOfTheImportedRecords) {
     const auto from_files = run_program(
         {KADRIX_LABELS, "--from", (dir / "to").string(), "-o", (dir / "files.pdf").string()},
         environment);
+    // A workbook of the same records, its sheets 350, 220, 100: here the
+    // folder's order too.
+    const auto exported = records(
+        {"export", (dir / "to").string(), "-o", (dir / "book.xlsx").string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const auto from_xlsx = run_program({KADRIX_LABELS, "--table", (dir / "book.xlsx").string(),
+                                        "-o", (dir / "xlsx.pdf").string()},
+                                       environment);
     ASSERT_EQ(from_csv.status, 0) << from_csv.err;
     ASSERT_EQ(from_files.status, 0) << from_files.err;
+    ASSERT_EQ(from_xlsx.status, 0) << from_xlsx.err;
     // The records come in the same order: the table's is the folder's. The
-    // two documents may be made in different seconds.
+    // documents may be made in different seconds.
     EXPECT_EQ(without_creation_date(read_file(dir / "csv.pdf")),
+              without_creation_date(read_file(dir / "files.pdf")));
+    EXPECT_EQ(without_creation_date(read_file(dir / "xlsx.pdf")),
               without_creation_date(read_file(dir / "files.pdf")));
 }
 
