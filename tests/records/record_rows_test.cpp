@@ -168,14 +168,20 @@ TEST(RecordRows, TheHeaderTellsTheFormatOrSaysWhatIsWrong) {
         {"unknown column ignored", header_220 + ",notes", {nullptr, true}, ""},
         {"column named twice", header_220 + ",line 2", {}, "named twice"},
         {"columns of no one format", "accession,label size,height", {}, "no one format"},
-        {"columns several formats have", "accession,line 2,suffix", {},
+        {"columns several formats have",
+         "accession,line 2,suffix",
+         {},
          "the columns fit records of 350, 220 and 100: add a format column or give --format"},
         {"columns only 350 has", "accession,line 2,line 3,print option,label size,suffix", {}, ""},
         {"fewer columns of the named format", "accession,line 2,suffix", {&s220, false}, ""},
         {"no accession column", "line 2,suffix", {&s220, false}, "no column accession"},
-        {"a column by its former name", header_220 + ",line1", {},
+        {"a column by its former name",
+         header_220 + ",line1",
+         {},
          "the column is called \"line 2\" now"},
-        {"a former name also with --ignore-unknown", "accession,print_option", {nullptr, true},
+        {"a former name also with --ignore-unknown",
+         "accession,print_option",
+         {nullptr, true},
          "the column is called \"print option\" now"},
         {"a format column", "format," + header_220, {}, ""},
     };
@@ -198,9 +204,10 @@ TEST(RecordRows, AFormatColumnTellsEachRowsFormat) {
     for (const auto& c : columns_for(all)) {
         header += (header.empty() ? "" : ",") + c.name;
     }
-    EXPECT_EQ(header,
-              "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
-              "line 12,print option,label size,print marker,height,line width,suffix");
+    EXPECT_EQ(
+        header,
+        "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
+        "line 12,print option,label size,print marker,height,line width,suffix");
     const std::string row_350 = "350,00000001,A,,,,,,,,,,,2,1,,,,S";
     const std::string row_220 = "220,00000002,A,,,,,,,,,,,2,,,,,S";
     EXPECT_EQ(read_row(header, row_350).record->table, &s350);
@@ -257,15 +264,16 @@ TEST(RecordRows, ACellIsNamedByItsSheetAndItsPlace) {
               "in.xlsx: sheet AU+001B, row 3: the row has 2 values");
     EXPECT_EQ(describe("in.csv", "", Problem{3, 1, "accession", "bad"}),
               "in.csv:3: column 1 (accession): bad");
-    const std::pair<int, const char*> letters[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {64, "BL"},
-                                                   {702, "ZZ"}, {703, "AAA"}};
+    const std::pair<int, const char*> letters[] = {{1, "A"},   {26, "Z"},   {27, "AA"},
+                                                   {64, "BL"}, {702, "ZZ"}, {703, "AAA"}};
     for (const auto& [column, name] : letters) {
         EXPECT_EQ(column_letters(column), name) << column;
     }
 }
 
 TEST(RecordRows, ATabBeforeWhatASpreadsheetComputesIsTakenOff) {
-    const RowRead read = read_row(header_220, "00000017,\"\t=1+2\",\"\t-5\",\"\t+X\",\"\t@Y\",,,,1,");
+    const RowRead read =
+        read_row(header_220, "00000017,\"\t=1+2\",\"\t-5\",\"\t+X\",\"\t@Y\",,,,1,");
     ASSERT_TRUE(read.record) << read.problems.front().message;
     EXPECT_EQ(read.record->record.field(2), "=1+2");
     EXPECT_EQ(read.record->record.field(5), "@Y");

@@ -138,16 +138,17 @@ TEST_F(Folders, ExportIsOrderedByAccessionNumberInUtf8) {
     const fs::path from = dir("from");
     dos_folder(from);
     ASSERT_EQ(export_to(from, file("all.csv")), exit_done);
-    EXPECT_EQ(read_file(file("all.csv")),
-              "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
-              "line 12,print option,label size,print marker,height,line width,suffix\r\n"
-              "350,00000001,RIVER \xC3\xA9t\xC3\xA9,DAWN,,,,,,,,,,2,1,,,,SET \xC2\xBD\r\n"
-              "350,00000002,\"  HILLS\",NOON,F4,F5,F6,F7,F8,F9,F10,F11,F12,4,2,,,,\r\n"
-              "100,00000003,,\xC3\x9C\xC3\x84,,,,,,,,,,,,LL,5,48,S\r\n"
-              "220,00000003,MOUNTAIN LAKE,SUMMER,,,,,,,,,,2,,,,,SLIDE SET 4\r\n"
-              "100,00000004,PRINT \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97,ARTIST,1999,,,,,,,,,,,LL,"
-              "3,33,\r\n"
-              "220,0000000A,,,,,,,,,,,,1,,,,,\r\n");
+    EXPECT_EQ(
+        read_file(file("all.csv")),
+        "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
+        "line 12,print option,label size,print marker,height,line width,suffix\r\n"
+        "350,00000001,RIVER \xC3\xA9t\xC3\xA9,DAWN,,,,,,,,,,2,1,,,,SET \xC2\xBD\r\n"
+        "350,00000002,\"  HILLS\",NOON,F4,F5,F6,F7,F8,F9,F10,F11,F12,4,2,,,,\r\n"
+        "100,00000003,,\xC3\x9C\xC3\x84,,,,,,,,,,,,LL,5,48,S\r\n"
+        "220,00000003,MOUNTAIN LAKE,SUMMER,,,,,,,,,,2,,,,,SLIDE SET 4\r\n"
+        "100,00000004,PRINT \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97,ARTIST,1999,,,,,,,,,,,LL,"
+        "3,33,\r\n"
+        "220,0000000A,,,,,,,,,,,,1,,,,,\r\n");
 }
 
 TEST_F(Folders, ExportTellsOfFilesThatAreNoRecordAndGoesOn) {
@@ -551,10 +552,11 @@ TEST_F(Folders, ExportAndFindNameTheLinksAndSpecialFilesTheyLeaveOut) {
                              ": skipped: it is no regular file (a device, a FIFO or a socket)\n";
     EXPECT_EQ(export_to(from, file("out.csv")), exit_bad_input);
     EXPECT_EQ(m_err.str(), told);
-    EXPECT_EQ(read_file(file("out.csv")),
-              "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
-              "line 12,print option,label size,print marker,height,line width,suffix\r\n"
-              "220,00000001,LAKE,,,,,,,,,,,1,,,,,\r\n");
+    EXPECT_EQ(
+        read_file(file("out.csv")),
+        "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
+        "line 12,print option,label size,print marker,height,line width,suffix\r\n"
+        "220,00000001,LAKE,,,,,,,,,,,1,,,,,\r\n");
     clear_output();
     EXPECT_EQ(find_records({from, {"lake"}, all()}, m_out, m_err), exit_bad_input);
     EXPECT_EQ(m_out.str(), "00000001.220  LAKE\n");

@@ -379,12 +379,13 @@ TEST(KadrixRecordsTool, OverTheFileSizeLimitAnImportFailsAsAFullDisk) {
 TEST(KadrixRecordsTool, LabelsFromATableAreThePdfOfTheImportedRecords) {
     const TempFolder dir;
     fs::create_directory(dir / "to");
-    write_file(dir / "in.csv",
-               "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
-               "line 12,print option,label size,print marker,height,line width,suffix\r\n"
-               "350,00000001,\"  RIVER \xC3\xA9t\xC3\xA9\",DAWN,,,,,,,,,,4,2,,,,SET \xC2\xBD\r\n"
-               "220,00000003,MOUNTAIN LAKE,SUMMER,,,,,,,,,,2,,,,,SLIDE SET 4\r\n"
-               "100,00000004,PRINT,ARTIST,1999,,,,,,,,,,,LL,3,33,\r\n");
+    write_file(
+        dir / "in.csv",
+        "format,accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
+        "line 12,print option,label size,print marker,height,line width,suffix\r\n"
+        "350,00000001,\"  RIVER \xC3\xA9t\xC3\xA9\",DAWN,,,,,,,,,,4,2,,,,SET \xC2\xBD\r\n"
+        "220,00000003,MOUNTAIN LAKE,SUMMER,,,,,,,,,,2,,,,,SLIDE SET 4\r\n"
+        "100,00000004,PRINT,ARTIST,1999,,,,,,,,,,,LL,3,33,\r\n");
     const auto imported =
         records({"import", (dir / "in.csv").string(), "--to", (dir / "to").string()});
     ASSERT_EQ(imported.status, 0) << imported.err;
@@ -398,12 +399,12 @@ TEST(KadrixRecordsTool, LabelsFromATableAreThePdfOfTheImportedRecords) {
         environment);
     // A workbook of the same records, its sheets 350, 220, 100: here the
     // folder's order too.
-    const auto exported = records(
-        {"export", (dir / "to").string(), "-o", (dir / "book.xlsx").string()});
+    const auto exported =
+        records({"export", (dir / "to").string(), "-o", (dir / "book.xlsx").string()});
     ASSERT_EQ(exported.status, 0) << exported.err;
-    const auto from_xlsx = run_program({KADRIX_LABELS, "--table", (dir / "book.xlsx").string(),
-                                        "-o", (dir / "xlsx.pdf").string()},
-                                       environment);
+    const auto from_xlsx = run_program(
+        {KADRIX_LABELS, "--table", (dir / "book.xlsx").string(), "-o", (dir / "xlsx.pdf").string()},
+        environment);
     ASSERT_EQ(from_csv.status, 0) << from_csv.err;
     ASSERT_EQ(from_files.status, 0) << from_files.err;
     ASSERT_EQ(from_xlsx.status, 0) << from_xlsx.err;

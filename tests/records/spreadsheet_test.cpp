@@ -86,9 +86,9 @@ protected:
     }
     // A Python script run in the test's folder; its standard error on failure.
     void python(const std::string& script) {
-        const auto result = test::run_program(
-            {"/usr/bin/python3", "-c", "import os; os.chdir('" + m_root.path().string() + "')\n" +
-                                           script});
+        const auto result =
+            test::run_program({"/usr/bin/python3", "-c",
+                               "import os; os.chdir('" + m_root.path().string() + "')\n" + script});
         ASSERT_EQ(result.status, 0) << result.err;
     }
     void ssconvert(const fs::path& from, const fs::path& to) {
@@ -125,8 +125,7 @@ TEST_F(Spreadsheets, ExportThenImportGivesTheSameBytesInEveryKindOfTable) {
             ASSERT_EQ(import_from(table, dir(std::string("one") + kind.name)), exit_done)
                 << m_err.str();
         }
-        ASSERT_EQ(export_to(from, file(kind.name), kind.for_spreadsheet), exit_done)
-            << m_err.str();
+        ASSERT_EQ(export_to(from, file(kind.name), kind.for_spreadsheet), exit_done) << m_err.str();
         ASSERT_EQ(import_from(file(kind.name), dir(std::string("all") + kind.name)), exit_done)
             << m_err.str();
         EXPECT_EQ(contents(dir(std::string("one") + kind.name)), contents(from));
@@ -137,8 +136,7 @@ TEST_F(Spreadsheets, ExportThenImportGivesTheSameBytesInEveryKindOfTable) {
 
 TEST_F(Spreadsheets, ASpreadsheetSafeCsvPutsATabBeforeWhatASpreadsheetWouldCompute) {
     const fs::path from = dos_folder();
-    ASSERT_EQ(export_to(from, file("safe.csv"), true, {&labels::formats::format_350()}),
-              exit_done);
+    ASSERT_EQ(export_to(from, file("safe.csv"), true, {&labels::formats::format_350()}), exit_done);
     ASSERT_EQ(export_to(from, file("plain.csv"), false, {&labels::formats::format_350()}),
               exit_done);
     EXPECT_NE(read_file(file("safe.csv")).find("00000002,\"\t=1+2\",\"\t-5\",\"\t+X\",\"\t@HOME\""),
@@ -323,7 +321,8 @@ TEST_F(Spreadsheets, AWindows1252TableIsToldAndReadWithTheEncodingNamed) {
     ImportRequest request;
     request.windows_1252 = true;
     ASSERT_EQ(import_from(file("register.csv"), dir("to"), request), exit_done) << m_err.str();
-    EXPECT_EQ(read_file(dir("to") / "00000002.350"), "00000002,\x82t\x82,,,,,,,,,,,1,1,SET \xAB\r\n");
+    EXPECT_EQ(read_file(dir("to") / "00000002.350"),
+              "00000002,\x82t\x82,,,,,,,,,,,1,1,SET \xAB\r\n");
     // A table in UTF-8 is not read as Windows-1252.
     write_file(file("utf8.csv"), "accession,line 2\r\n00000003,\xC3\xA9t\xC3\xA9\r\n");
     request.format = &labels::formats::format_350();

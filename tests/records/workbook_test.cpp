@@ -10,9 +10,9 @@ namespace {
 
 TEST(Workbook, ANumberIsTheShortestTextThatReadsBackExactly) {
     const std::pair<double, const char*> numbers[] = {
-        {101, "101"},   {12345678, "12345678"}, {1.5, "1.5"},   {-0.25, "-0.25"},
-        {0.1, "0.1"},   {100000000, "100000000"}, {-0.0, "0"}, {1999, "1999"},
-        {123456789012345, "123456789012345"},
+        {101, "101"},     {12345678, "12345678"}, {1.5, "1.5"},
+        {-0.25, "-0.25"}, {0.1, "0.1"},           {100000000, "100000000"},
+        {-0.0, "0"},      {1999, "1999"},         {123456789012345, "123456789012345"},
     };
     for (const auto& [value, text] : numbers) {
         EXPECT_EQ(number_text(value), std::optional<std::string>(text)) << value;

@@ -35,8 +35,11 @@ class TableReading {
 public:
     TableReading(const TableFile& table, std::string sheet, std::size_t sheet_index,
                  TableRead& result, const TakeRecord& take, const ReportLine& report)
-        : m_table(table), m_place{std::move(sheet), sheet_index, 0}, m_result(result),
-          m_take(take), m_report(report) {}
+        : m_table(table),
+          m_place{std::move(sheet), sheet_index, 0},
+          m_result(result),
+          m_take(take),
+          m_report(report) {}
 
     void problem(const Problem& p) {
         m_report(describe(m_table.name, m_place.sheet, p));
@@ -119,7 +122,8 @@ void read_csv(const TableFile& table, const RowOptions& options, TableRead& resu
             converted = std::move(*utf8);
             text = converted;
         } else {
-            reading.problem({1, 0, "", "the table holds bytes that Windows-1252 has no character for"});
+            reading.problem(
+                {1, 0, "", "the table holds bytes that Windows-1252 has no character for"});
             return;
         }
     } else if (encoding_refused(text, reading)) {

@@ -8,10 +8,10 @@
 #include "platform/files/private/output_file.h"
 #include "platform/files/private/path_output.h"
 #include "platform/visible_text.h"
-#include "tools/records/table_writer.h"
 #include "tools/records/record_commands.h"
 #include "tools/records/record_rows.h"
 #include "tools/records/records_folder.h"
+#include "tools/records/table_writer.h"
 
 namespace kadrix::records {
 

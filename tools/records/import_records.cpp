@@ -116,11 +116,10 @@ void check_duplicates(const std::vector<Planned>& plan, CheckReport& report) {
         }
         const RowPlace& earlier = plan[order[first]].place;
         report.at_row(row.place, row.name + " is also the record of " +
-                                     (earlier.sheet.empty() ? "line " + std::to_string(earlier.line)
-                                                            : "row " + std::to_string(earlier.line) +
-                                                                  " of sheet " +
-                                                                  platform::visible_text(
-                                                                      earlier.sheet)));
+                                     (earlier.sheet.empty()
+                                          ? "line " + std::to_string(earlier.line)
+                                          : "row " + std::to_string(earlier.line) + " of sheet " +
+                                                platform::visible_text(earlier.sheet)));
     }
 }
 
@@ -140,13 +139,13 @@ void check_folder(std::vector<Planned>& plan, RecordsFolder& folder, const Impor
             const std::string shown = folder.shown(it->host_name);
             if (it->kind != RecordsFolder::EntryKind::file) {
                 report.at_row(planned.place, "the record cannot be written: " + shown + " " +
-                                                std::string(RecordsFolder::kind_named(it->kind)));
+                                                 std::string(RecordsFolder::kind_named(it->kind)));
             } else if (folder.is_read_only(*it)) {
                 report.at_row(planned.place,
                               "the record cannot be written: " + shown + " is read-only");
             } else if (!request.replace) {
                 report.at_row(planned.place, "the record would replace " + shown +
-                                                " (give --replace to replace existing records)");
+                                                 " (give --replace to replace existing records)");
             } else {
                 planned.exists = true;
             }
@@ -294,8 +293,7 @@ int import_records(const ImportRequest& request, std::ostream& out, std::ostream
     try {
         std::vector<Planned> plan;
         TableRead checked;
-        if (const int problems = check(table, request, folder, plan, checked, err);
-            problems > 0) {
+        if (const int problems = check(table, request, folder, plan, checked, err); problems > 0) {
             err << "kadrix-records: " << platform::visible_text(table.name) << ": " << problems
                 << (problems == 1 ? " problem" : " problems") << "; nothing was written\n";
             return exit_bad_input;

@@ -45,8 +45,8 @@ public:
                 add_text("\n");
             }
         } else if (m_in_cell && name == "s") {
-            add_text(std::string(static_cast<std::size_t>(std::min<std::uint64_t>(
-                                     repeats(a, "c"), cell_text_limit + 1)),
+            add_text(std::string(static_cast<std::size_t>(
+                                     std::min<std::uint64_t>(repeats(a, "c"), cell_text_limit + 1)),
                                  ' '));
         } else if (m_in_cell && name == "tab") {
             add_text("\t");
@@ -209,8 +209,8 @@ void read_ods(std::string_view bytes, Workbook& workbook) {
             zip.read("content.xml", [&](std::string_view block) { xml.feed(block); });
             xml.finish();
         } catch (const XmlError& e) {
-            throw WorkbookError(std::string("the part content.xml of the workbook cannot be read: ") +
-                                e.what());
+            throw WorkbookError(
+                std::string("the part content.xml of the workbook cannot be read: ") + e.what());
         }
         workbook.finish();
     } catch (const ArchiveError& e) {

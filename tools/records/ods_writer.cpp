@@ -119,9 +119,10 @@ std::string settings_of(const std::vector<TableSheet>& sheets) {
                "config:name=\"PositionBottom\" config:type=\"int\">1</config:config-item>"
                "</config:config-item-map-entry>";
     }
-    xml += "</config:config-item-map-named></config:config-item-map-entry></"
-           "config:config-item-map-indexed></config:config-item-set></office:settings></"
-           "office:document-settings>\n";
+    xml +=
+        "</config:config-item-map-named></config:config-item-map-entry></"
+        "config:config-item-map-indexed></config:config-item-set></office:settings></"
+        "office:document-settings>\n";
     return xml;
 }
 
@@ -135,7 +136,8 @@ struct SheetRowsFile {
 // One part of the zip, written in pieces.
 class ZipOutput {
 public:
-    explicit ZipOutput(const std::string& path) : m_zip(zipOpen64(path.c_str(), APPEND_STATUS_CREATE)) {
+    explicit ZipOutput(const std::string& path)
+        : m_zip(zipOpen64(path.c_str(), APPEND_STATUS_CREATE)) {
         if (m_zip == nullptr) {
             throw std::runtime_error("the spreadsheet's zip cannot be made");
         }

@@ -99,8 +99,7 @@ std::optional<std::string> present_name_of(std::string_view former) {
     }
     // line1 ... line11 held fields 2 to 12, which the form numbers 2 to 12.
     if (former.size() > 4 && former.starts_with("line") &&
-        former.find_first_not_of("0123456789", 4) == std::string_view::npos &&
-        former.size() <= 6) {
+        former.find_first_not_of("0123456789", 4) == std::string_view::npos && former.size() <= 6) {
         const int n = std::stoi(std::string(former.substr(4)));
         if (n >= 1 && n < labels::max_fields) {
             return "line " + std::to_string(n + 1);

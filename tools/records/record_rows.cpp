@@ -242,11 +242,10 @@ std::vector<const FormatTable*> formats_fitting(const std::vector<std::string>& 
     std::vector<const FormatTable*> fitting;
     for (const FormatTable* table : labels::formats::all_formats()) {
         const auto columns = columns_for(std::span(&table, 1));
-        const bool holds_all =
-            std::all_of(named.begin(), named.end(), [&](const std::string& n) {
-                return n.empty() || std::any_of(columns.begin(), columns.end(),
-                                                [&](const Column& c) { return c.name == n; });
-            });
+        const bool holds_all = std::all_of(named.begin(), named.end(), [&](const std::string& n) {
+            return n.empty() || std::any_of(columns.begin(), columns.end(),
+                                            [&](const Column& c) { return c.name == n; });
+        });
         const bool exactly = std::all_of(columns.begin(), columns.end(),
                                          [&](const Column& c) { return names(named, c.name); });
         if (holds_all && exactly) {

@@ -191,8 +191,8 @@ int run_export(const Arguments& arguments, std::ostream& out, std::ostream& err)
         request.output = *output;
     }
     const auto named = table_option(arguments);
-    request.kind = request.output && !named ? table_kind_of(*request.output)
-                                            : named.value_or(TableKind::csv);
+    request.kind =
+        request.output && !named ? table_kind_of(*request.output) : named.value_or(TableKind::csv);
     request.for_spreadsheet = arguments.has("for-spreadsheet");
     if (request.for_spreadsheet && request.kind != TableKind::csv) {
         throw UsageError("--for-spreadsheet is for a CSV table (a workbook holds text cells)");
@@ -242,9 +242,11 @@ constexpr OptionDef export_options[] = {
     help_option, format_choice, {"output", 'o', true}, table_choice, {"for-spreadsheet", 0, false},
 };
 constexpr OptionDef import_options[] = {
-    help_option,           format_choice,         {"to", 't', true},
-    {"replace", 0, false}, {"dry-run", 0, false}, {"ignore-unknown", 0, false},
-    table_choice,          {"pad-accession", 0, false}, {"encoding", 0, true},
+    help_option,           format_choice,
+    {"to", 't', true},     {"replace", 0, false},
+    {"dry-run", 0, false}, {"ignore-unknown", 0, false},
+    table_choice,          {"pad-accession", 0, false},
+    {"encoding", 0, true},
 };
 constexpr OptionDef find_options[] = {help_option, format_choice};
 

@@ -14,8 +14,8 @@ namespace kadrix::records {
 using SettingMember = std::string labels::LabelSettings::*;
 
 struct SettingChoice {
-    std::string_view value;    // as the data file holds it: "2"
-    std::string meaning;       // as the menu shows it: "PRINT LABELS A AND B"
+    std::string_view value;  // as the data file holds it: "2"
+    std::string meaning;     // as the menu shows it: "PRINT LABELS A AND B"
 };
 
 // The values the program's menus offer for `setting`, in the order of

@@ -32,7 +32,7 @@ TableKind table_kind_of(const std::filesystem::path& file) {
     for (char& c : extension) {
         c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    return extension == ".xlsx" ? TableKind::xlsx
+    return extension == ".xlsx"  ? TableKind::xlsx
            : extension == ".ods" ? TableKind::ods
                                  : TableKind::csv;
 }

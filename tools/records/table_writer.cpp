@@ -53,11 +53,13 @@ private:
 std::vector<TableSheet> sheets_for(TableKind kind,
                                    std::span<const labels::FormatTable* const> formats) {
     if (kind == TableKind::csv) {
-        return {TableSheet{"", columns_for(formats), formats.size() == 1 ? formats.front() : nullptr}};
+        return {
+            TableSheet{"", columns_for(formats), formats.size() == 1 ? formats.front() : nullptr}};
     }
     std::vector<TableSheet> sheets;
     for (const labels::FormatTable* table : formats) {
-        sheets.push_back({std::string(table->program_name), columns_for(std::span(&table, 1)), table});
+        sheets.push_back(
+            {std::string(table->program_name), columns_for(std::span(&table, 1)), table});
     }
     return sheets;
 }

@@ -68,10 +68,9 @@ void Workbook::add_refused(std::uint32_t row, std::uint32_t column, std::string_
 
 void Workbook::finish() {
     for (auto& sheet : m_sheets) {
-        std::stable_sort(sheet.cells.begin(), sheet.cells.end(),
-                         [](const Cell& a, const Cell& b) {
-                             return a.row != b.row ? a.row < b.row : a.column < b.column;
-                         });
+        std::stable_sort(sheet.cells.begin(), sheet.cells.end(), [](const Cell& a, const Cell& b) {
+            return a.row != b.row ? a.row < b.row : a.column < b.column;
+        });
     }
 }
 
@@ -102,7 +101,8 @@ std::optional<std::string> number_text(double value) {
         return std::nullopt;
     }
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (result.ec != std::errc()) {
         return std::nullopt;
     }

@@ -72,7 +72,8 @@ public:
         }
         const std::string_view type = a.get("Type").value_or("");
         by_id[std::string(a.get("Id").value_or(""))] = {
-            std::string(type.substr(type.rfind('/') + 1)), std::string(a.get("Target").value_or(""))};
+            std::string(type.substr(type.rfind('/') + 1)),
+            std::string(a.get("Target").value_or(""))};
     }
     void end(std::string_view) override {}
     void text(std::string_view) override {}
@@ -368,8 +369,9 @@ private:
         const auto result = std::from_chars(v.data(), v.data() + v.size(), value);
         const auto text = result.ec == std::errc() ? number_text(value) : std::nullopt;
         if (!text) {
-            refuse("a number too long to be held exactly: format the column as text and type "
-                   "the value");
+            refuse(
+                "a number too long to be held exactly: format the column as text and type "
+                "the value");
             return;
         }
         m_workbook.add_text(m_row, m_cell_column, *text);

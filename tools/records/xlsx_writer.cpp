@@ -163,4 +163,3 @@ std::unique_ptr<TableWriter> xlsx_writer(std::vector<TableSheet> sheets, PutByte
 }
 
 }  // namespace kadrix::records
-

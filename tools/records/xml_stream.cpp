@@ -96,8 +96,8 @@ XmlStream::~XmlStream() {
 void XmlStream::parse(std::string_view block, bool last) {
     auto* parser = static_cast<XML_Parser>(m_parser);
     State& state = state_of(m_parser);
-    const auto status =
-        XML_Parse(parser, block.data(), static_cast<int>(block.size()), last ? XML_TRUE : XML_FALSE);
+    const auto status = XML_Parse(parser, block.data(), static_cast<int>(block.size()),
+                                  last ? XML_TRUE : XML_FALSE);
     if (state.failure) {
         std::rethrow_exception(state.failure);
     }

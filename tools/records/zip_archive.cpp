@@ -19,8 +19,8 @@ voidpf ZCALLBACK open_source(voidpf opaque, const void* /*name*/, int /*mode*/) 
 
 uLong ZCALLBACK read_source(voidpf /*opaque*/, voidpf stream, void* buffer, uLong size) {
     auto* source = static_cast<Source*>(stream);
-    const std::uint64_t left = source->bytes.size() - std::min<std::uint64_t>(
-                                                          source->position, source->bytes.size());
+    const std::uint64_t left =
+        source->bytes.size() - std::min<std::uint64_t>(source->position, source->bytes.size());
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(size, left));
     std::copy_n(source->bytes.data() + source->position, n, static_cast<char*>(buffer));
     source->position += n;
