@@ -51,8 +51,8 @@ struct ImportRequest {
     bool dry_run = false;
     bool ignore_unknown = false;
     bool pad_accession = false;
-    std::optional<TableKind> kind;  // else the file name's
-    bool windows_1252 = false;      // a CSV table in Windows-1252 (--encoding cp1252)
+    std::optional<TableKind> kind{};  // else the file name's
+    bool windows_1252 = false;        // a CSV table in Windows-1252 (--encoding cp1252)
     // For tests: consulted before each step of the folder's drives.
     platform::FaultHook* fault_hook = nullptr;
 };

@@ -129,6 +129,7 @@ private:
         }
         std::vector<std::string> values = list_values(table, column);
         std::vector<char*> list;
+        list.reserve(values.size() + 1);
         for (auto& v : values) {
             list.push_back(v.data());
         }
