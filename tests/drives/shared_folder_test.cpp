@@ -134,7 +134,8 @@ TEST_F(SharedFolder, SaversAtOnceLeaveOnlyWholeRecordsAndListingsNeverFail) {
         for (int round = 0; round < n_rounds; ++round) {
             const std::string& shared = shared_numbers[static_cast<std::size_t>(round + 1) % 3];
             std::ofstream(table, std::ios::binary | std::ios::trunc)
-                << "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line 11,"
+                << "accession,line 2,line 3,line 4,line 5,line 6,line 7,line 8,line 9,line 10,line "
+                   "11,"
                    "line 12,print option,label size,suffix\r\n"
                 << record(shared, importer, round) << record(own_number(importer), importer, round);
             records::ImportRequest request{table, m_folder, &format};
