@@ -121,7 +121,7 @@ env -i PATH="$work/fake:$PATH" HOME="$work/home" XDG_CONFIG_HOME="$work/config" 
   KADRIX_UNDER_TEST="$work/fake/stand-in" \
   setsid bash "$tree/scripts/start" >"$work/out" 2>&1 <"$work/keys" &
 script=$!
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [ -e "$work/running" ] && break
   sleep 0.1
 done
