@@ -12,6 +12,9 @@
 #ifndef KADRIX_SHEET_SUBDIR
 #define KADRIX_SHEET_SUBDIR "share/kadrix/sheets"
 #endif
+#ifndef KADRIX_WEB_SUBDIR
+#define KADRIX_WEB_SUBDIR "share/kadrix/web"
+#endif
 #ifndef KADRIX_LIBRARY_SUBDIR
 #define KADRIX_LIBRARY_SUBDIR "share/kadrix/libraries"
 #endif
@@ -60,6 +63,11 @@ const fs::path& library_dir() {
 
 const fs::path& sheet_dir() {
     static const fs::path dir = fs::path(KADRIX_SHEET_SUBDIR).lexically_normal();
+    return dir;
+}
+
+const fs::path& web_dir() {
+    static const fs::path dir = fs::path(KADRIX_WEB_SUBDIR).lexically_normal();
     return dir;
 }
 

@@ -17,6 +17,8 @@ const std::filesystem::path& program_dir();
 const std::filesystem::path& library_dir();
 // "share/kadrix/sheets": the sheet templates.
 const std::filesystem::path& sheet_dir();
+// "share/kadrix/web": the page and assets kadrix-web serves.
+const std::filesystem::path& web_dir();
 
 // The prefix an executable of the system lies in: its folder less the
 // program directory or the bin directory, whichever the folder ends in;

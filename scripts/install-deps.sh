@@ -14,6 +14,7 @@ packages=(
   libzint-dev zbar-tools dmtx-utils libexpat1-dev libcups2-dev glabels-data
   libxlsxwriter-dev libminizip-dev python3-openpyxl gnumeric
   libfuse3-dev fuse3 locales
+  libboost-dev libcrypt-dev node-xterm
   dpkg-dev lintian scdoc groff-base desktop-file-utils
 )
 
