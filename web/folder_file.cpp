@@ -16,7 +16,13 @@ namespace {
 
 using platform::UniqueFd;
 
-FolderFileRefusal refusal_of(int error_number) {
+// Why `step` of `at` did not open: a link is told by its own mode, since
+// O_DIRECTORY with O_NOFOLLOW says ENOTDIR for a link to a folder.
+FolderFileRefusal refusal_of(int at, const std::string& step, int error_number) {
+    struct stat st {};
+    if (::fstatat(at, step.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+        return FolderFileRefusal::link;
+    }
     switch (error_number) {
         case ENOENT:
         case ENOTDIR:
@@ -39,10 +45,10 @@ std::variant<std::string, FolderFileRefusal> read_file_below(int folder,
     UniqueFd here;
     int at = folder;
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-        UniqueFd next(::openat(at, steps[i].c_str(),
-                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd next(
+            ::openat(at, steps[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next.valid()) {
-            return refusal_of(errno);
+            return refusal_of(at, steps[i], errno);
         }
         here = std::move(next);
         at = here.get();
@@ -50,7 +56,7 @@ std::variant<std::string, FolderFileRefusal> read_file_below(int folder,
     UniqueFd file(::openat(at, steps.back().c_str(),
                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid()) {
-        return refusal_of(errno);
+        return refusal_of(at, steps.back(), errno);
     }
     struct stat st {};
     if (::fstat(file.get(), &st) != 0) {

@@ -54,7 +54,7 @@ HttpConnection::Response answer(const HttpConnection::Request& request, http::st
     response.set("X-Frame-Options", "DENY");
     response.set("Referrer-Policy", "no-referrer");
     if (type != "application/pdf") {
-            response.set("Content-Security-Policy",
+        response.set("Content-Security-Policy",
                      beast::string_view(page_policy.data(), page_policy.size()));
     }
     response.keep_alive(request.keep_alive());
@@ -64,7 +64,8 @@ HttpConnection::Response answer(const HttpConnection::Request& request, http::st
 }
 
 std::string session_cookie(const std::string& token, bool secure) {
-    std::string cookie = std::string(cookie_name) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict";
+    std::string cookie =
+        std::string(cookie_name) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict";
     if (secure) {
         cookie += "; Secure";
     }
@@ -118,10 +119,9 @@ void HttpConnection::read_request() {
     m_parser->header_limit(max_header_bytes);
     m_parser->body_limit(max_body_bytes);
     m_stream.expires_after(request_timeout);
-    http::async_read(m_stream, m_buffer, *m_parser,
-                     [self = shared_from_this()](const error_code& ec, std::size_t) {
-                         self->on_request(ec);
-                     });
+    http::async_read(
+        m_stream, m_buffer, *m_parser,
+        [self = shared_from_this()](const error_code& ec, std::size_t) { self->on_request(ec); });
 }
 
 void HttpConnection::on_request(const error_code& ec) {
@@ -129,8 +129,9 @@ void HttpConnection::on_request(const error_code& ec) {
         Request request;
         request.version(11);
         request.keep_alive(false);
-        send(answer(request, ec == http::error::body_limit ? http::status::payload_too_large
-                                                           : http::status::request_header_fields_too_large,
+        send(answer(request,
+                    ec == http::error::body_limit ? http::status::payload_too_large
+                                                  : http::status::request_header_fields_too_large,
                     "too large\n"));
         return;
     }
@@ -155,7 +156,8 @@ void HttpConnection::handle(Request request) {
             m_hub.sign_out(*token);
         }
         Response response = answer(request, http::status::no_content);
-        response.set(http::field::set_cookie, session_cookie("", m_hub.settings().secure) + "; Max-Age=0");
+        response.set(http::field::set_cookie,
+                     session_cookie("", m_hub.settings().secure) + "; Max-Age=0");
         send(std::move(response));
     } else if (request.method() != http::verb::get) {
         send(answer(request, http::status::method_not_allowed, "not allowed\n"));
@@ -262,7 +264,8 @@ void HttpConnection::answer_sign_in(const Request& request, const std::string& u
     m_hub.throttle().succeeded(m_address);
     m_hub.log(user + " signed in from " + m_address);
     Response response = answer(request, http::status::no_content);
-    response.set(http::field::set_cookie, session_cookie(m_hub.sign_in(user), m_hub.settings().secure));
+    response.set(http::field::set_cookie,
+                 session_cookie(m_hub.sign_in(user), m_hub.settings().secure));
     send(std::move(response));
 }
 

@@ -42,7 +42,8 @@ std::string key_of(std::string_view line) {
         return {};
     }
     const auto equals = text.find('=');
-    return equals == std::string_view::npos ? std::string{} : lower(trimmed(text.substr(0, equals)));
+    return equals == std::string_view::npos ? std::string{}
+                                            : lower(trimmed(text.substr(0, equals)));
 }
 
 bool dropped(const std::string& section, const std::string& key, SessionPrinter printer) {

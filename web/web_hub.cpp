@@ -91,7 +91,8 @@ std::optional<std::string> Hub::user_of(const std::string& token) {
     const auto now = std::chrono::steady_clock::now();
     const auto session = m_sessions.find(found->second.user);
     const bool in_session = session != m_sessions.end() && !session->second.expired();
-    if (!in_session && now - found->second.last_use > std::chrono::seconds(m_settings.idle_seconds)) {
+    if (!in_session &&
+        now - found->second.last_use > std::chrono::seconds(m_settings.idle_seconds)) {
         m_sign_ins.erase(found);
         return std::nullopt;
     }

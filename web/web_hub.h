@@ -101,7 +101,7 @@ private:
     SignInThrottle m_throttle;
     boost::asio::thread_pool m_checks{1};
     std::string m_stand_in_hash;
-    std::map<std::string, SignIn> m_sign_ins;  // by cookie
+    std::map<std::string, SignIn> m_sign_ins;                     // by cookie
     std::map<std::string, std::weak_ptr<WebSession>> m_sessions;  // by user
     std::map<pid_t, Child> m_children;
     std::shared_ptr<int> m_connections = std::make_shared<int>(0);

@@ -106,7 +106,7 @@ std::optional<std::vector<WebUser>> parse_users(std::string_view text, std::stri
         const std::string_view hash =
             colon == std::string_view::npos ? std::string_view{} : line.substr(colon + 1);
         const char* wrong = nullptr;
-        if (!valid_user_name(name)) {
+        if (colon == std::string_view::npos || !valid_user_name(name)) {
             wrong = "not NAME:HASH with a name of a-z, 0-9, - and _ (a letter first)";
         } else if (!valid_hash(hash)) {
             wrong = "the hash is not one crypt(5) writes";
@@ -200,8 +200,8 @@ void set_user_password(const std::filesystem::path& path, const std::string& nam
     } catch (const platform::OutputRefused& refused) {
         throw std::runtime_error(platform::visible_text(path.string()) + " " + refused.what());
     } catch (const platform::Failure& failure) {
-        throw std::runtime_error(platform::visible_text(path.string()) + " cannot be written: " +
-                                 platform::failure_words(failure.code()));
+        throw std::runtime_error(platform::visible_text(path.string()) +
+                                 " cannot be written: " + platform::failure_words(failure.code()));
     }
 }
 
