@@ -14,7 +14,7 @@ packages=(
   libzint-dev zbar-tools dmtx-utils libexpat1-dev libcups2-dev glabels-data
   libxlsxwriter-dev libminizip-dev python3-openpyxl gnumeric
   libfuse3-dev fuse3 locales
-  libboost-dev libcrypt-dev node-xterm
+  libboost-dev libcrypt-dev node-xterm chromium chromium-driver python3-selenium
   dpkg-dev lintian scdoc groff-base desktop-file-utils
 )
 
