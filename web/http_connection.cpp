@@ -214,20 +214,13 @@ void HttpConnection::sign_in(Request request) {
         send(answer(request, http::status::forbidden, "wrong origin\n"));
         return;
     }
-    if (!m_hub.throttle().begin_check(m_address, SignInThrottle::Clock::now())) {
-        if (m_hub.throttle().refused_since_failure(m_address) == 1) {
-            m_hub.log("sign-ins from " + m_address + " wait after " +
-                      std::to_string(m_hub.throttle().failures(m_address)) +
-                      " failures; until then they are refused unchecked");
-        }
-        Response response = answer(request, http::status::too_many_requests, "wait\n");
-        send(std::move(response));
-        return;
-    }
     const auto form = parse_form(request.body());
     const bool complete = form && form->contains("user") && form->contains("password") &&
                           form->at("password").size() <= max_password_bytes;
     const std::string user = complete ? form->at("user") : std::string{};
+    if (!may_check(request, user)) {
+        return;
+    }
     std::string hash = m_hub.stand_in_hash();
     if (complete && valid_user_name(user)) {
         try {
@@ -253,15 +246,46 @@ void HttpConnection::sign_in(Request request) {
     });
 }
 
+bool HttpConnection::may_check(const Request& request, const std::string& user) {
+    const auto now = SignInThrottle::Clock::now();
+    const std::string name_key = m_address + "\n" + user;
+    SignInThrottle& by_address = m_hub.address_throttle();
+    SignInThrottle& by_name = m_hub.name_throttle();
+    const bool address_may = by_address.begin_check(m_address, now);
+    if (address_may && by_name.begin_check(name_key, now)) {
+        return true;
+    }
+    if (address_may) {
+        by_address.withdrawn(m_address);
+    }
+    SignInThrottle& refusing = address_may ? by_name : by_address;
+    const std::string& key = address_may ? name_key : m_address;
+    if (refusing.refused_since_failure(key) == 1) {
+        m_hub.log("sign-ins " + (address_may ? "as " + platform::visible_text(user) + " " : "") +
+                  "from " + m_address + " wait after " + std::to_string(refusing.failures(key)) +
+                  " failures; until then they are refused unchecked");
+    }
+    send(answer(request, http::status::too_many_requests, "wait\n"));
+    return false;
+}
+
 void HttpConnection::answer_sign_in(const Request& request, const std::string& user, bool matches) {
+    const auto now = SignInThrottle::Clock::now();
+    const std::string name_key = m_address + "\n" + user;
     if (!matches) {
-        m_hub.throttle().failed(m_address, SignInThrottle::Clock::now());
+        m_hub.address_throttle().failed(m_address, now);
+        m_hub.name_throttle().failed(name_key, now);
         m_hub.log("a failed sign-in as " + platform::visible_text(user) + " from " + m_address +
-                  " (" + std::to_string(m_hub.throttle().failures(m_address)) + " in a row)");
+                  " (" + std::to_string(m_hub.name_throttle().failures(name_key)) + " in a row, " +
+                  std::to_string(m_hub.address_throttle().failures(m_address)) +
+                  " from the address)");
         send(answer(request, http::status::forbidden, "wrong name or password\n"));
         return;
     }
-    m_hub.throttle().succeeded(m_address);
+    // The address's failures stay: a user signing in behind the same proxy
+    // must not wipe out another's guesses.
+    m_hub.address_throttle().withdrawn(m_address);
+    m_hub.name_throttle().succeeded(name_key);
     m_hub.log(user + " signed in from " + m_address);
     Response response = answer(request, http::status::no_content);
     response.set(http::field::set_cookie,

@@ -34,6 +34,8 @@ private:
     void handle(Request request);
     void upgrade(Request request);
     void sign_in(Request request);
+    // Whether the throttles let this sign-in be checked; if not, answered.
+    bool may_check(const Request& request, const std::string& user);
     void answer_sign_in(const Request& request, const std::string& user, bool matches);
     void serve_asset(const Request& request);
     void serve_run(const Request& request, const std::string& user);

@@ -1,9 +1,11 @@
-// Failed sign-ins slowed per address. After a few failures an address must
-// wait before its next password is even checked, twice as long after each
-// further failure, up to five minutes; a sign-in that comes during the wait
-// is refused unchecked, so guessing goes no faster than the waits allow,
-// whatever the password. One check at a time per address. Pure: fed the
-// time, reads no clock.
+// Failed sign-ins slowed by a key (an address; an address and a name).
+// After a few failures the key must wait before its next password is even
+// checked, twice as long after each further failure, up to five minutes; a
+// sign-in that comes during the wait is refused unchecked, so guessing goes
+// no faster than the waits allow, whatever the password. A few checks at a
+// time per key, so that guesses sent at once cannot outrun the first
+// failure. A key with no failure for twice the longest wait starts afresh.
+// Pure: fed the time, reads no clock.
 #pragma once
 
 #include <chrono>
@@ -18,15 +20,19 @@ public:
     using Clock = std::chrono::steady_clock;
     using Millis = std::chrono::milliseconds;
 
-    // Failures an address may make without waiting.
-    static constexpr int free_failures = 3;
     static constexpr Millis longest_wait{5 * 60 * 1000};
+    static constexpr int max_checks_at_once = 4;
+    // A key whose last failure is this old starts afresh.
+    static constexpr Millis forgotten_after{2 * longest_wait};
     // Addresses remembered at once; the one whose last failure is oldest
     // is forgotten first.
     static constexpr std::size_t max_addresses = 4096;
 
-    // How long an address must wait after its `failures`-th failure.
-    static Millis wait_after(int failures);
+    // `free_failures`: the failures a key may make without waiting.
+    explicit SignInThrottle(int free_failures = 3) : m_free_failures(free_failures) {}
+
+    // How long a key must wait after its `failures`-th failure.
+    Millis wait_after(int failures) const;
 
     // Whether a sign-in from `address` may be checked at `now`: if so, the
     // check begins (the next one waits for its end); if not, false, and the
@@ -35,6 +41,8 @@ public:
     // The end of the check begun for `address`.
     void failed(const std::string& address, Clock::time_point now);
     void succeeded(const std::string& address);
+    // A check begun that is not made after all (another key refused it).
+    void withdrawn(const std::string& address);
 
     // The failures of `address` so far, and the sign-ins refused unchecked
     // since its last failure.
@@ -45,12 +53,13 @@ private:
     struct Record {
         int failures = 0;
         int refused = 0;
-        bool checking = false;
+        int checking = 0;
         Clock::time_point last_failure{};
         Clock::time_point next_check{};
     };
     void make_room();
 
+    int m_free_failures = 3;
     std::map<std::string, Record> m_records;
 };
 

@@ -39,7 +39,11 @@ public:
     const WebSettings& settings() const { return m_settings; }
     const std::filesystem::path& kadrix() const { return m_kadrix; }
     int assets_folder() const { return m_assets.get(); }
-    SignInThrottle& throttle() { return m_throttle; }
+    // Failed sign-ins slowed per address (many users may share one, behind
+    // a proxy or a NAT, so it has more free failures) and per address and
+    // name.
+    SignInThrottle& address_throttle() { return m_address_throttle; }
+    SignInThrottle& name_throttle() { return m_name_throttle; }
     boost::asio::thread_pool& checks() { return m_checks; }
     // A hash to check a password of an unknown user against, so that such a
     // sign-in takes as long as a wrong password.
@@ -98,7 +102,8 @@ private:
     WebSettings m_settings;
     std::filesystem::path m_kadrix;
     platform::UniqueFd m_assets;
-    SignInThrottle m_throttle;
+    SignInThrottle m_address_throttle{20};
+    SignInThrottle m_name_throttle{3};
     boost::asio::thread_pool m_checks{1};
     std::string m_stand_in_hash;
     std::map<std::string, SignIn> m_sign_ins;                     // by cookie

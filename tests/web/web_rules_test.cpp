@@ -180,13 +180,15 @@ TEST(WebUsers, SettingAPasswordKeepsEveryOtherLine) {
 }
 
 TEST(SignInThrottle, WaitsDoubleAfterTheFreeFailures) {
+    EXPECT_EQ(SignInThrottle{20}.wait_after(20).count(), 0);
+    EXPECT_EQ(SignInThrottle{20}.wait_after(21).count(), 1000);
     const struct {
         int failures;
         long wait_ms;
     } cases[] = {{1, 0},    {3, 0},       {4, 1000},    {5, 2000},
                  {6, 4000}, {12, 256000}, {13, 300000}, {1000, 300000}};
     for (const auto& c : cases) {
-        EXPECT_EQ(SignInThrottle::wait_after(c.failures).count(), c.wait_ms) << c.failures;
+        EXPECT_EQ(SignInThrottle{}.wait_after(c.failures).count(), c.wait_ms) << c.failures;
     }
 }
 
@@ -209,10 +211,20 @@ TEST(SignInThrottle, AThousandGuessesInAMinuteGetAHandfulOfChecks) {
     // address is not slowed.
     EXPECT_FALSE(throttle.begin_check("192.0.2.7", now));
     EXPECT_TRUE(throttle.begin_check("192.0.2.8", now));
-    // One check at a time from one address.
+    // A few checks at once from one address, no more.
+    EXPECT_TRUE(throttle.begin_check("192.0.2.8", now));
+    EXPECT_TRUE(throttle.begin_check("192.0.2.8", now));
+    EXPECT_TRUE(throttle.begin_check("192.0.2.8", now));
     EXPECT_FALSE(throttle.begin_check("192.0.2.8", now));
+    throttle.withdrawn("192.0.2.8");
+    EXPECT_TRUE(throttle.begin_check("192.0.2.8", now));
     throttle.succeeded("192.0.2.8");
     EXPECT_EQ(throttle.failures("192.0.2.8"), 0);
+    // Ten minutes without a failure, and the address starts afresh.
+    now += std::chrono::minutes(11);
+    EXPECT_TRUE(throttle.begin_check("192.0.2.7", now));
+    throttle.failed("192.0.2.7", now);
+    EXPECT_EQ(throttle.failures("192.0.2.7"), 1);
 }
 
 TEST(SessionSettings, TheAdminsDrivesWithoutCAndThePrinterOfTheSession) {

@@ -205,11 +205,13 @@ TEST(WebServer, AThousandWrongPasswordsAreSlowedAndLogged) {
     EXPECT_LE(checked, 12);
     EXPECT_EQ(checked + refused, 1000);
     EXPECT_EQ(server.log_lines_with("a failed sign-in as ann from 127.0.0.1"), checked);
-    EXPECT_GE(server.log_lines_with("sign-ins from 127.0.0.1 wait after"), 1);
-    EXPECT_LE(server.log_lines_with("sign-ins from 127.0.0.1 wait after"), checked);
-    // During the wait even the right password gets nowhere.
+    EXPECT_GE(server.log_lines_with("sign-ins as ann from 127.0.0.1 wait after"), 1);
+    EXPECT_LE(server.log_lines_with("sign-ins as ann from 127.0.0.1 wait after"), checked);
+    // During the wait even the right password gets nowhere; another user
+    // signing in from the same address (a proxy, an office) is not slowed.
     EXPECT_EQ(http_request(server.port(), "POST", "/sign-in", "user=ann&password=secret").status,
               429);
+    EXPECT_TRUE(sign_in(server.port(), "bob", "other"));
 }
 
 TEST(WebServer, AClosedTabEndsItsKadrixWithNothingLost) {
