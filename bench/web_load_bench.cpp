@@ -215,8 +215,9 @@ int main(int argc, char** argv) {
         }
     }
     const long before_kib = resident_kib(server.pid());
-    std::atomic<long> peak_kib{0};
+    std::atomic<bool> measured{false};
     std::atomic<int> open_sessions{0};
+    std::atomic<int> finished{0};
     std::atomic<int> failed{0};
     std::mutex merge;
     std::vector<double> web_ms;
@@ -226,6 +227,8 @@ int main(int argc, char** argv) {
             std::vector<double> mine;
             const auto cookie = kadrix::testing::sign_in(server.port(), user_name(i), "secret");
             if (!cookie) {
+                std::fprintf(stderr, "web-load-bench: %s could not sign in\n",
+                             user_name(i).c_str());
                 ++failed;
                 return;
             }
@@ -235,14 +238,21 @@ int main(int argc, char** argv) {
             if (!type_records(screen_of(client), records, mine)) {
                 ++failed;
             }
-            long rss = resident_kib(server.pid());
-            long peak = peak_kib.load();
-            while (rss > peak && !peak_kib.compare_exchange_weak(peak, rss)) {
+            ++finished;
+            // Open until every session is done and the server is measured
+            // with all of them open.
+            while (!measured.load() && Clock::now() - started < run_limit) {
+                client.wait_for([&] { return measured.load(); }, 100ms);
             }
             const std::lock_guard<std::mutex> lock(merge);
             web_ms.insert(web_ms.end(), mine.begin(), mine.end());
         });
     }
+    while (finished.load() < sessions && Clock::now() - started < run_limit) {
+        std::this_thread::sleep_for(50ms);
+    }
+    const long open_kib = resident_kib(server.pid());
+    measured = true;
     for (auto& t : threads) {
         t.join();
     }
@@ -263,8 +273,7 @@ int main(int argc, char** argv) {
                 sessions * records, wrong, failed.load());
     std::printf(
         "  server memory: %ld KiB before, %ld KiB with %d sessions open: %.0f KiB a session\n",
-        before_kib, peak_kib.load(), sessions,
-        static_cast<double>(peak_kib.load() - before_kib) / sessions);
+        before_kib, open_kib, sessions, static_cast<double>(open_kib - before_kib) / sessions);
     std::printf("  key to echo, local pseudo-terminal: p50 %.2f ms, p99 %.2f ms (%zu keys)\n",
                 percentile(local_ms, 0.5), percentile(local_ms, 0.99), local_ms.size());
     std::printf("  key to echo, kadrix-web:            p50 %.2f ms, p99 %.2f ms (%zu keys)\n",

@@ -25,7 +25,7 @@ bool SignInThrottle::begin_check(const std::string& address, Clock::time_point n
         now - record.last_failure > forgotten_after) {
         record = Record{};
     }
-    if (record.checking >= max_checks_at_once || now < record.next_check) {
+    if (record.checking >= m_checks_at_once || now < record.next_check) {
         ++record.refused;
         return false;
     }

@@ -21,15 +21,16 @@ public:
     using Millis = std::chrono::milliseconds;
 
     static constexpr Millis longest_wait{5 * 60 * 1000};
-    static constexpr int max_checks_at_once = 4;
     // A key whose last failure is this old starts afresh.
     static constexpr Millis forgotten_after{2 * longest_wait};
     // Addresses remembered at once; the one whose last failure is oldest
     // is forgotten first.
     static constexpr std::size_t max_addresses = 4096;
 
-    // `free_failures`: the failures a key may make without waiting.
-    explicit SignInThrottle(int free_failures = 3) : m_free_failures(free_failures) {}
+    // `free_failures`: the failures a key may make without waiting;
+    // `checks_at_once`: the checks of one key under way at once.
+    explicit SignInThrottle(int free_failures = 3, int checks_at_once = 2)
+        : m_free_failures(free_failures), m_checks_at_once(checks_at_once) {}
 
     // How long a key must wait after its `failures`-th failure.
     Millis wait_after(int failures) const;
@@ -60,6 +61,7 @@ private:
     void make_room();
 
     int m_free_failures = 3;
+    int m_checks_at_once = 2;
     std::map<std::string, Record> m_records;
 };
 

@@ -40,8 +40,8 @@ public:
     const std::filesystem::path& kadrix() const { return m_kadrix; }
     int assets_folder() const { return m_assets.get(); }
     // Failed sign-ins slowed per address (many users may share one, behind
-    // a proxy or a NAT, so it has more free failures) and per address and
-    // name.
+    // a proxy or a NAT, so it has more free failures and more checks at
+    // once) and per address and name.
     SignInThrottle& address_throttle() { return m_address_throttle; }
     SignInThrottle& name_throttle() { return m_name_throttle; }
     boost::asio::thread_pool& checks() { return m_checks; }
@@ -102,8 +102,8 @@ private:
     WebSettings m_settings;
     std::filesystem::path m_kadrix;
     platform::UniqueFd m_assets;
-    SignInThrottle m_address_throttle{20};
-    SignInThrottle m_name_throttle{3};
+    SignInThrottle m_address_throttle{20, 64};
+    SignInThrottle m_name_throttle{3, 2};
     boost::asio::thread_pool m_checks{1};
     std::string m_stand_in_hash;
     std::map<std::string, SignIn> m_sign_ins;                     // by cookie

@@ -193,7 +193,7 @@ TEST(SignInThrottle, WaitsDoubleAfterTheFreeFailures) {
 }
 
 TEST(SignInThrottle, AThousandGuessesInAMinuteGetAHandfulOfChecks) {
-    SignInThrottle throttle;
+    SignInThrottle throttle(3, 4);
     auto now = SignInThrottle::Clock::time_point{} + std::chrono::hours(1);
     int checked = 0;
     for (int guess = 0; guess < 1000; ++guess) {
