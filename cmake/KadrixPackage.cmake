@@ -81,7 +81,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "\n"
     "The package holds the programs, their screen libraries, kadrix-labels\n"
     "(saved records to PDF labels), kadrix-records (saved records to and from\n"
-    "CSV tables), kadrix-lp (raw jobs to a CUPS queue) and the manual pages.")
+    "CSV tables), kadrix-lp (raw jobs to a CUPS queue), kadrix-web (the\n"
+    "programs in a browser tab for each signed-in user, with its systemd unit,\n"
+    "not enabled) and the manual pages.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)

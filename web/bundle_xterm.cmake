@@ -12,6 +12,8 @@ list(SORT modules)
 
 set(text "// xterm.js ${version}, Debian's node-xterm: its modules unchanged, each in a function\n")
 string(APPEND text "// the loader at the end calls as Node would. Made by web/bundle_xterm.cmake.\n")
+string(APPEND text "// Copyright 2014-2016 SourceLair Private Company, 2012-2013 Christopher Jeffrey;\n")
+string(APPEND text "// the Expat (MIT) licence, in the copyright file of the package.\n")
 string(APPEND text "(function () {\n'use strict';\nvar bodies = {};\nvar loaded = {};\n")
 foreach(module IN LISTS modules)
   string(REGEX REPLACE "\\.js$" "" id "${module}")

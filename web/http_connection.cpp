@@ -30,8 +30,8 @@ using boost::system::error_code;
 
 namespace {
 
-constexpr std::size_t max_header_bytes = 8 * 1024;
-constexpr std::size_t max_body_bytes = 8 * 1024;
+constexpr std::size_t max_header_bytes = 8 * 1024UL;
+constexpr std::size_t max_body_bytes = 8 * 1024UL;
 constexpr std::size_t max_password_bytes = 1024;
 constexpr std::size_t max_asset_bytes = 16 << 20;
 constexpr std::size_t max_run_bytes = 64 << 20;
@@ -146,7 +146,7 @@ void HttpConnection::handle(Request request) {
     const std::string_view target = target_of(request);
     const std::string_view path = target.substr(0, target.find('?'));
     if (beast::websocket::is_upgrade(request)) {
-        upgrade(std::move(request));
+        upgrade(request);
     } else if (path == "/sign-in" && request.method() == http::verb::post) {
         sign_in(std::move(request));
     } else if (path == "/sign-in") {
@@ -182,7 +182,7 @@ std::optional<std::string> HttpConnection::user_of(const Request& request) {
     return token ? m_hub.user_of(*token) : std::nullopt;
 }
 
-void HttpConnection::upgrade(Request request) {
+void HttpConnection::upgrade(const Request& request) {
     if (target_of(request) != "/ws") {
         send(answer(request, http::status::not_found, "no such place\n"));
         return;
@@ -205,7 +205,7 @@ void HttpConnection::upgrade(Request request) {
         return;
     }
     auto session = std::make_shared<WebSession>(m_hub, *user, std::move(m_stream));
-    session->start(std::move(request));
+    session->start(request);
 }
 
 void HttpConnection::sign_in(Request request) {

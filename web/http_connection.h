@@ -32,7 +32,7 @@ private:
     void read_request();
     void on_request(const boost::system::error_code& ec);
     void handle(Request request);
-    void upgrade(Request request);
+    void upgrade(const Request& request);
     void sign_in(Request request);
     // Whether the throttles let this sign-in be checked; if not, answered.
     bool may_check(const Request& request, const std::string& user);

@@ -51,7 +51,7 @@ WebSession::WebSession(Hub& hub, std::string user, beast::tcp_stream stream)
       m_runs(hub.io()),
       m_idle(hub.io()) {}
 
-void WebSession::start(Request request) {
+void WebSession::start(const Request& request) {
     beast::get_lowest_layer(m_ws).expires_never();
     m_ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     m_ws.read_message_max(m_hub.settings().message_bytes);

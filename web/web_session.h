@@ -38,7 +38,7 @@ public:
     WebSession(Hub& hub, std::string user, boost::beast::tcp_stream stream);
 
     // Completes the upgrade, then starts KADRIX.
-    void start(Request request);
+    void start(const Request& request);
     // Hangs KADRIX up and tells the page why ("ended", "idle",
     // "taken-over", "signed-out", "server-stopped", "closed", "failed").
     void end(std::string_view reason);

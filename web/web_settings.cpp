@@ -70,13 +70,13 @@ const std::vector<SettingDef>& setting_defs() {
         {"idle-minutes", true,
          [](WebSettings& s, const std::string& v) {
              long n = 0;
-             if (!number_in(v, 1, 24 * 60, n)) {
+             if (!number_in(v, 1, 24L * 60, n)) {
                  return false;
              }
              s.idle_seconds = static_cast<int>(n * 60);
              return true;
          }},
-        {"idle-seconds", true, number_setter(&WebSettings::idle_seconds, 1, 24 * 60 * 60)},
+        {"idle-seconds", true, number_setter(&WebSettings::idle_seconds, 1, 24L * 60 * 60)},
         {"message-bytes", true, number_setter(&WebSettings::message_bytes, 256, 16 << 20)},
         {"queue-bytes", true, number_setter(&WebSettings::queue_bytes, 4096, 64 << 20)},
         {"origin", true,
@@ -155,8 +155,11 @@ bool read_named_config(const std::vector<std::string>& args,
                        WebSettings& settings, std::string& error) {
     std::filesystem::path config = "/etc/kadrix/web.conf";
     bool named = false;
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--config") {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--no-config") {
+            return true;
+        }
+        if (args[i] == "--config" && i + 1 < args.size()) {
             config = args[i + 1];
             named = true;
         }
@@ -190,6 +193,8 @@ WebCommand parse_web_command(const std::vector<std::string>& args,
         const bool has_value = i + 1 < args.size();
         if (arg == "--config" && has_value) {
             ++i;
+        } else if (arg == "--no-config") {
+            continue;
         } else if (arg == "--add-user" && has_value) {
             command.kind = WebCommand::Kind::add_user;
             command.user = args[++i];
@@ -217,6 +222,7 @@ const char* const web_help_text =
     "\n"
     "  --config FILE        settings file (default /etc/kadrix/web.conf; KEY = VALUE lines\n"
     "                       with the names of the options below, without --)\n"
+    "  --no-config          read no settings file\n"
     "  --listen ADDRESS     address to listen on (default 127.0.0.1)\n"
     "  --port N             port (default 8470; 0: any free port, said in the log)\n"
     "  --state DIR          the workstations' folders (default /var/lib/kadrix-web)\n"

@@ -28,8 +28,8 @@ struct WebSettings {
     SessionPrinter printer = SessionPrinter::browser;
     int sessions = 32;
     int idle_seconds = 30 * 60;
-    std::size_t message_bytes = 64 * 1024;
-    std::size_t queue_bytes = 256 * 1024;
+    std::size_t message_bytes = 64 * 1024UL;
+    std::size_t queue_bytes = 256 * 1024UL;
     // The origins the page may be loaded from; none: the Host it was sent to.
     std::vector<std::string> origins;
     // The page reaches the server over TLS (a proxy in front): the cookie

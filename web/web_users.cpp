@@ -3,8 +3,12 @@
 #include "web/web_users.h"
 
 #include <crypt.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 #include <variant>
@@ -193,8 +197,19 @@ void set_user_password(const std::filesystem::path& path, const std::string& nam
     if (!replaced) {
         written += new_line + "\n";
     }
+    struct stat before {};
+    const bool replacing = ::stat(path.c_str(), &before) == 0;
     try {
         platform::PathOutput out(path);
+        // The new file keeps the old one's owner and group (root and the
+        // server's group, say), as it keeps its mode, so the server can
+        // still read it.
+        if (replacing && ::fchown(out.descriptor(), before.st_uid, before.st_gid) != 0) {
+            out.abandon();
+            throw std::runtime_error(
+                platform::visible_text(path.string()) +
+                ": its owner and group cannot be kept: " + std::strerror(errno));
+        }
         out.write(written);
         out.commit();
     } catch (const platform::OutputRefused& refused) {

@@ -40,8 +40,8 @@ std::vector<WebUser> read_users_file(const std::filesystem::path& path);
 
 // Writes the users file with `name` set to `password`'s hash, replacing the
 // user's line if there is one and keeping every other line as it was, through
-// the one output primitive (the old file or the whole new one). Throws
-// std::runtime_error.
+// the one output primitive (the old file or the whole new one), with the old
+// file's mode, owner and group. Throws std::runtime_error.
 void set_user_password(const std::filesystem::path& path, const std::string& name,
                        std::string_view password);
 

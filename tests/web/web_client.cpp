@@ -99,6 +99,7 @@ WebServerProcess::WebServerProcess(std::vector<std::string> extra) {
         ::dup2(null, 0);
         ::dup2(null, 1);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) {
             argv.push_back(a.data());
         }

@@ -173,6 +173,12 @@ TEST(WebUsers, SettingAPasswordKeepsEveryOtherLine) {
     // A users file that is broken is not written over.
     folder.write("broken", "ann\n");
     EXPECT_THROW(set_user_password(folder.path() / "broken", "bob", "x"), std::runtime_error);
+    // The mode of the file is kept (a group that reads it, say).
+    ::chmod(users.c_str(), 0640);
+    set_user_password(users, "bob", "four");
+    struct stat st {};
+    ASSERT_EQ(::stat(users.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640U);
     // No temporary file is left beside it.
     for (const auto& entry : fs::directory_iterator(folder.path())) {
         EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
@@ -320,6 +326,11 @@ TEST(WebSettings, FileThenCommandLine) {
     EXPECT_EQ(command.settings.printer, SessionPrinter::settings);
     EXPECT_EQ(command.settings.origins, std::vector<std::string>{"https://labels.archive"});
     EXPECT_EQ(command.settings.idle_seconds, 30 * 60);
+
+    command = parse_web_command({"--no-config", "--port", "9200"}, some_config);
+    EXPECT_EQ(command.kind, WebCommand::Kind::serve) << command.error;
+    EXPECT_EQ(command.settings.printer, SessionPrinter::browser) << "no file read";
+    EXPECT_EQ(command.settings.port, 9200);
 
     command = parse_web_command({"--add-user", "ann", "--users", "/tmp/u"}, no_config);
     EXPECT_EQ(command.kind, WebCommand::Kind::add_user);
