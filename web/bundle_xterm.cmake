@@ -3,6 +3,7 @@
 # unchanged into a function that a loader of a few lines calls as Node would
 # (module, exports, require), and the Terminal class is set on window.
 # cmake -DXTERM_DIR=/usr/share/nodejs/xterm -DOUTPUT=.../xterm.js -P bundle_xterm.cmake
+cmake_minimum_required(VERSION 3.25)
 file(READ "${XTERM_DIR}/package.json" package)
 string(REGEX MATCH "\"version\": *\"([0-9.]+)\"" _ "${package}")
 set(version "${CMAKE_MATCH_1}")
