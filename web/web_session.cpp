@@ -1,6 +1,7 @@
 // The relay of one session, every step an asynchronous operation on the
 // server's one thread.
 #include "web/web_session.h"
+#include "web/web_users.h"
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -8,10 +9,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket/error.hpp>
-#include <fstream>
 
-#include "platform/files/private/read_host_file.h"
-#include "platform/visible_text.h"
 #include "web/http_rules.h"
 #include "web/label_runs.h"
 #include "web/pty_process.h"
@@ -28,18 +26,6 @@ using boost::system::error_code;
 namespace {
 
 constexpr std::size_t max_admin_settings_bytes = 1 << 20;
-
-// The admin's settings text: none when the file is missing.
-std::string admin_settings(const std::filesystem::path& path) {
-    auto read = platform::read_host_file(path, max_admin_settings_bytes);
-    if (auto* refusal = std::get_if<platform::HostReadRefusal>(&read)) {
-        if (refusal->kind == platform::HostReadRefusal::Kind::missing) {
-            return {};
-        }
-        throw std::runtime_error(platform::visible_text(path.string()) + " " + refusal->words());
-    }
-    return std::move(std::get<std::string>(read));
-}
 
 }  // namespace
 
@@ -68,7 +54,8 @@ void WebSession::start(const Request& request) {
 void WebSession::begin() {
     const Workstation station(m_hub.settings().state, m_user);
     try {
-        station.prepare(admin_settings(m_hub.settings().pc_settings), m_hub.settings().printer);
+        station.prepare(read_admin_file(m_hub.settings().pc_settings, max_admin_settings_bytes),
+                        m_hub.settings().printer);
         PtyProcess process =
             start_on_pty(m_hub.kadrix(), station.start(), station.environment(), 022);
         m_pid = process.pid;

@@ -72,8 +72,10 @@ void for_each_line(std::string_view text, Each each) {
     }
 }
 
-std::string read_text(const std::filesystem::path& path) {
-    auto read = platform::read_host_file(path, max_users_file_bytes);
+}  // namespace
+
+std::string read_admin_file(const std::filesystem::path& path, std::size_t max_bytes) {
+    auto read = platform::read_host_file(path, max_bytes);
     if (auto* refusal = std::get_if<platform::HostReadRefusal>(&read)) {
         if (refusal->kind == platform::HostReadRefusal::Kind::missing) {
             return {};
@@ -82,8 +84,6 @@ std::string read_text(const std::filesystem::path& path) {
     }
     return std::move(std::get<std::string>(read));
 }
-
-}  // namespace
 
 bool valid_user_name(std::string_view name) {
     if (name.empty() || name.size() > 32 || name[0] < 'a' || name[0] > 'z') {
@@ -167,7 +167,7 @@ bool password_matches(std::string_view password, const std::string& hash) {
 
 std::vector<WebUser> read_users_file(const std::filesystem::path& path) {
     std::string error;
-    auto users = parse_users(read_text(path), error);
+    auto users = parse_users(read_admin_file(path, max_users_file_bytes), error);
     if (!users) {
         throw std::runtime_error(platform::visible_text(path.string()) + ", " + error);
     }
@@ -180,7 +180,7 @@ void set_user_password(const std::filesystem::path& path, const std::string& nam
         throw std::runtime_error("the user name " + platform::visible_text(name) +
                                  " is not a-z, 0-9, - and _ with a letter first (at most 32)");
     }
-    const std::string text = read_text(path);
+    const std::string text = read_admin_file(path, max_users_file_bytes);
     std::string error;
     if (!parse_users(text, error)) {
         throw std::runtime_error(platform::visible_text(path.string()) + ", " + error);

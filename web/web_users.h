@@ -3,6 +3,7 @@
 // begin with '#' say nothing.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,11 @@ struct WebUser {
 // A user's name is also the name of their folder under the state folder:
 // a lower-case letter, then up to 31 lower-case letters, digits, '-' or '_'.
 bool valid_user_name(std::string_view name);
+
+// The text of a file the admin keeps (the users file, the PC settings), read
+// as a regular file of at most `max_bytes`: empty when it is missing; throws
+// std::runtime_error, its words quoting the path safely, for anything else.
+std::string read_admin_file(const std::filesystem::path& path, std::size_t max_bytes);
 
 // The users of `text`; a line that is no NAME:HASH with a valid name, a hash
 // libxcrypt could have written and no name twice is an error that names its
