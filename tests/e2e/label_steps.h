@@ -37,7 +37,8 @@ inline bool bar_on(const PtySession& s, int row, int col) {
 // Waits until `done` holds; the step's name tells which one hung.
 #define STEP(s, done, what) ASSERT_TRUE((s).wait_for([&] { return (done); }, step_timeout)) << what
 
-inline void cold_start_to_350(PtySession& s) {
+// The cold start up to the main menu, drive C: kept without saving it.
+inline void cold_start_to_main_menu(PtySession& s) {
     STEP(s, screen_shows(s, "SPACE BAR"), "the opening notice");
     s.send(" ");
     STEP(s, screen_shows(s, "WHICH DRIVE HOLDS"), "the drive prompt");
@@ -47,6 +48,13 @@ inline void cold_start_to_350(PtySession& s) {
     STEP(s, screen_shows(s, "SAVE THE SETTING"), "the save question");
     s.send("n");
     STEP(s, s.text(21, 36, 2) == "C:", "the main menu");
+}
+
+inline void cold_start_to_350(PtySession& s) {
+    cold_start_to_main_menu(s);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
     s.send(enter);  // item 1: 2 X 2 SLIDES (35mm)
     STEP(s, bar_on(s, 12, 51) && s.text(12, 55, 4) == "7/16", "350's label size menu");
 }

@@ -120,19 +120,6 @@ void print_in_350_and_return(PtySession& s, const std::string& copies) {
     STEP(s, s.text(21, 36, 2) == "C:" && screen_shows(s, "MAIN MENU"), "back in KADRIX from 350");
 }
 
-// The cold start up to the main menu.
-void cold_start_to_main_menu(PtySession& s) {
-    STEP(s, screen_shows(s, "SPACE BAR"), "the opening notice");
-    s.send(" ");
-    STEP(s, screen_shows(s, "WHICH DRIVE HOLDS"), "the drive prompt");
-    s.send("C");
-    STEP(s, screen_shows(s, "DIRECTORY MAINTENANCE"), "directory maintenance");
-    s.send(left + enter);  // RETURN MAIN MENU
-    STEP(s, screen_shows(s, "SAVE THE SETTING"), "the save question");
-    s.send("n");
-    STEP(s, s.text(21, 36, 2) == "C:", "the main menu");
-}
-
 // EXIT KADRIX; the line the system printed on the shell as it ended.
 std::string exit_and_read_the_line(PtySession& s) {
     s.send(down + right + enter);  // EXIT KADRIX
