@@ -14,6 +14,9 @@ bin="$build/bin"
 export PATH="$bin:$PATH"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kadrix-completion-XXXXXX")"
+# The programs print folders as the system resolves them, so the test
+# compares with the resolved folder too (TMPDIR may end in / or be a link).
+work="$(cd "$work" && pwd -P)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/SLIDES/1999" "$work/prints"
 touch "$work/table.csv" "$work/notes.txt" "$work/00000017.350"

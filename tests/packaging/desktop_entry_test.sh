@@ -11,6 +11,9 @@ set -euo pipefail
 entry="$1"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kadrix-desktop-XXXXXX")"
+# The programs print folders as the system resolves them, so the test
+# compares with the resolved folder too (TMPDIR may end in / or be a link).
+work="$(cd "$work" && pwd -P)"
 trap 'rm -rf "$work"' EXIT
 
 failed=0

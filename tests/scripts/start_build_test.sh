@@ -13,6 +13,9 @@ cmake="$2"
 ninja="$3"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kadrix-start-build-XXXXXX")"
+# The programs print folders as the system resolves them, so the test
+# compares with the resolved folder too (TMPDIR may end in / or be a link).
+work="$(cd "$work" && pwd -P)"
 trap 'rm -rf "$work"' EXIT
 tree="$work/programs"
 if ! (cd "$source_dir" && "$cmake" --preset programs -B "$tree" -DCMAKE_MAKE_PROGRAM="$ninja") \

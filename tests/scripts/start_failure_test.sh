@@ -8,6 +8,9 @@ set -euo pipefail
 source_dir="$1"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kadrix-start-test-XXXXXX")"
+# The programs print folders as the system resolves them, so the test
+# compares with the resolved folder too (TMPDIR may end in / or be a link).
+work="$(cd "$work" && pwd -P)"
 trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
 mkdir -p "$tree"

@@ -14,6 +14,9 @@ source_dir="$1"
 real_kadrix="$2"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kadrix-start-lines-XXXXXX")"
+# The programs print folders as the system resolves them, so the test
+# compares with the resolved folder too (TMPDIR may end in / or be a link).
+work="$(cd "$work" && pwd -P)"
 script=""
 # The session of the last script run in the background (its process group)
 # goes with the test, whatever it left running.

@@ -21,7 +21,9 @@ public:
     SystemFolders() {
         std::string tmpl =
             (std::filesystem::temp_directory_path() / "kadrix-system-XXXXXX").string();
-        m_base = ::mkdtemp(tmpl.data());
+        // The programs name folders as the system resolves them, so the
+        // tests compare with the resolved folder (TMPDIR may be a link).
+        m_base = std::filesystem::canonical(::mkdtemp(tmpl.data()));
         std::filesystem::create_directories(start());
         ::setenv("XDG_CONFIG_HOME", (m_base / "config").c_str(), 1);
         // The machine's own /etc/xdg/kadrix/pc.conf must not count.
