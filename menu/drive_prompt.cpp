@@ -8,6 +8,7 @@
 #include "menu/kadrix_io.h"
 #include "menu/location_numbers.h"
 #include "platform/failure.h"
+#include "platform/files/dos_name.h"
 
 namespace kadrix::menu {
 
@@ -34,11 +35,9 @@ bool is_drive_letter_key(Key k) {
 
 // DOS compares names without regard to case.
 bool same_dos_name(std::string_view a, std::string_view b) {
-    const auto upper = [](char c) {
-        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return platform::dos_upper(x) == platform::dos_upper(y);
+           });
 }
 
 }  // namespace
