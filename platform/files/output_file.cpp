@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/files/private/host_error.h"
+#include "platform/files/private/write_fully.h"
 
 namespace kadrix::platform {
 
@@ -126,15 +127,8 @@ void OutputFile::write(std::string_view bytes, int location) {
     if (!m_fd.valid()) {
         throw Failure(FailureCode::bad_file_number, location);
     }
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(m_fd.get(), bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail_errno(errno, location);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (const int error = write_fully(m_fd.get(), bytes).error; error != 0) {
+        fail_errno(error, location);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/files/private/host_error.h"
+#include "platform/files/private/write_fully.h"
 #include "platform/printer/label_positions.h"
 #include "platform/printer/label_safe_area.h"
 #include "platform/printer/private/pdf_code.h"
@@ -129,19 +130,8 @@ cairo_status_t PdfRenderer::write_out(void* self, const unsigned char* data, uns
 }
 
 void PdfRenderer::flush_out() {
-    const char* data = m_out.data();
-    std::size_t length = m_out.size();
-    while (length > 0 && m_write_error == 0) {
-        const ssize_t n = ::write(m_fd, data, length);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            m_write_error = n < 0 ? errno : EIO;
-            break;
-        }
-        data += n;
-        length -= static_cast<std::size_t>(n);
+    if (m_write_error == 0) {
+        m_write_error = write_fully(m_fd, m_out).error;
     }
     m_out.clear();
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/files/private/write_fully.h"
 #include "platform/terminal/private/ncurses_screen.h"
 #include "platform/terminal/private/terminal_signals.h"
 #include "platform/terminal/private/tty_modes.h"
@@ -365,20 +366,16 @@ void Terminal::forward(bool final) {
 // Writes all of `bytes`, waiting while the terminal's buffer is full. Gives up
 // if the terminal has gone; the keyboard reports that.
 void Terminal::write_out(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(m_tty.get(), bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd out{m_tty.get(), POLLOUT, 0};
-            ::poll(&out, 1, -1);
-            if ((out.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-                return;
-            }
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
+    std::string_view rest = bytes;
+    for (;;) {
+        const WriteProgress progress = write_fully(m_tty.get(), rest);
+        if (progress.error != EAGAIN) {
+            return;
+        }
+        rest.remove_prefix(progress.written);
+        pollfd out{m_tty.get(), POLLOUT, 0};
+        ::poll(&out, 1, -1);
+        if ((out.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
             return;
         }
     }

@@ -3,6 +3,7 @@
 // handlers.
 #include "platform/terminal/private/terminal_signals.h"
 
+#include "platform/files/private/write_fully.h"
 #include "platform/printer/private/spooler_groups.h"
 
 #include <fcntl.h>
@@ -63,18 +64,10 @@ void copy_sequence(std::string_view from, Sequence& to) {
     std::copy_n(from.begin(), to.length, to.bytes.begin());
 }
 
+// A terminal gone or full stops the writing: nothing more can be done from
+// a signal handler.
 void write_all(int fd, const Sequence& s) {
-    std::size_t done = 0;
-    while (done < s.length) {
-        const ssize_t n = ::write(fd, s.bytes.data() + done, s.length - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;  // gone or full: nothing more can be done from here
-        }
-    }
+    write_fully(fd, std::string_view(s.bytes.data(), s.length));
 }
 
 // Leave sequence and shell modes; keys typed but never read are dropped so
