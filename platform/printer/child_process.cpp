@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/printer/private/draining_poll.h"
 #include "platform/printer/private/error_output.h"
 #include "platform/printer/private/spooler_groups.h"
 
@@ -25,7 +26,7 @@ namespace kadrix::platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = PollClock;
 using std::chrono::milliseconds;
 
 // What the child needs between fork and exec, all prepared before the fork:
@@ -128,11 +129,6 @@ int open_pidfd(pid_t pid) {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
 
-int remaining_ms(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& words, int stdin_fd, int stdout_fd,
@@ -214,21 +210,8 @@ void ChildProcess::kill() {
 // is read meanwhile, so that it never blocks on a full pipe.
 bool ChildProcess::wait_for_exit(milliseconds timeout, ErrorOutput* errors) {
     const auto deadline = Clock::now() + timeout;
-    const auto error_fd = [errors] { return errors != nullptr ? errors->fd() : -1; };
     if (m_pidfd.valid()) {
-        for (;;) {
-            pollfd p[2] = {{m_pidfd.get(), POLLIN, 0}, {error_fd(), POLLIN, 0}};
-            const int n = ::poll(p, 2, remaining_ms(deadline));
-            if (n > 0 && errors != nullptr && p[1].revents != 0) {
-                errors->drain();
-            }
-            if (n > 0 && p[0].revents != 0) {
-                return true;
-            }
-            if (n == 0 || (n < 0 && errno != EINTR)) {
-                return false;
-            }
-        }
+        return poll_while_draining(m_pidfd.get(), POLLIN, deadline, errors) == PollOutcome::ready;
     }
     // No pidfd (an old kernel): look every 10 ms.
     for (;;) {
@@ -240,10 +223,7 @@ bool ChildProcess::wait_for_exit(milliseconds timeout, ErrorOutput* errors) {
         if (remaining_ms(deadline) == 0) {
             return false;
         }
-        pollfd p{error_fd(), POLLIN, 0};
-        if (::poll(&p, 1, std::min(10, remaining_ms(deadline))) > 0 && errors != nullptr) {
-            errors->drain();
-        }
+        poll_while_draining(-1, 0, std::min(deadline, Clock::now() + milliseconds{10}), errors);
     }
 }
 

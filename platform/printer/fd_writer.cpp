@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <thread>
 
-#include "platform/printer/private/error_output.h"
+#include "platform/printer/private/draining_poll.h"
 
 namespace kadrix::platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = PollClock;
 using std::chrono::milliseconds;
 
 // Blocks SIGPIPE while it lives. A SIGPIPE raised meanwhile by our writes is
@@ -50,28 +50,11 @@ private:
     bool m_was_pending = false;
 };
 
-int remaining_ms(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
 // Polls for POLLOUT until the deadline, reading `errors` when it has
-// something. True when poll reports the descriptor ready (or in error: the
-// next write tells which).
+// something. True unless the deadline passed: after a poll error too, which
+// the next write reports.
 bool poll_out(int fd, Clock::time_point deadline, ErrorOutput* errors = nullptr) {
-    for (;;) {
-        pollfd p[2] = {{fd, POLLOUT, 0}, {errors != nullptr ? errors->fd() : -1, POLLIN, 0}};
-        const int n = ::poll(p, 2, remaining_ms(deadline));
-        if (n > 0 && errors != nullptr && p[1].revents != 0) {
-            errors->drain();
-        }
-        if (n > 0 && p[0].revents != 0) {
-            return true;
-        }
-        if (n == 0 || (n < 0 && errno != EINTR)) {
-            return n < 0;  // a poll error: let the write report it
-        }
-    }
+    return poll_while_draining(fd, POLLOUT, deadline, errors) != PollOutcome::timed_out;
 }
 
 }  // namespace
