@@ -3,26 +3,18 @@
 
 #include <system_error>
 
+#include "platform/data_folders.h"
 #include "platform/install_layout.h"
 
 namespace kadrix::platform {
 
 std::optional<std::filesystem::path> find_library_root_for(
     const std::filesystem::path& executable) {
-    const std::filesystem::path dir = executable.parent_path();
-    const std::filesystem::path candidates[] = {
-        dir / ".." / layout::library_dir(),
-        dir / "../.." / layout::library_dir(),
-        layout::prefix_of(executable) / layout::library_dir(),
-    };
-    for (const auto& candidate : candidates) {
-        const std::filesystem::path normal = candidate.lexically_normal();
-        std::error_code ec;
-        if (std::filesystem::is_directory(normal, ec)) {
-            return normal;
-        }
+    const auto folders = data_folders({{}, layout::library_dir()}, host_data_search(executable));
+    if (folders.empty()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return folders.front();
 }
 
 std::optional<std::filesystem::path> find_library_root() {

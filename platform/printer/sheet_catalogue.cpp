@@ -1,11 +1,11 @@
 #include "platform/printer/private/sheet_catalogue.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
 
+#include "platform/data_folders.h"
 #include "platform/files/private/read_host_file.h"
 #include "platform/install_layout.h"
 #include "platform/printer/private/glabels_templates.h"
@@ -75,23 +75,8 @@ std::vector<SheetTemplate> glabels_sheets(const SheetFolders& folders) {
 
 SheetFolders installed_sheet_folders() {
     SheetFolders folders;
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (data_home != nullptr && fs::path(data_home).is_absolute()) {
-        folders.own.push_back(fs::path(data_home) / "kadrix" / "sheets");
-    } else if (home != nullptr && fs::path(home).is_absolute()) {
-        folders.own.push_back(fs::path(home) / ".local" / "share" / "kadrix" / "sheets");
-    }
-    const fs::path executable = running_executable();
-    for (const fs::path& candidate : {executable.parent_path() / ".." / layout::sheet_dir(),
-                                      executable.parent_path() / "../.." / layout::sheet_dir(),
-                                      layout::prefix_of(executable) / layout::sheet_dir()}) {
-        std::error_code ec;
-        if (fs::is_directory(candidate, ec)) {
-            folders.own.push_back(candidate.lexically_normal());
-            break;
-        }
-    }
+    folders.own = data_folders({fs::path("kadrix") / "sheets", layout::sheet_dir()},
+                               host_data_search(running_executable()));
     folders.glabels.push_back(glabels_folder);
     return folders;
 }

@@ -11,14 +11,6 @@ namespace {
 constexpr std::string_view default_config_dirs = "/etc/xdg";
 const fs::path settings_below_config = fs::path("kadrix") / "pc.conf";
 
-fs::path xdg_folder(const EnvironmentLookup& variable, std::string_view name, const fs::path& home,
-                    const fs::path& fallback_under_home) {
-    if (auto value = variable(name); value && fs::path(*value).is_absolute()) {
-        return fs::path(*value);
-    }
-    return home.empty() ? fs::path{} : home / fallback_under_home;
-}
-
 // The absolute folders of a colon-separated list, in its order.
 std::vector<fs::path> absolute_folders(std::string_view list) {
     std::vector<fs::path> folders;
@@ -47,15 +39,11 @@ std::vector<fs::path> system_config_folders(const EnvironmentLookup& variable) {
 }  // namespace
 
 SettingsPlaces settings_places(const EnvironmentLookup& variable, const PresenceLookup& present) {
-    fs::path home;
-    if (auto value = variable("HOME"); value && fs::path(*value).is_absolute()) {
-        home = *value;
-    }
-    const fs::path config = xdg_folder(variable, "XDG_CONFIG_HOME", home, ".config");
-    const fs::path data = xdg_folder(variable, "XDG_DATA_HOME", home, ".local/share");
-    const fs::path state = xdg_folder(variable, "XDG_STATE_HOME", home, ".local/state");
+    const fs::path config = user_folder(variable, "XDG_CONFIG_HOME", ".config");
+    const fs::path state = user_folder(variable, "XDG_STATE_HOME", ".local/state");
+    const std::vector<fs::path> data = data_folders({"kadrix", {}}, {variable, {}, {}});
     SettingsPlaces places;
-    places.home = home;
+    places.home = home_folder(variable);
     if (!config.empty()) {
         places.settings_search.push_back(config / settings_below_config);
     }
@@ -73,7 +61,7 @@ SettingsPlaces settings_places(const EnvironmentLookup& variable, const Presence
     }
     // With no home at all, the folder the system is started in.
     places.default_printer_file =
-        data.empty() ? fs::path("printer.prn") : data / "kadrix" / "printer.prn";
+        data.empty() ? fs::path("printer.prn") : data.front() / "printer.prn";
     return places;
 }
 

@@ -4,10 +4,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
+
+#include "platform/data_folders.h"
 
 namespace kadrix::platform {
 
@@ -42,7 +41,6 @@ struct SettingsPlaces {
 // over). An XDG variable that is empty or not absolute, and a relative
 // folder of XDG_CONFIG_DIRS, are ignored, as the XDG rules say. Pure;
 // settings_file.h has the places of this process's environment.
-using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view)>;
 using PresenceLookup = std::function<bool(const std::filesystem::path&)>;
 SettingsPlaces settings_places(const EnvironmentLookup& variable, const PresenceLookup& present);
 
