@@ -28,18 +28,12 @@ std::unique_ptr<PrintDestination> make_destination(const PrinterSettings& settin
     return std::make_unique<FileDestination>(settings.path, settings.timeout);
 }
 
+// As the settings file names it: the kind's word, then its path or command.
 std::string destination_name(const PrinterSettings& settings) {
-    switch (settings.kind) {
-        case PrinterKind::device:
-            return "device " + settings.path.string();
-        case PrinterKind::command:
-            return "command " + join_command_words(settings.command);
-        case PrinterKind::pdf:
-            return "pdf " + settings.path.string();
-        case PrinterKind::file:
-            break;
-    }
-    return "file " + settings.path.string();
+    const std::string what = settings.kind == PrinterKind::command
+                                 ? join_command_words(settings.command)
+                                 : settings.path.string();
+    return std::string(printer_kind_name(settings.kind)) + " " + what;
 }
 
 std::unique_ptr<Printer> open_printer(const PrinterSettings& settings,

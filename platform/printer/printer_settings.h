@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,31 @@ enum class PrinterKind {
     command,  // each print run is one job on a spooler command's standard input
     pdf,      // each print run drawn true to size as one PDF file in a folder
 };
+
+// The word that names each kind, in the settings file ("device /dev/lp0"),
+// in the printer log's destination and in the settings report, and what the
+// settings file writes after the word.
+struct PrinterKindName {
+    std::string_view name;
+    PrinterKind kind;
+    std::string_view argument;
+};
+
+inline constexpr PrinterKindName printer_kind_names[] = {
+    {"file", PrinterKind::file, "PATH"},
+    {"device", PrinterKind::device, "PATH"},
+    {"command", PrinterKind::command, "PROGRAM ARGUMENTS..."},
+    {"pdf", PrinterKind::pdf, "FOLDER"},
+};
+
+constexpr std::string_view printer_kind_name(PrinterKind kind) {
+    for (const PrinterKindName& named : printer_kind_names) {
+        if (named.kind == kind) {
+            return named.name;
+        }
+    }
+    return {};
+}
 
 // The code of the accession number the PDF printer adds to a record's
 // labels.

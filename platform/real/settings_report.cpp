@@ -34,13 +34,15 @@ std::string start_text(const PdfOptions& pdf, const SettingsPlaces& places,
 
 std::string destination_text(const PrinterSettings& printer, const SettingsPlaces& places,
                              const SheetPositions& kept) {
+    // Named by the word of the settings file: "the device /dev/usb/lp0".
+    const std::string the_kind = "the " + std::string(printer_kind_name(printer.kind)) + " ";
     switch (printer.kind) {
         case PrinterKind::file:
-            return "the file " + printer.path.string() + ", each print run appended";
+            return the_kind + printer.path.string() + ", each print run appended";
         case PrinterKind::device:
-            return "the device " + printer.path.string();
+            return the_kind + printer.path.string();
         case PrinterKind::command:
-            return "the command " + join_command_words(printer.command) + ", one job per print run";
+            return the_kind + join_command_words(printer.command) + ", one job per print run";
         case PrinterKind::pdf: {
             const PdfOptions& pdf = printer.pdf;
             if (pdf.sheet.empty()) {

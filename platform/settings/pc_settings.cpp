@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -96,17 +97,21 @@ constexpr SectionName section_names[] = {
     {"sound", Section::sound},
 };
 
-struct PrinterKindName {
-    std::string_view name;
-    PrinterKind kind;
-};
-
-constexpr PrinterKindName printer_kind_names[] = {
-    {"file", PrinterKind::file},
-    {"device", PrinterKind::device},
-    {"command", PrinterKind::command},
-    {"pdf", PrinterKind::pdf},
-};
+// Each kind's word and what follows it: "file PATH, device PATH, ... or pdf
+// FOLDER".
+std::string destination_usage() {
+    std::string usage;
+    const std::size_t count = std::size(printer_kind_names);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            usage += i + 1 == count ? " or " : ", ";
+        }
+        usage += printer_kind_names[i].name;
+        usage += ' ';
+        usage += printer_kind_names[i].argument;
+    }
+    return usage;
+}
 
 struct SwitchName {
     std::string_view name;
@@ -330,8 +335,8 @@ LineError SettingsParser::destination(std::string_view value) {
     const auto* kind = std::find_if(std::begin(printer_kind_names), std::end(printer_kind_names),
                                     [&](const auto& k) { return k.name == kind_name; });
     if (kind == std::end(printer_kind_names)) {
-        return "unknown printer destination " + quoted(value.substr(0, blank)) +
-               " (use file PATH, device PATH, command PROGRAM ARGUMENTS... or pdf FOLDER)";
+        return "unknown printer destination " + quoted(value.substr(0, blank)) + " (use " +
+               destination_usage() + ")";
     }
     PrinterSettings& printer = m_settings.printer;
     printer.kind = kind->kind;
@@ -348,8 +353,7 @@ LineError SettingsParser::destination(std::string_view value) {
         return std::nullopt;
     }
     if (rest.empty()) {
-        return "a printer " + kind_name +
-               (kind->kind == PrinterKind::pdf ? " needs a folder" : " needs a path");
+        return "a printer " + kind_name + " needs a " + lower(kind->argument);
     }
     printer.command.clear();
     return to_path(rest, m_home, printer.path);
