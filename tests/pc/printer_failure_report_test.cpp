@@ -13,6 +13,7 @@
 #include "platform/printer/private/job_printer.h"
 #include "platform/printer/private/open_printer.h"
 #include "platform/printer/private/printer_log.h"
+#include "platform/settings/pc_settings.h"
 #include "tests/pc/pc_test_support.h"
 
 namespace kadrix::platform {
@@ -278,6 +279,23 @@ TEST(DestinationName, AsTheSettingsFileWritesIt) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(destination_name(c.settings), c.name);
+    }
+}
+
+// The printer log names a destination as the settings file does: each kind
+// of the table, named so, reads back as the same destination.
+TEST(DestinationName, ReadsBackAsTheSameDestination) {
+    const SettingsPlaces places{{}, "/home/ann", "/home/ann/printer.prn"};
+    for (const PrinterKindName& named : printer_kind_names) {
+        SCOPED_TRACE(named.name);
+        const PrinterSettings settings =
+            named.kind == PrinterKind::command
+                ? PrinterSettings{named.kind, {}, {"lp", "-t", "o'clock", "two words"}, 10s}
+                : PrinterSettings{named.kind, "/home/ann/labels", {}, 10s};
+        const auto read = parse_pc_settings(
+            "[printer]\ndestination = " + destination_name(settings) + "\n", places);
+        ASSERT_TRUE(std::holds_alternative<PcSettings>(read));
+        EXPECT_EQ(std::get<PcSettings>(read).printer, settings);
     }
 }
 
