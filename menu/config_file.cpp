@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "labels/common/line_value.h"
+#include "ui/line_value.h"
 
 namespace kadrix::menu {
 

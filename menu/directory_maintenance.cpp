@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "labels/common/field_editor.h"
 #include "menu/kadrix_io.h"
 #include "menu/location_numbers.h"
 #include "menu/maintenance_actions.h"
 #include "platform/failure.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/listing_layout.h"
+#include "ui/field_editor.h"
 
 namespace kadrix::menu {
 

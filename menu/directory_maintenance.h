@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "labels/common/menu_bar.h"
 #include "menu/configuration.h"
 #include "menu/kadrix_state.h"
 #include "menu/kadrix_step.h"
 #include "menu/main_menu.h"
 #include "platform/pc.h"
+#include "ui/menu_bar.h"
 
 namespace kadrix::menu {
 

@@ -1,9 +1,9 @@
 // The directory error trap over its table of failure codes.
 #include "menu/directory_trap.h"
 
-#include "labels/common/failure_table.h"
 #include "menu/kadrix_io.h"
 #include "menu/maintenance_actions.h"
+#include "ui/failure_table.h"
 
 namespace kadrix::menu {
 

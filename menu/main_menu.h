@@ -4,10 +4,10 @@
 // maintenance.
 #pragma once
 
-#include "labels/common/menu_bar.h"
 #include "menu/kadrix_state.h"
 #include "menu/kadrix_step.h"
 #include "platform/pc.h"
+#include "ui/menu_bar.h"
 
 namespace kadrix::menu {
 

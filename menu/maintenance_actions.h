@@ -7,10 +7,10 @@
 #include <array>
 #include <string_view>
 
-#include "labels/common/failure_table.h"
 #include "labels/common/format_table.h"
-#include "labels/common/menu_bar.h"
 #include "platform/failure.h"
+#include "ui/failure_table.h"
+#include "ui/menu_bar.h"
 
 namespace kadrix::menu {
 

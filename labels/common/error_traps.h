@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "labels/common/failure_table.h"
 #include "labels/common/label_state.h"
 #include "labels/common/trap_table.h"
 #include "platform/failure.h"
 #include "platform/pc.h"
+#include "ui/failure_table.h"
 
 namespace kadrix::labels {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "labels/common/field_editor.h"
 #include "labels/common/format_table.h"
 #include "labels/common/label_state.h"
 #include "labels/common/label_step.h"
 #include "platform/pc.h"
+#include "ui/field_editor.h"
 
 namespace kadrix::labels {
 

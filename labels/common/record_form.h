@@ -4,11 +4,11 @@
 // the confirmation, the copies prompt and the another-record question.
 #pragma once
 
-#include "labels/common/field_editor.h"
 #include "labels/common/format_table.h"
 #include "labels/common/label_state.h"
 #include "labels/common/label_step.h"
 #include "platform/pc.h"
+#include "ui/field_editor.h"
 
 namespace kadrix::labels {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "labels/common/line_value.h"
 #include "platform/failure.h"
+#include "ui/line_value.h"
 
 namespace kadrix::labels {
 

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "labels/common/field_editor.h"
 #include "labels/common/format_table.h"
 #include "labels/common/label_state.h"
 #include "labels/common/label_step.h"
-#include "labels/common/menu_bar.h"
 #include "platform/pc.h"
+#include "ui/field_editor.h"
+#include "ui/menu_bar.h"
 
 namespace kadrix::labels {
 

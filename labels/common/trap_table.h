@@ -7,10 +7,10 @@
 #include <span>
 #include <string_view>
 
-#include "labels/common/failure_table.h"
 #include "labels/common/label_state.h"
 #include "platform/colour.h"
 #include "platform/failure.h"
+#include "ui/failure_table.h"
 
 namespace kadrix::labels {
 

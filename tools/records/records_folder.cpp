@@ -8,13 +8,13 @@
 #include <algorithm>
 
 #include "labels/common/data_file.h"
-#include "labels/common/line_value.h"
 #include "labels/common/record_line.h"
 #include "labels/formats/formats.h"
 #include "platform/files/private/host_error.h"
 #include "platform/files/private/host_folder.h"
 #include "platform/files/private/output_file.h"
 #include "platform/visible_text.h"
+#include "ui/line_value.h"
 
 namespace kadrix::records {
 

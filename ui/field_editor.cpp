@@ -1,7 +1,7 @@
 // The editing loop: each key is Enter, a command key, another extended key
 // (refused; keys::foreign_character, a typed character the PC cannot hold, is
 // one), Backspace, or a character to add, tested in that order.
-#include "labels/common/field_editor.h"
+#include "ui/field_editor.h"
 
 #include <optional>
 #include <utility>

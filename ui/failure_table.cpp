@@ -1,8 +1,8 @@
 // The routines the error traps share around the failure table.
-#include "labels/common/failure_table.h"
+#include "ui/failure_table.h"
 
-#include "labels/common/numeric_print.h"
 #include "platform/pc.h"
+#include "ui/numeric_print.h"
 
 namespace kadrix::labels {
 

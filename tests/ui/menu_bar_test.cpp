@@ -2,7 +2,7 @@
 // its own: the moves a table gives, wrap-around and acts_as_enter, the keys
 // a menu takes beyond the arrows, and that only the items the bar visits
 // are printed.
-#include "labels/common/menu_bar.h"
+#include "ui/menu_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The value rule of comma-separated lines: a small scan over one value.
-#include "labels/common/line_value.h"
+#include "ui/line_value.h"
 
 namespace kadrix::labels {
 

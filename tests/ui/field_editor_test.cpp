@@ -1,6 +1,6 @@
 // The field line editor's rules, run through the settings of the label
 // programs and of the main menu program.
-#include "labels/common/field_editor.h"
+#include "ui/field_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Printing the bar on and off an item, and the arrow keys' neighbours.
-#include "labels/common/menu_bar.h"
+#include "ui/menu_bar.h"
 
 namespace kadrix::labels {
 
