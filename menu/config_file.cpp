@@ -1,4 +1,4 @@
-// CONFIG.DRV's line read item by item by the value rule of line_value.h, and
+// CONFIG.DRV's line read item by item by the value rule of ui/line_value.h, and
 // written in the form that reads back as the items.
 #include "menu/config_file.h"
 
@@ -10,7 +10,7 @@ namespace kadrix::menu {
 
 namespace {
 
-using labels::LineValue;
+using ui::LineValue;
 
 // Some editors write one at the start of a text file; it is no text.
 constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
@@ -41,7 +41,7 @@ int read_config_items(std::string_view file, ConfigItems& items) {
             }
             ++pos;  // the comma that ended the previous item
         }
-        const LineValue item = labels::scan_line_value(line, pos);
+        const LineValue item = ui::scan_line_value(line, pos);
         *target = item.text;
         pos = item.end;
         ++read;
@@ -50,15 +50,15 @@ int read_config_items(std::string_view file, ConfigItems& items) {
 }
 
 std::string config_line(const ConfigItems& items) {
-    std::string drive = labels::written_line_value(items.dataDrive);
+    std::string drive = ui::written_line_value(items.dataDrive);
     if (drive.starts_with(utf8_byte_order_mark)) {
         // At the start of the file it would be skipped as the mark; after a
         // blank, which reading skips, it is the item's text.
         drive.insert(0, 1, ' ');
     }
-    return drive + ',' + labels::written_line_value(items.spare1) + ',' +
-           labels::written_line_value(items.spare2) + ',' +
-           labels::written_line_value(items.dataDirectory) + "\r\n";
+    return drive + ',' + ui::written_line_value(items.spare1) + ',' +
+           ui::written_line_value(items.spare2) + ',' +
+           ui::written_line_value(items.dataDirectory) + "\r\n";
 }
 
 }  // namespace kadrix::menu

@@ -17,7 +17,7 @@ struct ConfigItems {
 };
 
 // Reads the items of the file's first line into `items`, one at a time, by
-// the value rule of labels/common/line_value.h: an item ends at a comma or
+// the value rule of ui/line_value.h: an item ends at a comma or
 // the line end, leading blanks are skipped, and an item in double quotes is
 // taken without them when only blanks follow its closing quote up to the
 // comma or line end (a comma inside the quotes belongs to the item);

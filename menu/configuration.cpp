@@ -3,9 +3,9 @@
 #include "menu/configuration.h"
 
 #include "menu/config_file.h"
-#include "menu/kadrix_io.h"
 #include "menu/location_numbers.h"
 #include "platform/failure.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::menu {
 
@@ -16,7 +16,7 @@ namespace keys = platform::keys;
 
 constexpr std::size_t line_bytes = 4096;
 constexpr std::string_view file_name = "CONFIG.DRV";
-constexpr labels::ScreenRect save_dialog_box{"MISC", {{1, 41}, {9, 80}}, {14, 20}};
+constexpr ui::ScreenRect save_dialog_box{"MISC", {{1, 41}, {9, 80}}, {14, 20}};
 constexpr std::string_view not_written_notice =
     " CONFIG.DRV CANNOT BE WRITTEN - THE SETTING IS NOT KEPT FOR THE NEXT START";
 
@@ -67,7 +67,7 @@ void Configuration::read() {
 
 void Configuration::save_dialog() {
     m_state.directory_saved = false;
-    send(m_pc.console, save_dialog_box);
+    ui::send(m_pc.console, save_dialog_box);
     while (true) {
         const platform::Key key = m_pc.keyboard.read_key();
         if (keys::is_letter(key, 'N')) {

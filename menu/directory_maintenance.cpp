@@ -11,7 +11,9 @@
 #include "platform/failure.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/listing_layout.h"
+#include "screen/command.h"
 #include "ui/field_editor.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::menu {
 
@@ -23,8 +25,8 @@ constexpr int listing_top_row = 3;
 constexpr int listing_bottom_row = 18;
 constexpr int listing_columns = 72;
 // Clearing and scrolling the listing's rows take the right-hand border away.
-constexpr labels::ScreenRect listing_border{"LOAD100", {{3, 73}, {18, 80}}, {3, 73}};
-constexpr labels::ScreenRect help_panel_box{"005", {{1, 52}, {19, 80}}, {1, 45}};
+constexpr ui::ScreenRect listing_border{"LOAD100", {{3, 73}, {18, 80}}, {3, 73}};
+constexpr ui::ScreenRect help_panel_box{"005", {{1, 52}, {19, 80}}, {1, 45}};
 constexpr Position drive_spec_at{21, 24};
 constexpr platform::Colours drive_spec_colours = platform::colours(4, 15);
 constexpr Position name_at{21, 28};
@@ -37,9 +39,9 @@ KadrixStep DirectoryMaintenance::draw() {
     m_state.directory_trap = false;
     console.locate(1, 1);
     console.clear_screen();
-    send_screen(console, "DIR01");
+    ui::send_screen(console, "DIR01");
     list_current_directory();
-    send(console, listing_border);
+    ui::send(console, listing_border);
     m_bar.draw(action_bar, 1);
     return KadrixStep::maintenance_keys;
 }
@@ -76,7 +78,7 @@ KadrixStep DirectoryMaintenance::keys() {
 }
 
 void DirectoryMaintenance::send_prompt_strip() {
-    send(m_pc.console, operation_of(m_state.operation).prompt_strip);
+    ui::send(m_pc.console, operation_of(m_state.operation).prompt_strip);
 }
 
 KadrixStep DirectoryMaintenance::action_start() {
@@ -94,16 +96,16 @@ KadrixStep DirectoryMaintenance::action_entry() {
     if (m_state.operation == DirectoryAction::change) {
         m_state.remembered_name.clear();
     }
-    labels::FieldEditor editor(m_pc);
-    const labels::EditResult entry =
-        editor.edit(name_at.row, name_at.col, name_width, labels::editor_settings::main_menu);
+    ui::FieldEditor editor(m_pc);
+    const ui::EditResult entry =
+        editor.edit(name_at.row, name_at.col, name_width, ui::editor_settings::main_menu);
     switch (entry.exit) {
-        case labels::ExitKey::esc:
+        case ui::ExitKey::esc:
             m_state.hand_over.dataDirectory.clear();
             return KadrixStep::maintenance;
-        case labels::ExitKey::end:
+        case ui::ExitKey::end:
             return KadrixStep::maintenance;  // the action is abandoned; nothing changes
-        case labels::ExitKey::alt_h:
+        case ui::ExitKey::alt_h:
             return KadrixStep::help_panel;
         default:
             break;
@@ -178,7 +180,7 @@ KadrixStep DirectoryMaintenance::help_panel() {
     console.locate(name_at.row, name_at.col);
     console.print(".");
     screen::send(console, screen::save_buffer());
-    send(console, help_panel_box);
+    ui::send(console, help_panel_box);
     wait_for(m_pc.keyboard, platform::keys::esc);
     m_state.remembered_name.clear();
     screen::send(console, screen::restore_buffer());

@@ -44,7 +44,7 @@ private:
     platform::Pc& m_pc;
     KadrixState& m_state;
     Configuration m_config{m_pc, m_state};
-    labels::MenuBar m_bar{m_pc, kadrix_menu_colours};
+    ui::MenuBar m_bar{m_pc, kadrix_menu_colours};
 };
 
 }  // namespace kadrix::menu

@@ -9,6 +9,7 @@
 #include "menu/location_numbers.h"
 #include "platform/failure.h"
 #include "platform/files/dos_name.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::menu {
 
@@ -19,9 +20,9 @@ using platform::Key;
 using platform::Position;
 namespace keys = platform::keys;
 
-constexpr labels::ScreenRect drive_prompt_box{"350A", {{1, 1}, {10, 48}}, {15, 16}};
-constexpr labels::ScreenRect config_failure_box{"003", {{9, 1}, {17, 51}}, {8, 15}};
-constexpr labels::ScreenRect probe_failure_box{"004", {{9, 1}, {21, 51}}, {11, 15}};
+constexpr ui::ScreenRect drive_prompt_box{"350A", {{1, 1}, {10, 48}}, {15, 16}};
+constexpr ui::ScreenRect config_failure_box{"003", {{9, 1}, {17, 51}}, {8, 15}};
+constexpr ui::ScreenRect probe_failure_box{"004", {{9, 1}, {21, 51}}, {11, 15}};
 constexpr Position probed_path_at{14, 32};
 constexpr int config_failure_pause_s = 4;
 constexpr int wrong_key_hz = 200;
@@ -54,7 +55,7 @@ KadrixStep DrivePrompt::after_notice() {
 
 KadrixStep DrivePrompt::drive_prompt() {
     m_state.saved_directory = m_state.hand_over.dataDirectory;
-    send(m_pc.console, drive_prompt_box);
+    ui::send(m_pc.console, drive_prompt_box);
     m_pc.drives.close_all();
     m_state.drive_spec.clear();
     m_state.hand_over.dataDirectory.clear();
@@ -87,10 +88,10 @@ KadrixStep DrivePrompt::drive_from_config() {
     } catch (const Failure&) {
         m_pc.drives.close_all();
         platform::Console& console = m_pc.console;
-        send(console, config_failure_box);
+        ui::send(console, config_failure_box);
         m_pc.clock.pause_s(config_failure_pause_s);
         console.locate(1, 1);
-        send_screen(console, "KADRIX");
+        ui::send_screen(console, "KADRIX");
         return KadrixStep::drive_prompt;
     }
     if (auto failed = probe_and_change_directory()) {
@@ -134,7 +135,7 @@ bool DrivePrompt::change_to_data_directory() {
 // The drive and directory probed, in the box; Enter, and the prompt again.
 KadrixStep DrivePrompt::probe_failure() {
     platform::Console& console = m_pc.console;
-    send(console, probe_failure_box);
+    ui::send(console, probe_failure_box);
     m_pc.drives.close_all();
     console.locate(probed_path_at.row, probed_path_at.col);
     console.set_colours(0, 15);
@@ -144,7 +145,7 @@ KadrixStep DrivePrompt::probe_failure() {
     m_state.hand_over.dataDrive.clear();
     console.set_colours(7, 0);
     m_pc.drives.close_all();
-    send_screen(console, "KADRIX");
+    ui::send_screen(console, "KADRIX");
     return KadrixStep::drive_prompt;
 }
 

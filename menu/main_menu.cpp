@@ -7,22 +7,22 @@
 #include <string>
 #include <utility>
 
-#include "menu/kadrix_io.h"
 #include "menu/location_numbers.h"
 #include "platform/failure.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::menu {
 
 namespace {
 
-using labels::no_move;
 using platform::Key;
 using platform::Position;
+using ui::no_move;
 namespace keys = platform::keys;
 
 // What Enter on an item does: start the label program of that name, or with
 // no name leave the system.
-using MainMenuItem = labels::MenuBarItem<std::string_view>;
+using MainMenuItem = ui::MenuBarItem<std::string_view>;
 constexpr std::string_view leaves_system{};
 
 // Text, place, program, then the items Up, Down, Left and Right lead to.
@@ -61,8 +61,8 @@ constexpr Position drive_spec_at{21, 36};
 constexpr Position directory_at{21, 39};
 constexpr platform::Colours drive_line_colours = platform::colours(0, 15);
 constexpr int notice_row = 25;
-constexpr labels::ScreenRect starting_program_box{"350A", {{14, 49}, {17, 80}}, {11, 25}};
-constexpr labels::ScreenRect leaving_system_box{"005", {{17, 1}, {24, 33}}, {11, 25}};
+constexpr ui::ScreenRect starting_program_box{"350A", {{14, 49}, {17, 80}}, {11, 25}};
+constexpr ui::ScreenRect leaving_system_box{"005", {{17, 1}, {24, 33}}, {11, 25}};
 constexpr int leaving_pause_s = 3;
 
 std::string program_not_started_notice(std::string_view program) {
@@ -75,7 +75,7 @@ KadrixStep MainMenu::draw() {
     platform::Console& console = m_pc.console;
     console.locate(1, 1);
     console.clear_screen();
-    send_screen(console, "KADRIX");
+    ui::send_screen(console, "KADRIX");
     return KadrixStep::menu_drive_line;
 }
 
@@ -127,7 +127,7 @@ KadrixStep MainMenu::keys() {
 }
 
 KadrixStep MainMenu::start_label_program(std::string_view program) {
-    send(m_pc.console, starting_program_box);
+    ui::send(m_pc.console, starting_program_box);
     if (m_pc.programs.start(program, m_state.hand_over) == platform::StartResult::started) {
         return KadrixStep::ended_switched;
     }
@@ -138,7 +138,7 @@ KadrixStep MainMenu::start_label_program(std::string_view program) {
 
 KadrixStep MainMenu::leave_system() {
     platform::Console& console = m_pc.console;
-    send(console, leaving_system_box);
+    ui::send(console, leaving_system_box);
     try {
         m_pc.drives.change_directory(m_state.drive_spec + "\\", location::leave_root);
     } catch (const platform::Failure&) {

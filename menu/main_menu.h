@@ -13,8 +13,8 @@ namespace kadrix::menu {
 
 // The main menu and the maintenance's action bar: bright white on black,
 // the bar black on bright white.
-inline constexpr labels::MenuColours kadrix_menu_colours{platform::colours(15, 0),
-                                                         platform::colours(0, 15)};
+inline constexpr ui::MenuColours kadrix_menu_colours{platform::colours(15, 0),
+                                                     platform::colours(0, 15)};
 
 class MainMenu {
 public:
@@ -33,7 +33,7 @@ private:
 
     platform::Pc& m_pc;
     KadrixState& m_state;
-    labels::MenuBar m_bar{m_pc, kadrix_menu_colours};
+    ui::MenuBar m_bar{m_pc, kadrix_menu_colours};
 };
 
 }  // namespace kadrix::menu

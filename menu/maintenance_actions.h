@@ -7,21 +7,21 @@
 #include <array>
 #include <string_view>
 
-#include "labels/common/format_table.h"
 #include "platform/failure.h"
 #include "ui/failure_table.h"
 #include "ui/menu_bar.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::menu {
 
 enum class DirectoryAction { make, erase, change, leave };
 
-using labels::no_move;
+using ui::no_move;
 
 // Text, place, action, then the items Up, Down, Left and Right lead to:
 // Left and Right move along the bar and wrap round at its ends, Up and Down
 // are ignored.
-inline constexpr std::array<labels::MenuBarItem<DirectoryAction>, 4> action_bar = {{
+inline constexpr std::array<ui::MenuBarItem<DirectoryAction>, 4> action_bar = {{
     {"MAKE DIRECTORY", {21, 4}, DirectoryAction::make, no_move, no_move, 4, 2},
     {"ERASE DIRECTORY", {21, 21}, DirectoryAction::erase, no_move, no_move, 1, 3},
     {"CHANGE DIRECTORY", {21, 39}, DirectoryAction::change, no_move, no_move, 2, 4},
@@ -33,8 +33,8 @@ inline constexpr std::array<labels::MenuBarItem<DirectoryAction>, 4> action_bar 
 struct DirectoryOperation {
     DirectoryAction action;
     int code;  // the operation's location numbers count from it
-    labels::ScreenRect prompt_strip;
-    labels::ScreenRect failure_box;
+    ui::ScreenRect prompt_strip;
+    ui::ScreenRect failure_box;
 };
 
 inline constexpr std::array<DirectoryOperation, 3> directory_operations = {{
@@ -70,13 +70,13 @@ enum class TrapContinue { failure_box, drive_problem };
 
 struct DirectoryTrapRow {
     platform::FailureCode code;
-    labels::TrapDisplay display;  // cleared or over_screen (DIR01)
+    ui::TrapDisplay display;  // cleared or over_screen (DIR01)
     TrapContinue next;
 };
 
 inline constexpr auto directory_trap_rows = [] {
     using enum platform::FailureCode;
-    using D = labels::TrapDisplay;
+    using D = ui::TrapDisplay;
     using C = TrapContinue;
     // clang-format off
     return std::array<DirectoryTrapRow, 13>{{
@@ -99,8 +99,8 @@ inline constexpr auto directory_trap_rows = [] {
 
 static_assert(std::all_of(directory_trap_rows.begin(), directory_trap_rows.end(),
                           [](const DirectoryTrapRow& row) {
-                              return labels::has_message(row.code) &&
-                                     row.display != labels::TrapDisplay::printer_notice;
+                              return ui::has_message(row.code) &&
+                                     row.display != ui::TrapDisplay::printer_notice;
                           }),
               "every row of the directory trap shows a message of the failure table");
 

@@ -2,8 +2,9 @@
 // "Y" and a drive, so it skips both the notice and CONFIG.DRV.
 #include "menu/start_up.h"
 
-#include "menu/kadrix_io.h"
 #include "platform/failure.h"
+#include "screen/command.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::menu {
 
@@ -12,7 +13,7 @@ namespace {
 namespace keys = platform::keys;
 using screen::load_library;
 
-constexpr labels::ScreenRect leaving_notice_box{"005", {{9, 1}, {16, 51}}, {12, 15}};
+constexpr ui::ScreenRect leaving_notice_box{"005", {{9, 1}, {16, 51}}, {12, 15}};
 
 }  // namespace
 
@@ -23,7 +24,7 @@ KadrixStep StartUp::start() {
         screen::send(console, load_library("KADRIX"));
         console.clear_screen();
         console.locate(1, 1);
-        send_screen(console, "KADRIX");
+        ui::send_screen(console, "KADRIX");
     }
     return KadrixStep::read_config;
 }
@@ -49,7 +50,7 @@ KadrixStep StartUp::notice() {
     screen::send(console, load_library("DRIX"));
     console.locate(1, 1);
     console.clear_screen();
-    send_screen(console, "SHARE");
+    ui::send_screen(console, "SHARE");
     // assign(1, 'Y'), not = "Y": GCC 12 warns of a false overlap (-Wrestrict)
     // when the literal's copy is inlined here.
     m_state.hand_over.noticeShown.assign(1, 'Y');
@@ -65,7 +66,7 @@ KadrixStep StartUp::notice_keys() {
         if (key != keys::space && !help) {
             continue;
         }
-        send(m_pc.console, leaving_notice_box);
+        ui::send(m_pc.console, leaving_notice_box);
         if (help) {
             screen::send(m_pc.console, load_library("HELP"));
             if (m_pc.programs.start("HELP", m_state.hand_over) == platform::StartResult::started) {
@@ -81,7 +82,7 @@ void StartUp::show_menu_screen() {
     platform::Console& console = m_pc.console;
     screen::send(console, load_library("KADRIX"));
     console.locate(1, 1);
-    send_screen(console, "KADRIX");
+    ui::send_screen(console, "KADRIX");
 }
 
 }  // namespace kadrix::menu

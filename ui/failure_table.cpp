@@ -4,7 +4,7 @@
 #include "platform/pc.h"
 #include "ui/numeric_print.h"
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::string fallback_text(const platform::Failure& failure) {
            numeric_print(failure.location());
 }
 
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

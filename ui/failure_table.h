@@ -17,7 +17,7 @@ class Console;
 struct Pc;
 }  // namespace kadrix::platform
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 
 // What goes in front of a message: nothing, the drive ("A:"), or the drive
 // and a name, which is the load name in the label programs and the data
@@ -97,4 +97,4 @@ void print_message(platform::Console& console, const FailureMessage& message,
 // numeric print form: code 61 at 100 is "ERROR  61  IN LINE 100 ".
 std::string fallback_text(const platform::Failure& failure);
 
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

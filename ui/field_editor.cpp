@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 
 namespace {
 
@@ -104,4 +104,4 @@ EditResult FieldEditor::edit(int row, int col, int width, const EditorSettings& 
     }
 }
 
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

@@ -9,7 +9,7 @@
 
 #include "platform/pc.h"
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 
 enum class ExitKey { enter, home, alt_h, ins, del, end, esc };
 
@@ -67,4 +67,4 @@ private:
     platform::Pc& m_pc;
 };
 
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

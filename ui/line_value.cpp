@@ -1,7 +1,7 @@
 // The value rule of comma-separated lines: a small scan over one value.
 #include "ui/line_value.h"
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::string written_line_value(std::string_view value) {
     return '"' + std::string(value) + '"';
 }
 
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 
 struct LineValue {
     std::string_view text;  // the value, a view into the line
@@ -39,4 +39,4 @@ LineValue scan_line_value(std::string_view line, std::size_t pos);
 // scan_line_value() gives is such a value.
 std::string written_line_value(std::string_view value);
 
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

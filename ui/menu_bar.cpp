@@ -1,7 +1,7 @@
 // Printing the bar on and off an item, and the arrow keys' neighbours.
 #include "ui/menu_bar.h"
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 
 void MenuBar::put_bar(std::string_view text, platform::Position at) {
     platform::Console& console = m_pc.console;
@@ -31,4 +31,4 @@ int MenuBar::neighbour(platform::Key key, int up, int down, int left, int right)
     return no_move;
 }
 
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

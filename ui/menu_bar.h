@@ -5,52 +5,21 @@
 // is printed.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <iterator>
 #include <ranges>
 #include <string_view>
 
-#include "labels/common/format_table.h"
 #include "platform/pc.h"
+#include "ui/menu_bar_item.h"
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 
 // The colours of one menu: its items as the artwork shows them, and the bar.
 struct MenuColours {
     platform::Colours item;
     platform::Colours bar = platform::colours(0, 15);
-};
-
-// An item the bar can stand on: its text at its place, and for each arrow key
-// the item it leads to (numbered from 1), no_move or acts_as_enter.
-template <class Item>
-concept MenuBarItemLike = requires(const Item& item) {
-    { item.text } -> std::convertible_to<std::string_view>;
-    { item.at } -> std::convertible_to<platform::Position>;
-    { item.up } -> std::convertible_to<int>;
-    { item.down } -> std::convertible_to<int>;
-    { item.left } -> std::convertible_to<int>;
-    { item.right } -> std::convertible_to<int>;
-};
-
-// A table of such items, in their numbering order.
-template <class Items>
-concept MenuBarTable = std::ranges::random_access_range<const Items> &&
-    MenuBarItemLike<std::ranges::range_value_t<const Items>>;
-
-// An item whose Enter does `action`: the item type of menus that need nothing
-// more (the label programs' menus carry a setting too: labels::MenuItem).
-template <class Action>
-struct MenuBarItem {
-    std::string_view text;
-    platform::Position at;
-    Action action;
-    int up = no_move;
-    int down = no_move;
-    int left = no_move;
-    int right = no_move;
 };
 
 // The keys a menu takes beyond the arrows and Enter. It sees every key
@@ -139,4 +108,4 @@ void MenuBar::draw(const Items& items, int bar_on) {
     }
 }
 
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 
 inline std::string numeric_print(long long n) {
     return (n < 0 ? "-" + std::to_string(-n) : " " + std::to_string(n)) + " ";
 }
 
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "labels/common/reason_on_row.h"
-#include "screen/command.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::labels {
 
@@ -24,7 +24,7 @@ using platform::Pc;
 
 constexpr GeneralTrapRow disk(FailureCode code) {
     return {.code = code,
-            .display = TrapDisplay::over_screen,
+            .display = ui::TrapDisplay::over_screen,
             .notice = {},
             .close_files = true,
             .after = TrapAfter::pause,
@@ -39,7 +39,7 @@ constexpr GeneralTrapRow disk_then_wait(FailureCode code) {
 }
 constexpr GeneralTrapRow notice(FailureCode code, std::string_view notice_screen) {
     return {.code = code,
-            .display = TrapDisplay::printer_notice,
+            .display = ui::TrapDisplay::printer_notice,
             .notice = notice_screen,
             .close_files = false,
             .after = TrapAfter::pause,
@@ -61,9 +61,9 @@ constexpr std::array disk_rows{
     disk_then_wait(FailureCode::not_ready),
 };
 static_assert(std::all_of(disk_rows.begin(), disk_rows.end(),
-                          [](const GeneralTrapRow& row) { return has_message(row.code); }),
+                          [](const GeneralTrapRow& row) { return ui::has_message(row.code); }),
               "every disk row shows a message of the failure table");
-static_assert(has_message(FailureCode::cant_continue));
+static_assert(ui::has_message(FailureCode::cant_continue));
 
 // The general error trap's printer rows, in the programs that have them: the
 // notice a printer failure shows, as the printer error trap shows it.
@@ -96,11 +96,11 @@ constexpr int probe_trap_pause_s = 3;
 constexpr int printer_detail_row = 25;
 constexpr platform::Colours printer_detail_colours = platform::colours(15, 4);
 
-// The printer notices and the save trap's rectangle.
-const screen::Rect notice_source{{1, 1}, {8, 51}};
-const platform::Position notice_at{10, 15};
-const screen::Rect misc_source{{10, 41}, {16, 80}};
-const platform::Position misc_at{10, 20};
+// Where the printer notices come from on their screens and where they go,
+// and the save trap's rectangle.
+constexpr screen::Rect notice_source{{1, 1}, {8, 51}};
+constexpr platform::Position notice_at{10, 15};
+constexpr ui::ScreenRect save_failure_box{"MISC", {{10, 41}, {16, 80}}, {10, 20}};
 
 TrapOutcome go_on(Continuation next) {
     return TrapOutcome{next, std::nullopt};
@@ -111,7 +111,7 @@ void locate(Pc& pc, platform::Position at) {
 }
 
 void send_notice(Pc& pc, std::string_view notice_screen) {
-    screen::send(pc.console, screen::copy_rect(notice_screen, notice_source, notice_at));
+    ui::send(pc.console, ui::ScreenRect{notice_screen, notice_source, notice_at});
 }
 
 const GeneralTrapRow* row_for(std::span<const GeneralTrapRow> rows, FailureCode code) {
@@ -153,22 +153,23 @@ void pause_over_printer_notice(Pc& pc, int pause_s) {
 }
 
 void print_message_of(Pc& pc, const GeneralTrapRow& row, const TrapContext& context) {
-    print_message(pc.console, *failure_message(row.code), context.driveSpec, context.load_name);
+    ui::print_message(pc.console, *ui::failure_message(row.code), context.driveSpec,
+                      context.load_name);
 }
 
 void show_row(Pc& pc, const FormatTraps& traps, const GeneralTrapRow& row,
               const TrapContext& context) {
     switch (row.display) {
-        case TrapDisplay::cleared:
+        case ui::TrapDisplay::cleared:
             pc.console.clear_screen();
             print_message_of(pc, row, context);
             return;
-        case TrapDisplay::printer_notice:
+        case ui::TrapDisplay::printer_notice:
             send_notice(pc, row.notice);
             return;
-        case TrapDisplay::over_screen:
+        case ui::TrapDisplay::over_screen:
             pc.console.clear_screen();
-            screen::send(pc.console, screen::show_screen(traps.load_screen));
+            ui::send_screen(pc.console, traps.load_screen);
             locate(pc, disk_message_at);
             print_message_of(pc, row, context);
             return;
@@ -228,7 +229,7 @@ TrapOutcome handle_failure(Pc& pc, const FormatTraps& traps, ErrorTrap trap, con
 
 TrapOutcome general_error_trap(Pc& pc, const FormatTraps& traps, const Failure& failure,
                                const TrapContext& context) {
-    enter_trap(pc);
+    ui::enter_trap(pc);
     const GeneralTrapRow* row = general_trap_row(traps, failure.code());
     if (row == nullptr) {
         return go_on(error_fallback(pc, failure));
@@ -240,7 +241,7 @@ TrapOutcome general_error_trap(Pc& pc, const FormatTraps& traps, const Failure& 
     if (row->after == TrapAfter::drive_not_ready_wait) {
         return go_on(drive_not_ready_wait(pc, traps));
     }
-    if (row->display == TrapDisplay::printer_notice) {
+    if (row->display == ui::TrapDisplay::printer_notice) {
         pause_over_printer_notice(pc, row->pause_s);
     } else {
         pc.clock.pause_s(row->pause_s);
@@ -255,7 +256,7 @@ TrapOutcome printer_error_trap(Pc& pc, const FormatTraps& traps, const Failure& 
 }
 
 TrapOutcome save_error_trap(Pc& pc, const FormatTraps& traps) {
-    screen::send(pc.console, screen::copy_rect("MISC", misc_source, misc_at));
+    ui::send(pc.console, save_failure_box);
     pc.clock.pause_s(traps.save_pause_s);
     pc.drives.close_all();
     TrapOutcome outcome = go_on(Continuation::record_form);
@@ -264,7 +265,7 @@ TrapOutcome save_error_trap(Pc& pc, const FormatTraps& traps) {
         outcome.install = ErrorTrap::general;
     }
     if (!traps.save_entry_screen.empty()) {
-        screen::send(pc.console, screen::show_screen(traps.save_entry_screen));
+        ui::send_screen(pc.console, traps.save_entry_screen);
         outcome.next = Continuation::record_form_entry;
     }
     return outcome;
@@ -296,7 +297,7 @@ Continuation drive_not_ready_wait(Pc& pc, const FormatTraps& traps) {
 
 Continuation error_fallback(Pc& pc, const Failure& failure) {
     pc.console.clear_screen();
-    pc.console.print_line(fallback_text(failure));
+    pc.console.print_line(ui::fallback_text(failure));
     locate(pc, fallback_return_at);
     pc.console.print(fallback_return);
     pc.clock.pause_s(fallback_pause_s);

@@ -62,7 +62,7 @@ const GeneralTrapRow* general_trap_row(const FormatTraps& traps, platform::Failu
 
 // --- the traps one by one ---------------------------------------------------
 
-// The trap's start (enter_trap), then the first row for the code, or the
+// The trap's start (ui::enter_trap), then the first row for the code, or the
 // fallback.
 TrapOutcome general_error_trap(platform::Pc& pc, const FormatTraps& traps,
                                const platform::Failure& failure, const TrapContext& context);

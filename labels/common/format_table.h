@@ -16,7 +16,8 @@
 #include "labels/common/trap_table.h"
 #include "platform/cell_grid.h"
 #include "platform/colour.h"
-#include "screen/rect.h"
+#include "ui/menu_bar_item.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::labels {
 
@@ -32,11 +33,13 @@ enum class MenuAction {
     return_to_kadrix,  // start KADRIX with the hand-over record
 };
 
-// A neighbour number: an item of the same menu (1-based), or one of these.
-inline constexpr int no_move = 0;         // the key is ignored
-inline constexpr int acts_as_enter = -1;  // the key chooses the item, the bar stays
+// The menu bar's neighbour numbers and the screen rectangle, by the names the
+// format tables write them in.
+using ui::acts_as_enter;
+using ui::no_move;
 
-// One fixed menu text at a fixed place, with the item each arrow key leads to.
+// One fixed menu text at a fixed place, with the item each arrow key leads to
+// (ui/menu_bar_item.h: a neighbour number).
 struct MenuItem {
     std::string_view text;
     platform::Position at;
@@ -50,12 +53,7 @@ struct MenuItem {
 
 using MenuTable = std::span<const MenuItem>;
 
-// A rectangle of a library screen copied to a place: one screen command.
-struct ScreenRect {
-    std::string_view screen;
-    screen::Rect source;
-    platform::Position destination;
-};
+using ui::ScreenRect;
 
 // How far a record reaches on the form: the last field it takes and the
 // extent marker that shows it (character 16 at `pointer`, then `bar_length`

@@ -6,7 +6,7 @@
 #include "labels/common/data_file.h"
 #include "labels/common/location_numbers.h"
 #include "labels/common/print_run.h"
-#include "screen/command.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::labels {
 
@@ -143,8 +143,7 @@ LabelStep LabelProgram::print_run() {
 // save that fails at any step leaves the record saved before it as it was.
 LabelStep LabelProgram::save() {
     install_trap(m_state, m_table.traps, TrapStep::save_start);
-    screen::send(m_pc.console,
-                 screen::copy_rect(saving_box.screen, saving_box.source, saving_box.destination));
+    ui::send(m_pc.console, saving_box);
     save_record(m_pc.drives, m_table, m_state.drive_spec, m_state.record, m_state.settings,
                 m_state.hand_over.accessionSuffix, location::save,
                 [this] { install_trap(m_state, m_table.traps, TrapStep::save_line_written); });

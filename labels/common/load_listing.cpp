@@ -4,7 +4,7 @@
 #include "labels/common/load_listing.h"
 
 #include "platform/files/listing_layout.h"
-#include "screen/command.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::labels {
 
@@ -14,7 +14,9 @@ constexpr int listing_cols = listing_last_col - listing_first_col + 1;
 constexpr std::size_t window_rows = listing_bottom_row - listing_top_row + 1;
 constexpr platform::Position message_row_at{18, 20};
 constexpr platform::Colours load_colours = platform::colours(14, 0);
-const screen::Rect right_edge{{listing_top_row, 73}, {listing_bottom_row, 80}};
+// Clearing the window takes the listing's right-hand border away.
+constexpr ScreenRect right_edge{
+    "LOAD100", {{listing_top_row, 73}, {listing_bottom_row, 80}}, {listing_top_row, 73}};
 
 void draw_tail(platform::Console& console, const std::vector<std::string>& lines) {
     const std::size_t first = lines.size() > window_rows ? lines.size() - window_rows : 0;
@@ -42,7 +44,7 @@ void show_load_listing(platform::Pc& pc, const FormatTable& table, std::string_v
     draw_tail(console,
               load_listing_lines(pc.drives.list(pattern, platform::EntrySizes::skip, location)));
     console.lift_window();
-    screen::send(console, screen::copy_rect("LOAD100", right_edge, {listing_top_row, 73}));
+    ui::send(console, right_edge);
     console.set_colours(load_colours);
 }
 

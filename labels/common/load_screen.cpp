@@ -6,7 +6,7 @@
 #include "labels/common/error_traps.h"
 #include "labels/common/load_listing.h"
 #include "labels/common/location_numbers.h"
-#include "screen/command.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::labels {
 
@@ -37,7 +37,7 @@ LabelStep LoadScreen::start() {
     install_trap(m_state, m_table.traps, TrapStep::load_start);
     console.set_colours(load_colours);
     console.clear_screen();
-    screen::send(console, screen::show_screen(m_table.traps.load_screen));
+    ui::send_screen(console, m_table.traps.load_screen);
     install_trap(m_state, m_table.traps, TrapStep::load_probe);
     create_probe_file(m_pc.drives, m_table, m_state.drive_spec, location::load_probe);
     return LabelStep::load_listing;
@@ -63,12 +63,12 @@ LabelStep LoadScreen::listing() {
 }
 
 std::optional<std::string> LoadScreen::read_name() {
-    const EditResult r =
-        m_editor.edit(name_at.row, name_at.col, name_width, editor_settings::label_prompt);
+    const ui::EditResult r =
+        m_editor.edit(name_at.row, name_at.col, name_width, ui::editor_settings::label_prompt);
     switch (r.exit) {
-        case ExitKey::enter:
+        case ui::ExitKey::enter:
             break;
-        case ExitKey::end:
+        case ui::ExitKey::end:
             empty_record(m_state, m_table.end_empties_print_option);
             return std::nullopt;
         default:  // Esc: the prompts know no other command key

@@ -41,7 +41,7 @@ private:
     platform::Pc& m_pc;
     const FormatTable& m_table;
     LabelState& m_state;
-    FieldEditor m_editor{m_pc};
+    ui::FieldEditor m_editor{m_pc};
 };
 
 }  // namespace kadrix::labels

@@ -6,6 +6,7 @@
 #include "labels/common/error_traps.h"
 #include "labels/common/value_on_row.h"
 #include "screen/command.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::labels {
 
@@ -47,14 +48,6 @@ int row_of(int field) {
 
 }  // namespace
 
-void RecordForm::send(const ScreenRect& rect) {
-    screen::send(m_pc.console, screen::copy_rect(rect.screen, rect.source, rect.destination));
-}
-
-void RecordForm::send_screen(std::string_view name) {
-    screen::send(m_pc.console, screen::show_screen(name));
-}
-
 // --- entry, accession prompt and redraw -------------------------------------
 
 LabelStep RecordForm::form_entry() {
@@ -68,17 +61,17 @@ LabelStep RecordForm::accession_prompt() {
     platform::Console& console = m_pc.console;
     if (!m_table.accession_prompt_screen.empty()) {
         console.set_colours(value_colours);
-        send_screen(m_table.accession_prompt_screen);
+        ui::send_screen(m_pc.console, m_table.accession_prompt_screen);
     }
-    send(accession_prompt_box);
+    ui::send(m_pc.console, accession_prompt_box);
     console.set_colours(value_colours);
     m_state.previous_accession = std::string(first_accession);
     console.locate(accession_prompt_at.row, accession_prompt_at.col);
     console.print_line(m_state.previous_accession);
     while (true) {
-        const EditResult r = m_editor.edit(accession_prompt_at.row, accession_prompt_at.col,
-                                           accession_length, editor_settings::label_prompt);
-        if (r.exit != ExitKey::enter) {
+        const ui::EditResult r = m_editor.edit(accession_prompt_at.row, accession_prompt_at.col,
+                                               accession_length, ui::editor_settings::label_prompt);
+        if (r.exit != ui::ExitKey::enter) {
             return command_key(r.exit);  // Esc or End: the prompt knows no other
         }
         if (!r.text.empty()) {
@@ -141,7 +134,7 @@ LabelStep RecordForm::redraw() {
     platform::Console& console = m_pc.console;
     m_pc.clock.pause_s(1);
     console.clear_screen();
-    send_screen(form_screen_of(m_table, m_state.settings));
+    ui::send_screen(m_pc.console, form_screen_of(m_table, m_state.settings));
     console.set_colours(heading_colours);
     console.locate(m_table.data_files_line_at.row, m_table.data_files_line_at.col);
     console.print(data_files_line(m_state.drive_spec, m_state.hand_over.dataDirectory,
@@ -181,10 +174,10 @@ LabelStep RecordForm::field() {
     }
     console.locate(row_of(n), pointer_col);
     console.print(std::string_view(&pointer_char, 1));
-    const EditResult r =
+    const ui::EditResult r =
         m_editor.edit(row_of(n), field_col, field_width_of(m_table, m_state.settings, n),
-                      editor_settings::label_form);
-    if (r.exit != ExitKey::enter) {
+                      ui::editor_settings::label_form);
+    if (r.exit != ui::ExitKey::enter) {
         return command_key(r.exit);
     }
     if (!r.text.empty()) {
@@ -216,22 +209,22 @@ LabelStep RecordForm::after_field(int n) {
 
 // Also the accession prompt's Esc and End; the other keys come only from a
 // form field.
-LabelStep RecordForm::command_key(ExitKey key) {
+LabelStep RecordForm::command_key(ui::ExitKey key) {
     switch (key) {
-        case ExitKey::home:
+        case ui::ExitKey::home:
             return LabelStep::clear_and_skip;
-        case ExitKey::alt_h:
+        case ui::ExitKey::alt_h:
             return LabelStep::field_help;
-        case ExitKey::ins:
+        case ui::ExitKey::ins:
             return LabelStep::confirmation;
-        case ExitKey::del:
+        case ui::ExitKey::del:
             m_state.record = LabelRecord{};
             return LabelStep::redraw;
-        case ExitKey::end:
+        case ui::ExitKey::end:
             empty_record(m_state, m_table.end_empties_print_option);
             return LabelStep::start_menu;
-        case ExitKey::esc:
-        case ExitKey::enter:
+        case ui::ExitKey::esc:
+        case ui::ExitKey::enter:
             break;
     }
     return LabelStep::start_menu;
@@ -267,7 +260,7 @@ LabelStep RecordForm::clear_and_skip() {
 LabelStep RecordForm::field_help() {
     platform::Console& console = m_pc.console;
     screen::send(console, screen::save_buffer());
-    send_screen(help_screen);
+    ui::send_screen(m_pc.console, help_screen);
     while (m_pc.keyboard.read_key() != keys::esc) {
     }
     screen::send(console, screen::restore_buffer());
@@ -286,11 +279,11 @@ LabelStep RecordForm::field_help() {
 LabelStep RecordForm::confirmation() {
     platform::Console& console = m_pc.console;
     console.set_colours(15, 4);
-    send(m_table.confirmation_box);
+    ui::send(m_pc.console, m_table.confirmation_box);
     while (true) {
         const Key key = m_pc.keyboard.read_key();
         if (keys::is_letter(key, 'N')) {
-            send(m_table.reentry_notice);
+            ui::send(m_pc.console, m_table.reentry_notice);
             console.set_colours(0, 15);
             console.locate(m_table.reentry_accession_at.row, m_table.reentry_accession_at.col);
             console.print(m_state.record.field(1));
@@ -313,7 +306,7 @@ LabelStep RecordForm::confirmation() {
 }
 
 LabelStep RecordForm::copies_prompt() {
-    send(copies_box);
+    ui::send(m_pc.console, copies_box);
     return LabelStep::copies_keys;
 }
 
@@ -325,7 +318,7 @@ LabelStep RecordForm::copies_keys() {
             return LabelStep::alignment_pattern;
         }
         if (!key.is_extended() && key.code >= '1' && key.code <= '9') {
-            send(printing_notice);
+            ui::send(m_pc.console, printing_notice);
             m_state.copies = key.code - '0';
             return LabelStep::print_run;
         }
@@ -335,14 +328,14 @@ LabelStep RecordForm::copies_keys() {
 // --- after the save and after a load -----------------------------------------
 
 LabelStep RecordForm::another_record_question() {
-    send(another_record_box);
+    ui::send(m_pc.console, another_record_box);
     while (true) {
         const Key key = m_pc.keyboard.read_key();
         if (keys::is_letter(key, 'Y')) {
             move_accession_on(m_state);
             if (m_table.next_record_clears) {
                 m_pc.console.clear_screen();
-                send_screen(form_screen_of(m_table, m_state.settings));
+                ui::send_screen(m_pc.console, form_screen_of(m_table, m_state.settings));
             }
             return LabelStep::redraw;
         }
@@ -356,7 +349,7 @@ LabelStep RecordForm::another_record_question() {
 LabelStep RecordForm::after_load() {
     if (!m_table.after_load_screen.empty()) {
         m_pc.console.clear_screen();
-        send_screen(m_table.after_load_screen);
+        ui::send_screen(m_pc.console, m_table.after_load_screen);
     }
     return LabelStep::redraw;
 }

@@ -38,19 +38,17 @@ public:
 private:
     LabelStep ask_field(int n);
     LabelStep after_field(int n);
-    LabelStep command_key(ExitKey key);
+    LabelStep command_key(ui::ExitKey key);
     LabelStep short_accession();
     void print_previous_accession_line();
     void draw_size_markers();
     void draw_extent_marker();
     void draw_width_ruler();
-    void send(const ScreenRect& rect);
-    void send_screen(std::string_view name);
 
     platform::Pc& m_pc;
     const FormatTable& m_table;
     LabelState& m_state;
-    FieldEditor m_editor{m_pc};
+    ui::FieldEditor m_editor{m_pc};
     int m_next_field = 1;
 };
 

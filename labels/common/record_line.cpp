@@ -58,7 +58,7 @@ public:
             throw Failure(FailureCode::input_past_end, m_location);
         }
         const std::size_t start = m_pos;
-        const LineValue scanned = scan_line_value(m_text, m_pos);
+        const ui::LineValue scanned = ui::scan_line_value(m_text, m_pos);
         m_pos = scanned.end;
         end_value();
         const std::string_view value = kept_or_dropped(scanned, start);
@@ -73,7 +73,7 @@ public:
 private:
     // A plain value begins with the blanks the scan skipped; a quoted one
     // with those inside its quotes.
-    std::string_view kept_or_dropped(const LineValue& scanned, std::size_t start) const {
+    std::string_view kept_or_dropped(const ui::LineValue& scanned, std::size_t start) const {
         if (!m_keep_blanks) {
             return scanned.quoted ? without_leading_blanks(scanned.text) : scanned.text;
         }
@@ -105,7 +105,7 @@ private:
 // value (less its leading blanks, which reading drops), else in quotes.
 std::string written_value(const std::string& value) {
     const std::string_view kept = without_leading_blanks(value);
-    return written_line_value(kept) == kept ? value : written_line_value(value);
+    return ui::written_line_value(kept) == kept ? value : ui::written_line_value(value);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ inline constexpr std::size_t record_line_limit_bytes = 4096;
 // The line as the programs write it: every value of the table, CP437 bytes as
 // they are, joined by single commas, no added blanks, then CR LF. A value is
 // written plain when it reads back so (less leading blanks, which reading
-// drops), else in double quotes (see line_value.h): a value holding a comma
+// drops), else in double quotes (see ui/line_value.h): a value holding a comma
 // outside a quoted stretch, which only a loaded value can, since the editor
 // refuses commas. So every value read_record_line() gives is written to read
 // back as it is.
@@ -42,7 +42,7 @@ enum class LeadingBlanks { dropped, kept };
 // - a comma or the line end ends a value; blanks in front of a value are
 //   skipped (unless `blanks` keeps them); an empty value, also an empty last
 //   one, reads as empty;
-// - double quotes by the rule of line_value.h: "A, B" is the value A, B when
+// - double quotes by the rule of ui/line_value.h: "A, B" is the value A, B when
 //   only blanks follow the closing quote up to the comma or line end, and
 //   blanks in front of its text are dropped too; otherwise quotes are text,
 //   so "Sunset" by Ann, 8" x 10" and a stray " are read as they stand;

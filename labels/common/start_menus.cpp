@@ -4,7 +4,7 @@
 
 #include "labels/common/data_files_line.h"
 #include "labels/common/value_on_row.h"
-#include "screen/command.h"
+#include "ui/screen_rect.h"
 
 namespace kadrix::labels {
 
@@ -21,14 +21,6 @@ constexpr Position menu_line_at{24, 29};
 constexpr int notice_row = 25;
 
 }  // namespace
-
-void StartMenus::send(const ScreenRect& rect) {
-    screen::send(m_pc.console, screen::copy_rect(rect.screen, rect.source, rect.destination));
-}
-
-void StartMenus::send_screen(std::string_view name) {
-    screen::send(m_pc.console, screen::show_screen(name));
-}
 
 void StartMenus::print_data_files_line(Position at, platform::Colours c) {
     platform::Console& console = m_pc.console;
@@ -65,7 +57,7 @@ LabelStep StartMenus::start() {
     if (!m_table.suffix_prompt_at_start) {
         return LabelStep::start_menu;
     }
-    send_screen(format_screen_of(m_table, m_state.settings));
+    ui::send_screen(m_pc.console, format_screen_of(m_table, m_state.settings));
     return LabelStep::suffix_prompt;
 }
 
@@ -88,7 +80,7 @@ LabelStep StartMenus::start_menu() {
 // 350's start menu: the label size screen with the data-files line in the
 // menu's colours.
 LabelStep StartMenus::label_size_menu() {
-    send_screen(m_table.label_size_screen);
+    ui::send_screen(m_pc.console, m_table.label_size_screen);
     print_data_files_line(label_size_menu_line_at, colours(15, 4));
     m_pc.console.set_colours(15, 0);
     show_notice();
@@ -101,7 +93,7 @@ LabelStep StartMenus::label_size_chosen() {
     platform::Console& console = m_pc.console;
     console.set_colours(15, 0);
     console.clear_screen();
-    send_screen(format_screen_of(m_table, m_state.settings));
+    ui::send_screen(m_pc.console, format_screen_of(m_table, m_state.settings));
     print_data_files_line(menu_line_at, colours(15, 0));
     return LabelStep::suffix_prompt;
 }
@@ -110,15 +102,15 @@ std::optional<LabelStep> StartMenus::edit_suffix() {
     platform::Console& console = m_pc.console;
     console.locate(suffix_at.row, suffix_at.col);
     console.print_line(value_on_row(m_state.hand_over.accessionSuffix, suffix_at.col));
-    const EditResult r = m_editor.edit(suffix_at.row, suffix_at.col, accession_suffix_width,
-                                       editor_settings::label_prompt);
+    const ui::EditResult r = m_editor.edit(suffix_at.row, suffix_at.col, accession_suffix_width,
+                                           ui::editor_settings::label_prompt);
     switch (r.exit) {
-        case ExitKey::enter:
+        case ui::ExitKey::enter:
             if (!r.text.empty()) {
                 m_state.hand_over.accessionSuffix = r.text;
             }
             return std::nullopt;
-        case ExitKey::end:
+        case ui::ExitKey::end:
             empty_record(m_state, m_table.end_empties_print_option);
             return LabelStep::start_menu;
         default:  // Esc: the prompts know no other command key
@@ -130,7 +122,7 @@ std::optional<LabelStep> StartMenus::edit_suffix() {
 // label size is chosen, and (7, 0) in 220 and 100, set at the start.
 LabelStep StartMenus::suffix_prompt() {
     m_pc.clock.pause_s(1);
-    send(suffix_prompt_box);
+    ui::send(m_pc.console, suffix_prompt_box);
     if (auto out = edit_suffix()) {
         return *out;
     }
@@ -140,7 +132,7 @@ LabelStep StartMenus::suffix_prompt() {
 // The print option menu: the format screen again, which also takes away the
 // suffix prompt's box.
 LabelStep StartMenus::print_option_menu() {
-    send_screen(format_screen_of(m_table, m_state.settings));
+    ui::send_screen(m_pc.console, format_screen_of(m_table, m_state.settings));
     if (m_table.print_menu_shows_data_files_line) {
         print_data_files_line(menu_line_at, colours(15, 0));
     }
@@ -151,7 +143,7 @@ LabelStep StartMenus::print_option_menu() {
 // 100's start menu: its format screen on a clear screen.
 LabelStep StartMenus::entry_menu() {
     m_pc.console.clear_screen();
-    send_screen(format_screen_of(m_table, m_state.settings));
+    ui::send_screen(m_pc.console, format_screen_of(m_table, m_state.settings));
     print_data_files_line(menu_line_at, colours(15, 0));
     show_notice();
     return menu_choice(m_menu_bar.run(m_table.entry_menu));
@@ -164,7 +156,8 @@ LabelStep StartMenus::menu_choice(const MenuItem& item) {
             return LabelStep::label_size_chosen;
         case MenuAction::print_option:
             m_state.settings.print_option = std::string(item.value);
-            send_screen(form_screen_of(m_table, m_state.settings));  // the record form's screen
+            // The record form's screen.
+            ui::send_screen(m_pc.console, form_screen_of(m_table, m_state.settings));
             return LabelStep::form_entry;
         case MenuAction::line_width:
             m_state.settings.line_width = std::string(item.value);
@@ -206,7 +199,7 @@ LabelStep StartMenus::size_menu(platform::Position prompt_at, std::string_view p
 
 // No Esc here: only Y and N leave the question.
 LabelStep StartMenus::size_confirmation() {
-    send(m_table.size_menus->confirmation);
+    ui::send(m_pc.console, m_table.size_menus->confirmation);
     while (true) {
         const platform::Key key = m_pc.keyboard.read_key();
         if (platform::keys::is_letter(key, 'Y')) {
@@ -221,7 +214,7 @@ LabelStep StartMenus::size_confirmation() {
 // When KADRIX cannot be started the operator stays in the program, with
 // everything typed so far, and is told so on the start menu.
 LabelStep StartMenus::return_to_kadrix() {
-    send(leaving_box);
+    ui::send(m_pc.console, leaving_box);
     if (m_pc.programs.start("KADRIX", m_state.hand_over) == platform::StartResult::started) {
         return LabelStep::ended;
     }
@@ -232,7 +225,7 @@ LabelStep StartMenus::return_to_kadrix() {
 // In the colours in force; the load leaves yellow on black.
 LabelStep StartMenus::suffix_check() {
     m_pc.clock.pause_s(1);
-    send(m_table.suffix_check_box);
+    ui::send(m_pc.console, m_table.suffix_check_box);
     if (auto out = edit_suffix()) {
         return *out;
     }

@@ -21,7 +21,8 @@ LabelStep step_of(StartMenu menu);
 
 // Every menu of the label programs: bright white on red, the bar black on
 // bright white.
-inline constexpr MenuColours label_menu_colours{platform::colours(15, 4), platform::colours(0, 15)};
+inline constexpr ui::MenuColours label_menu_colours{platform::colours(15, 4),
+                                                    platform::colours(0, 15)};
 
 class StartMenus {
 public:
@@ -56,14 +57,12 @@ private:
     LabelStep menu_choice(const MenuItem& item);
     void print_data_files_line(platform::Position at, platform::Colours colours);
     void show_notice();
-    void send(const ScreenRect& rect);
-    void send_screen(std::string_view name);
 
     platform::Pc& m_pc;
     const FormatTable& m_table;
     LabelState& m_state;
-    FieldEditor m_editor{m_pc};
-    MenuBar m_menu_bar{m_pc, label_menu_colours};
+    ui::FieldEditor m_editor{m_pc};
+    ui::MenuBar m_menu_bar{m_pc, label_menu_colours};
     std::string m_notice;
 };
 

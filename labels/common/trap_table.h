@@ -50,11 +50,12 @@ enum class TrapAfter { pause, drive_not_ready_wait };
 
 // How the general error trap shows a code and where it goes on. A row shown
 // cleared or over the load screen shows the code's message from the failure
-// table (failure_table.h).
+// table (ui/failure_table.h).
 struct GeneralTrapRow {
     platform::FailureCode code = platform::FailureCode::cant_continue;
-    TrapDisplay display = TrapDisplay::over_screen;
-    std::string_view notice;  // the printer notice's screen name, with TrapDisplay::printer_notice
+    ui::TrapDisplay display = ui::TrapDisplay::over_screen;
+    std::string_view
+        notice;  // the printer notice's screen name, with ui::TrapDisplay::printer_notice
     bool close_files = false;
     TrapAfter after = TrapAfter::pause;
     int pause_s = 0;                                 // with TrapAfter::pause
@@ -65,7 +66,7 @@ struct GeneralTrapRow {
 // differ between the programs.
 constexpr GeneralTrapRow cant_continue_row(int pause_s, Continuation next) {
     return {.code = platform::FailureCode::cant_continue,
-            .display = TrapDisplay::cleared,
+            .display = ui::TrapDisplay::cleared,
             .notice = {},
             .close_files = true,
             .after = TrapAfter::pause,

@@ -115,7 +115,7 @@ TEST(TrapTable, OnlyTheSlideProgramsHavePrinterRowsInTheGeneralTrap) {
          {FailureCode::device_timeout, FailureCode::device_fault, FailureCode::out_of_paper}) {
         EXPECT_EQ(general_trap_row(p100.traps, code), nullptr);
         ASSERT_NE(general_trap_row(s350.traps, code), nullptr);
-        EXPECT_EQ(general_trap_row(s220.traps, code)->display, TrapDisplay::printer_notice);
+        EXPECT_EQ(general_trap_row(s220.traps, code)->display, ui::TrapDisplay::printer_notice);
     }
     EXPECT_EQ(general_trap_row(s350.traps, FailureCode::disk_full), nullptr);
     EXPECT_EQ(general_trap_rows(p100.traps).size() + 3, general_trap_rows(s350.traps).size());

@@ -8,7 +8,7 @@
 
 #include "tests/support/scenario.h"
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 namespace {
 
 using kadrix::testing::line;
@@ -187,4 +187,4 @@ TEST(FieldEditor, EnterPrintsTheResultAndEndsTheLine) {
 }
 
 }  // namespace
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

@@ -12,7 +12,7 @@
 
 #include "tests/support/scenario.h"
 
-namespace kadrix::labels {
+namespace kadrix::ui {
 namespace {
 
 using kadrix::testing::Script;
@@ -118,4 +118,4 @@ TEST_F(MenuBarTest, ExtraKeysSeeEveryKeyFirstAndEndTheRunWhereTheBarIs) {
 }
 
 }  // namespace
-}  // namespace kadrix::labels
+}  // namespace kadrix::ui

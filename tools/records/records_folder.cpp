@@ -49,7 +49,7 @@ std::string why_not_a_record(const labels::FormatTable& table, std::string_view 
     }
     std::size_t values = 0;
     for (std::size_t pos = 0;; ++pos) {
-        pos = labels::scan_line_value(text, pos).end;
+        pos = ui::scan_line_value(text, pos).end;
         ++values;
         if (pos >= text.size()) {
             break;
