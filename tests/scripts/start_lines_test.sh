@@ -19,8 +19,9 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/kadrix-start-lines-XXXXXX")"
 work="$(cd "$work" && pwd -P)"
 script=""
 # The session of the last script run in the background (its process group)
-# goes with the test, whatever it left running.
-trap '[ -z "$script" ] || kill -KILL -- "-$script" 2>/dev/null; rm -rf "$work"' EXIT
+# goes with the test, whatever it left running. It may be gone
+# already, which is no failure.
+trap '[ -z "$script" ] || { kill -KILL -- "-$script" 2>/dev/null || true; }; rm -rf "$work"' EXIT
 tree="$work/tree"
 mkdir -p "$tree/scripts" "$work/fake" "$work/home" "$work/config" "$work/state"
 cp "$source_dir/scripts/start" "$tree/scripts/start"
