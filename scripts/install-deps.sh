@@ -12,7 +12,7 @@ packages=(
   cups
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
   libzint-dev zbar-tools dmtx-utils libexpat1-dev libcups2-dev glabels-data
-  libxlsxwriter-dev libminizip-dev python3-openpyxl gnumeric
+  libxlsxwriter-dev libminizip-dev python3 python3-openpyxl gnumeric
   libfuse3-dev fuse3 locales
   libboost-dev libcrypt-dev node-xterm chromium chromium-driver python3-selenium
   dpkg-dev lintian scdoc groff-base desktop-file-utils

@@ -13,6 +13,7 @@
 #include "platform/files/private/output_file.h"
 #include "platform/virtual/virtual_drives.h"
 #include "tests/drives/drive_test_support.h"
+#include "tests/support/facility.h"
 
 namespace kadrix::platform {
 namespace {
@@ -217,7 +218,8 @@ TEST_F(AtomicReplaceTest, RealFolderPermissionsAreHonoured) {
         if (!guard.active()) {
             fs::permissions(folder(), fs::perms::owner_all);
             fs::permissions(folder() / "LOCKED", fs::perms::owner_all);
-            GTEST_SKIP() << "running as root and cannot drop CAP_DAC_OVERRIDE";
+            KADRIX_NEED_FACILITY("capabilities", false,
+                                 "running as root and cannot drop CAP_DAC_OVERRIDE");
         }
         create = failure_of([&] { drives.open_output("C:00000017.350", here); });
         make = failure_of([&] { drives.make_directory("C:\\SLIDES", here); });

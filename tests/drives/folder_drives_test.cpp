@@ -7,6 +7,7 @@
 
 #include "platform/virtual/virtual_drives.h"
 #include "tests/drives/drive_test_support.h"
+#include "tests/support/facility.h"
 
 namespace kadrix::platform {
 namespace {
@@ -264,9 +265,9 @@ TEST_F(FolderDrivesTest, StopsReadingALineAtItsBound) {
         write_host_file(host('C', name), "00000017,");
         std::error_code error;
         fs::resize_file(host('C', name), std::uintmax_t{1} << 40, error);
-        if (error) {
-            GTEST_SKIP() << "no sparse file of a terabyte here: " << error.message();
-        }
+        KADRIX_NEED_FACILITY(
+            "sparse-files", !error,
+            "the temporary folder holds no sparse file of a terabyte: " + error.message());
         auto file = drives.open_input(name, here);
         const std::string line = drives.read_line(file, bound, here);
         drives.close(file, here);

@@ -14,6 +14,7 @@
 #include "tests/e2e/label_steps.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/private_cups.h"
+#include "tests/support/facility.h"
 #include "tests/system/system_session.h"
 
 namespace kadrix::testing {
@@ -32,9 +33,8 @@ void write_settings(const SystemFolders& folders, const std::string& destination
 TEST(PrinterFailureEndToEnd, AStoppedQueueShowsItsReasonOnTheBottomRowAndInTheLog) {
     ::setenv("KADRIX_TEST_DATA", KADRIX_PRINTING_TEST_DATA, 1);  // the scheduler's backend
     const test::PrivateCups cups({{"paused", true, true, {}}});
-    if (!cups.failure().empty()) {
-        GTEST_SKIP() << "a private CUPS scheduler cannot run here: " << cups.failure();
-    }
+    KADRIX_NEED_FACILITY("cups", cups.failure().empty(),
+                         "a private CUPS scheduler does not start: " + cups.failure());
     SystemFolders folders;
     write_settings(
         folders,

@@ -3,16 +3,8 @@
 // chain of calls.
 #include <gtest/gtest.h>
 
-#include "tests/support/endurance.h"
-
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <fstream>
-
 #include "tests/labels/label_session.h"
+#include "tests/support/endurance.h"
 
 namespace kadrix::labels::testing {
 namespace {
@@ -41,35 +33,16 @@ TEST(LabelEndurance, TenThousandRoundTripsKeepTheStackAndTheMemoryFlat) {
     };
     for (const auto& c : cases) {
         Session s(table_of(c.program));
-        const std::size_t warm_up_reads = c.to_loop.size() + warm_up_trips * c.trip.size();
-        std::size_t reads = 0;
-        std::uintptr_t low = UINTPTR_MAX, high = 0;
-        long peak_after_warm_up = 0, rss_after_warm_up = 0;
+        Probe probe(c.to_loop.size() + warm_up_trips * c.trip.size());
         s.on_wait = [&](const Wait& w) {
-            if (w.kind != WaitKind::key_read)
-                return;
-            const char marker = 0;
-            if (++reads == warm_up_reads) {
-                peak_after_warm_up = peak_rss_kb();
-                rss_after_warm_up = current_rss_kb();
-            }
-            if (reads >= warm_up_reads) {
-                const auto at = reinterpret_cast<std::uintptr_t>(&marker);
-                low = std::min(low, at);
-                high = std::max(high, at);
-            }
-            if (reads % 1000 == 0) {  // the test's own logs are no part of the program
+            if (w.kind == WaitKind::key_read && probe.key_read()) {
                 s.display.clear_log();
                 s.vpc.speaker.clear();
             }
         };
         s.run(c.to_loop + repeat(c.trip, warm_up_trips + trips));
         EXPECT_GE(s.pauses().size(), static_cast<std::size_t>(trips)) << c.name;
-        EXPECT_LT(high - low, stack_spread_limit) << c.name << ": the stack grew";
-        if (measure_memory) {
-            EXPECT_LT(peak_rss_kb() - peak_after_warm_up, memory_growth_limit_kb) << c.name;
-            EXPECT_LT(current_rss_kb() - rss_after_warm_up, memory_growth_limit_kb) << c.name;
-        }
+        probe.expect_flat(c.name);
     }
 }
 

@@ -5,12 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/labels/label_session.h"
+#include "tests/support/golden_file.h"
 
 namespace kadrix::labels::testing {
 namespace {
@@ -20,53 +19,6 @@ namespace fs = std::filesystem;
 fs::path golden_path(const std::string& name) {
     const char* root = std::getenv("KADRIX_TEST_DATA");
     return fs::path(root ? root : ".") / "golden" / (name + ".txt");
-}
-
-bool generating() {
-    const char* g = std::getenv("GENERATE");
-    return g != nullptr && std::string_view(g) == "1";
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> rows_of(const std::string& screen) {
-    std::vector<std::string> rows;
-    std::istringstream in(screen);
-    for (std::string row; std::getline(in, row);) rows.push_back(row);
-    return rows;
-}
-
-// The rows that differ, for the failure message.
-std::string row_diff(const std::string& expected, const std::string& actual) {
-    const auto want = rows_of(expected);
-    const auto got = rows_of(actual);
-    std::string out;
-    for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
-        const std::string w = i < want.size() ? want[i] : "";
-        const std::string g = i < got.size() ? got[i] : "";
-        if (w != g) {
-            out += "row " + std::to_string(i + 1) + "\n  want |" + w + "|\n  got  |" + g + "|\n";
-        }
-    }
-    return out;
-}
-
-void expect_golden(const std::string& name, const std::string& screen) {
-    const fs::path path = golden_path(name);
-    if (generating()) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << screen;
-        return;
-    }
-    ASSERT_TRUE(fs::exists(path)) << path << " is missing: run the test with GENERATE=1";
-    const std::string expected = read_file(path);
-    EXPECT_EQ(expected, screen) << name << " differs from " << path << " (GENERATE=1 rewrites it)\n"
-                                << row_diff(expected, screen);
 }
 
 struct GoldenCase {
@@ -101,7 +53,8 @@ TEST(LabelGolden, TheFormAfterATypicalRecord) {
         for (const char* f : c.fields) keys = keys + line(f);
         s.run(keys);
         ASSERT_EQ(s.state().field_number, static_cast<int>(c.fields.size())) << c.name;
-        expect_golden(c.name, s.vpc.console.grid().screen_text());
+        kadrix::testing::expect_golden_file(golden_path(c.name),
+                                            s.vpc.console.grid().screen_text());
     }
 }
 

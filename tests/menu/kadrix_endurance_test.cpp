@@ -5,8 +5,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -70,25 +68,9 @@ TEST_P(KadrixEndurance, TenThousandMenuRoundTripsKeepTheStackAndTheMemoryFlat) {
     MemoryTemporaryFolders in_memory;
     kadrix::testing::Scenario s;
     s.type(repeat(c.keys, warm_up_trips + trips));
-    const std::size_t warm_up_reads = warm_up_trips * c.keys.size();
-    std::uintptr_t low = UINTPTR_MAX, high = 0;
-    long peak_after_warm_up = 0, rss_after_warm_up = 0;
-    std::size_t reads_before = 0;
+    Probe probe(warm_up_trips * c.keys.size());
     s.on_wait = [&](const kadrix::testing::Wait& w) {
-        if (w.kind != WaitKind::key_read)
-            return;
-        const std::size_t reads = reads_before++;
-        const char marker = 0;
-        if (reads == warm_up_reads) {
-            peak_after_warm_up = peak_rss_kb();
-            rss_after_warm_up = current_rss_kb();
-        }
-        if (reads >= warm_up_reads) {
-            const auto at = reinterpret_cast<std::uintptr_t>(&marker);
-            low = std::min(low, at);
-            high = std::max(high, at);
-        }
-        if (reads % 1000 == 0) {  // the test's own logs are no part of the program
+        if (w.kind == WaitKind::key_read && probe.key_read()) {
             s.display.clear_log();
             s.vpc.speaker.clear();
             s.vpc.clock = platform::VirtualClock{};
@@ -97,12 +79,8 @@ TEST_P(KadrixEndurance, TenThousandMenuRoundTripsKeepTheStackAndTheMemoryFlat) {
     MainMenuProgram program(s.pc(), HandOverRecord{"B", "Y", "", ""}, "C:\\");
     EXPECT_THROW(program.run(), platform::InputEnded);
     EXPECT_EQ(s.text(16, 7, 25), "  2 X 2 SLIDES (35mm)    ");
-    EXPECT_LT(high - low, stack_spread_limit) << "the stack grew";
-    if (measure_memory) {
-        EXPECT_LT(peak_rss_kb() - peak_after_warm_up, memory_growth_limit_kb);
-        EXPECT_LT(current_rss_kb() - rss_after_warm_up, memory_growth_limit_kb);
-    }
-    std::cout << c.name << ": " << trips << " trips, stack spread " << (high - low)
+    probe.expect_flat(c.name);
+    std::cout << c.name << ": " << trips << " trips, stack spread " << probe.stack_spread()
               << " bytes, resident " << current_rss_kb() << " KiB, peak " << peak_rss_kb()
               << " KiB\n";
     RecordProperty("peak_rss_kb", static_cast<int>(peak_rss_kb()));

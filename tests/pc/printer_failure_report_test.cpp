@@ -15,11 +15,13 @@
 #include "platform/printer/private/printer_log.h"
 #include "platform/settings/pc_settings.h"
 #include "tests/pc/pc_test_support.h"
+#include "tests/support/print_run_failure.h"
 
 namespace kadrix::platform {
 namespace {
 
 using namespace std::chrono_literals;
+using kadrix::testing::run_fails;
 using test::TempFolder;
 
 constexpr auto short_timeout = 500ms;
@@ -27,16 +29,6 @@ const std::string megabyte(1 << 20, 'X');
 
 PrinterSettings command_printer(std::vector<std::string> words) {
     return {PrinterKind::command, {}, std::move(words), short_timeout};
-}
-
-std::optional<FailureCode> run_fails(Printer& printer, const std::string& bytes) {
-    try {
-        printer.write(bytes, 1);
-        printer.end_run(2);
-    } catch (const Failure& failure) {
-        return failure.code();
-    }
-    return std::nullopt;
 }
 
 std::vector<std::string> lines_of(const std::filesystem::path& file) {

@@ -12,7 +12,10 @@
 // and a directory that lists as empty must erase.
 //
 // KADRIX_POWER_LOSS_ROUNDS (default 2) is the number of random prefixes per
-// cut point; a larger number makes a longer run.
+// cut point; a larger number makes a longer run. The file system needs
+// /dev/fuse, and fusermount3 (Debian package fuse3) when not run as root;
+// without them the tests fail and say so, unless KADRIX_ALLOW_SKIP names
+// fuse.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -36,20 +39,16 @@
 
 #include "labels/common/print_run.h"
 #include "labels/formats/formats.h"
-#include "menu/main_menu_program.h"
 #include "platform/files/private/folder_drives.h"
 #include "platform/files/private/output_file.h"
 #include "platform/printer/private/job_printer.h"
 #include "platform/printer/private/pdf_destination.h"
 #include "platform/printer/private/pdf_renderer_drawing.h"
 #include "platform/printer/private/printer_font.h"
-#include "platform/virtual/virtual_clock.h"
-#include "platform/virtual/virtual_keyboard.h"
-#include "platform/virtual/virtual_printer.h"
-#include "platform/virtual/virtual_programs.h"
-#include "platform/virtual/virtual_speaker.h"
 #include "tests/drives/drive_test_support.h"
+#include "tests/support/config_dialog_save.h"
 #include "tests/support/counting_drives.h"
+#include "tests/support/facility.h"
 #include "tools/records/record_commands.h"
 
 namespace kadrix::platform {
@@ -127,19 +126,6 @@ void save(Drives& drives, const std::string& name, const std::string& bytes) {
     drives.write(h, bytes.substr(0, bytes.size() / 2), loc);
     drives.write(h, bytes.substr(bytes.size() / 2), loc);
     drives.close(h, loc);
-}
-
-// CONFIG.DRV through KADRIX's own save dialog, answered "y".
-void save_config(Drives& drives, const std::string& directory) {
-    Console console;
-    VirtualKeyboard keyboard{Key::character('y')};
-    VirtualClock clock;
-    VirtualSpeaker speaker{&clock};
-    VirtualPrinter printer;
-    VirtualPrograms programs;
-    Pc pc{console, keyboard, speaker, clock, drives, printer, programs};
-    menu::MainMenuProgram program(pc, HandOverRecord{"C", "Y", "", directory}, "C:\\");
-    program.save_dialog();
 }
 
 const std::string old_17 = record("00000017", "OLD TITLE OF SEVENTEEN");
@@ -276,7 +262,7 @@ std::vector<Scenario> scenarios() {
          [](const fs::path& root) {
              testing::write_host_file(root / "CONFIG.DRV", "C,,,OLD\\SLIDES\r\n");
          },
-         [](Drives& d) { save_config(d, "NEW\\SLIDES"); },
+         [](Drives& d) { kadrix::testing::save_config_by_dialog(d, "NEW\\SLIDES"); },
          {{"CONFIG.DRV", false, "C,,,OLD\\SLIDES\r\n", "C,,,NEW\\SLIDES\r\n", 1, false}}},
         {"import of three records",
          slides_with_17,
@@ -356,14 +342,14 @@ protected:
         fs::create_directory(m_backing);
         fs::create_directory(m_mount);
         const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
-        if (fuse < 0) {
-            m_skip = "no /dev/fuse to mount the power-cut file system on";
-            return;
+        if (fuse >= 0) {
+            ::close(fuse);
         }
-        ::close(fuse);
-        if (::geteuid() != 0 && !fs::exists("/usr/bin/fusermount3")) {
-            m_skip = "not root and no fusermount3: the power-cut file system cannot mount";
-        }
+        KADRIX_NEED_FACILITY("fuse", fuse >= 0,
+                             "no /dev/fuse to mount the power-cut file system on");
+        KADRIX_NEED_FACILITY("fuse", ::geteuid() == 0 || fs::exists("/usr/bin/fusermount3"),
+                             "not root and no fusermount3 (Debian package fuse3): the power-cut "
+                             "file system cannot mount");
     }
     void TearDown() override {
         ::umount2(m_mount.c_str(), MNT_DETACH);
@@ -542,20 +528,14 @@ protected:
     fs::path m_base;
     fs::path m_backing;
     fs::path m_mount;
-    std::string m_skip;
 };
 
 TEST_F(PowerLoss, EveryCutLeavesEachFileOldOrNewAndNoTraceOfTheSave) {
-    if (!m_skip.empty()) {
-        GTEST_SKIP() << m_skip;
-    }
     int cut_points = 0;
     int states = 0;
     for (const Scenario& scenario : scenarios()) {
         const auto whole = run(scenario, 0, "keep", 0);
-        if (!whole) {
-            GTEST_SKIP() << "the power-cut file system did not mount";
-        }
+        KADRIX_NEED_FACILITY("fuse", whole.has_value(), "the power-cut file system did not mount");
         ASSERT_GT(whole->operations, 0) << scenario.name;
         check(scenario, *whole, "no cut");
         ++states;
@@ -590,9 +570,6 @@ TEST_F(PowerLoss, EveryCutLeavesEachFileOldOrNewAndNoTraceOfTheSave) {
 // be on the disk, yet the data file the programs read from then on holds the
 // new record whole; after the power cut it holds the old one or the new.
 TEST_F(PowerLoss, AFailedFlushOfTheFolderIsReportedAndLeavesTheNewRecordInPlace) {
-    if (!m_skip.empty()) {
-        GTEST_SKIP() << m_skip;
-    }
     const fs::path seen_file = m_base / "seen";
     Scenario scenario{
         "save whose folder flush fails",
@@ -616,9 +593,7 @@ TEST_F(PowerLoss, AFailedFlushOfTheFolderIsReportedAndLeavesTheNewRecordInPlace)
             return 0;
         }};
     const auto whole = run(scenario, 0, "keep", 0);
-    if (!whole) {
-        GTEST_SKIP() << "the power-cut file system did not mount";
-    }
+    KADRIX_NEED_FACILITY("fuse", whole.has_value(), "the power-cut file system did not mount");
     // The last operation of the save is the flush of its folder.
     const auto cut = run(scenario, whole->operations, "drop", 0);
     ASSERT_TRUE(cut);

@@ -26,11 +26,14 @@
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/private_cups.h"
 #include "tests/printing/run_program.h"
+#include "tests/support/facility.h"
+#include "tests/support/print_run_failure.h"
 
 namespace kadrix::platform {
 namespace {
 
 using namespace std::chrono_literals;
+using kadrix::testing::run_fails;
 using test::PrivateCups;
 
 constexpr auto job_limit = 20s;
@@ -48,11 +51,10 @@ const std::vector<PrivateCups::Queue> queues = {
     {"jammed", true, true, hostile_state_message},
 };
 
-#define START_CUPS(cups)                                                                \
-    PrivateCups cups(queues);                                                           \
-    if (!cups.failure().empty()) {                                                      \
-        GTEST_SKIP() << "a private CUPS scheduler cannot run here: " << cups.failure(); \
-    }
+#define START_CUPS(cups)                                 \
+    PrivateCups cups(queues);                            \
+    KADRIX_NEED_FACILITY("cups", cups.failure().empty(), \
+                         "a private CUPS scheduler does not start: " + cups.failure())
 
 std::vector<std::string> lp(const PrivateCups& cups, const std::string& queue) {
     return {"lp", "-h", cups.server(), "-d", queue, "-o", "raw"};
@@ -77,16 +79,6 @@ std::string label_run_bytes() {
     labels::LabelSettings settings{"2", "1", "", "", ""};
     labels::print_run(capture, labels::formats::format_350(), record, "SET 4", settings, 2, 1);
     return capture.bytes();
-}
-
-std::optional<FailureCode> run_fails(Printer& printer, const std::string& bytes) {
-    try {
-        printer.write(bytes, 1);
-        printer.end_run(2);
-    } catch (const Failure& failure) {
-        return failure.code();
-    }
-    return std::nullopt;
 }
 
 // The process ids of this process's children.

@@ -18,6 +18,7 @@
 #include "tests/printing/pdf_reading.h"
 #include "tests/printing/private_cups.h"
 #include "tests/printing/run_program.h"
+#include "tests/support/facility.h"
 
 namespace kadrix::platform {
 namespace {
@@ -183,9 +184,8 @@ void add_driver(const PrivateCups& cups, const LabelPrinter& printer) {
 
 TEST(LabelPrinters, EachLabelIsOnePageFedAtTheStocksLengthAndDrawnWhole) {
     PrivateCups cups({{dymo.queue, false, true, {}}, {zebra.queue, false, true, {}}});
-    if (!cups.failure().empty()) {
-        GTEST_SKIP() << "a private CUPS scheduler cannot run here: " << cups.failure();
-    }
+    KADRIX_NEED_FACILITY("cups", cups.failure().empty(),
+                         "a private CUPS scheduler does not start: " + cups.failure());
     ASSERT_NO_FATAL_FAILURE(add_driver(cups, dymo));
     ASSERT_NO_FATAL_FAILURE(add_driver(cups, zebra));
     const LabelSettings size_1{"4", "1", "", "", ""};

@@ -25,6 +25,7 @@
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/pdf_reading.h"
 #include "tests/printing/run_program.h"
+#include "tests/support/facility.h"
 
 namespace kadrix::platform {
 namespace {
@@ -291,10 +292,8 @@ TEST(LabelSafeArea, EveryLayoutKeepsAMillimetreFromTheCutOnEveryBuiltInSheet) {
 TEST(LabelSafeArea, EveryLayoutKeepsAMillimetreFromTheCutAndTheArcsOnGlabelsTemplates) {
     const auto folders = installed_sheet_folders().glabels;
     std::error_code ec;
-    if (folders.empty() || !fs::is_directory(folders.front(), ec)) {
-        GTEST_SKIP() << "glabels' templates are not installed (Debian package glabels-data), so "
-                        "they are not checked";
-    }
+    KADRIX_NEED_FACILITY("glabels-data", !folders.empty() && fs::is_directory(folders.front(), ec),
+                         "glabels' templates are not installed");
     const SheetList all = list_sheets(SheetFolders{{}, folders});
     ASSERT_GE(all.sheets.size(), 300u);
     const auto layouts = every_layout();
@@ -370,9 +369,8 @@ InkClearance ink_clearance(const fs::path& pdf, const std::optional<SheetTemplat
 }
 
 TEST(LabelSafeArea, TheInkOfTextAndCodesKeepsAMillimetreFromTheCut) {
-    if (test::find_program("pdftoppm").empty()) {
-        GTEST_SKIP() << "pdftoppm is missing (Debian package poppler-utils)";
-    }
+    KADRIX_NEED_FACILITY("poppler-utils", !test::find_program("pdftoppm").empty(),
+                         "pdftoppm is missing");
     const Layout four_labels{LabelFormat::slides_35mm, {"4", "2", "", "", ""}, "350"};
     // The codes on a position of their own (the label printer's pages and
     // letter-80, its lines condensed too) and below the lines (letter-30).

@@ -22,6 +22,7 @@
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/pdf_reading.h"
 #include "tests/printing/run_program.h"
+#include "tests/support/facility.h"
 
 namespace kadrix::platform {
 namespace {
@@ -125,11 +126,16 @@ std::string decode(const fs::path& pdf, int page, const Area& a, LabelCode code,
 }
 
 TEST(SheetCodes, EveryCodeOfARenderedPageDecodesToItsAccessionNumberAt300And203Dpi) {
-    if (test::find_program("pdftoppm").empty() || test::find_program("zbarimg").empty()) {
-        GTEST_SKIP() << "pdftoppm or zbarimg is missing (Debian packages poppler-utils, "
-                        "zbar-tools)";
-    }
+    KADRIX_NEED_FACILITY("poppler-utils", !test::find_program("pdftoppm").empty(),
+                         "pdftoppm is missing");
+    KADRIX_NEED_FACILITY("zbar-tools", !test::find_program("zbarimg").empty(),
+                         "zbarimg is missing");
+    // Without dmtxread, where it may be skipped, the other codes are still
+    // checked.
     const bool dmtx = !test::find_program("dmtxread").empty();
+    if (!dmtx && !kadrix::testing::skip_allowed("dmtx-utils")) {
+        FAIL() << kadrix::testing::missing_facility_failure("dmtx-utils", "dmtxread is missing");
+    }
     const LabelSettings two_labels{"2", "2", "", "", ""};  // 350 labels A and B, 1/2 inch
     const struct {
         const char* what;
@@ -150,7 +156,9 @@ TEST(SheetCodes, EveryCodeOfARenderedPageDecodesToItsAccessionNumberAt300And203D
     constexpr int records = 5;
     for (const auto& c : cases) {
         if (c.code == LabelCode::datamatrix && !dmtx) {
-            std::printf("skipped %s: dmtxread is missing (Debian package dmtx-utils)\n", c.what);
+            std::printf(
+                "left out %s: %s\n", c.what,
+                kadrix::testing::missing_facility("dmtx-utils", "dmtxread is missing").c_str());
             continue;
         }
         const TempFolder dir;

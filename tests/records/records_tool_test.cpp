@@ -1,9 +1,9 @@
 // The executables as a user runs them: kadrix-records' command line and exit
-// statuses, a semicolon table refused by name, a table on a pipe, tables over
-// the bounds, controls in what messages quote, an export to a file (a link
-// under its name, two at once), an import ended by a signal or over the
-// file-size limit, and kadrix-labels --csv and --table (a workbook) drawing
-// the same PDF as the imported records.
+// statuses, a semicolon or UTF-16 table refused by name, a table on a pipe,
+// tables over the bounds, controls in what messages quote, an export to a
+// file (a link under its name, two at once), an import ended by a signal or
+// over the file-size limit, and kadrix-labels --csv and --table (a workbook)
+// drawing the same PDF as the imported records.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -134,35 +134,38 @@ TEST(KadrixRecordsTool, CommandLineAndExitStatus) {
     }
 }
 
-TEST(KadrixRecordsTool, ASemicolonTableIsRefusedByItsSeparator) {
-    const TempFolder dir;
-    fs::create_directory(dir / "to");
-    write_file(dir / "in.csv",
-               "\xEF\xBB\xBF"
-               "accession;line 2;line 3;line 4;line 5;line 6;line 7;line 8;print option;suffix\n"
-               "00000017;A;;;;;;;1;\n");
-    const auto result =
-        records({"import", (dir / "in.csv").string(), "--to", (dir / "to").string()});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find((dir / "in.csv").string() +
-                              ":1: column 1: the columns are separated by semicolons (;)"),
-              std::string::npos)
-        << result.err;
-    EXPECT_TRUE(fs::is_empty(dir / "to"));
-}
-
-TEST(KadrixRecordsTool, UnicodeTextIsToldToBeSavedAsUtf8) {
-    const TempFolder dir;
-    fs::create_directory(dir / "to");
-    write_file(dir / "in.csv", std::string("\xFF\xFE"
-                                           "a\0c\0",
-                                           6));
-    const auto result =
-        records({"import", (dir / "in.csv").string(), "--to", (dir / "to").string()});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find((dir / "in.csv").string() + ":1: the file is UTF-16 text"),
-              std::string::npos)
-        << result.err;
+// A table that is no comma-separated UTF-8 text is refused by what it is,
+// on its first line, and nothing is written.
+TEST(KadrixRecordsTool, ATableOfAnotherKindIsRefusedByName) {
+    struct Case {
+        const char* name;
+        std::string table;
+        std::string told;  // after the table's name
+    };
+    const Case cases[] = {
+        {"semicolons between the columns",
+         "\xEF\xBB\xBF"
+         "accession;line 2;line 3;line 4;line 5;line 6;line 7;line 8;print option;suffix\n"
+         "00000017;A;;;;;;;1;\n",
+         ":1: column 1: the columns are separated by semicolons (;)"},
+        {"UTF-16 text",
+         std::string("\xFF\xFE"
+                     "a\0c\0",
+                     6),
+         ":1: the file is UTF-16 text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder dir;
+        fs::create_directory(dir / "to");
+        write_file(dir / "in.csv", c.table);
+        const auto result =
+            records({"import", (dir / "in.csv").string(), "--to", (dir / "to").string()});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find((dir / "in.csv").string() + c.told), std::string::npos)
+            << result.err;
+        EXPECT_TRUE(fs::is_empty(dir / "to"));
+    }
 }
 
 TEST(KadrixRecordsTool, ATableOnAPipeIsReadWhole) {

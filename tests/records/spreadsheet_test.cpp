@@ -5,9 +5,9 @@
 // leading zeros; formula, date and number cells; Windows-1252 tables; and
 // the bounds that stop a workbook that unpacks or repeats into too much.
 //
-// The tests that need /usr/bin/python3 with openpyxl, or ssconvert, say so
-// and are skipped where those are missing (scripts/install-deps.sh installs
-// both).
+// The tests that need /usr/bin/python3 with openpyxl, or ssconvert, fail
+// where those are missing and say so (scripts/install-deps.sh installs
+// both), unless KADRIX_ALLOW_SKIP names them.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -15,6 +15,7 @@
 #include "labels/formats/formats.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/run_program.h"
+#include "tests/support/facility.h"
 #include "tools/records/record_commands.h"
 #include "tools/records/zip_archive.h"
 
@@ -145,9 +146,8 @@ TEST_F(Spreadsheets, ASpreadsheetSafeCsvPutsATabBeforeWhatASpreadsheetWouldCompu
 }
 
 TEST_F(Spreadsheets, AnXlsxEditedWithOpenpyxlImportsWithOnlyTheEditedValueChanged) {
-    if (!has_openpyxl()) {
-        GTEST_SKIP() << "needs /usr/bin/python3 with openpyxl (python3-openpyxl)";
-    }
+    KADRIX_NEED_FACILITY("python3-openpyxl", has_openpyxl(),
+                         "/usr/bin/python3 cannot import openpyxl");
     const fs::path from = dos_folder();
     ASSERT_EQ(export_to(from, file("register.xlsx")), exit_done) << m_err.str();
     // What a spreadsheet user sees: a sheet a program, text cells, the
@@ -179,9 +179,7 @@ wb.save('edited.xlsx')
 }
 
 TEST_F(Spreadsheets, SsconvertBetweenXlsxAndOdsKeepsEveryByte) {
-    if (!has_ssconvert()) {
-        GTEST_SKIP() << "needs ssconvert (gnumeric)";
-    }
+    KADRIX_NEED_FACILITY("gnumeric", has_ssconvert(), "ssconvert is missing");
     const fs::path from = dos_folder();
     ASSERT_EQ(export_to(from, file("ours.xlsx")), exit_done) << m_err.str();
     ASSERT_EQ(export_to(from, file("ours.ods")), exit_done) << m_err.str();
@@ -237,9 +235,8 @@ TEST_F(Spreadsheets, LostLeadingZerosAreNamedAndPaddedOnRequest) {
 }
 
 TEST_F(Spreadsheets, NumberFormulaAndDateCellsAreTakenOrRefusedByTheirCell) {
-    if (!has_openpyxl()) {
-        GTEST_SKIP() << "needs /usr/bin/python3 with openpyxl (python3-openpyxl)";
-    }
+    KADRIX_NEED_FACILITY("python3-openpyxl", has_openpyxl(),
+                         "/usr/bin/python3 cannot import openpyxl");
     python(R"(
 import openpyxl, datetime
 wb = openpyxl.Workbook()
@@ -282,9 +279,9 @@ wb.save('refused.xlsx')
 }
 
 TEST_F(Spreadsheets, AFormulaInAnOdsIsRefusedByItsCell) {
-    if (!has_openpyxl() || !has_ssconvert()) {
-        GTEST_SKIP() << "needs /usr/bin/python3 with openpyxl and ssconvert (gnumeric)";
-    }
+    KADRIX_NEED_FACILITY("python3-openpyxl", has_openpyxl(),
+                         "/usr/bin/python3 cannot import openpyxl");
+    KADRIX_NEED_FACILITY("gnumeric", has_ssconvert(), "ssconvert is missing");
     python(R"(
 import openpyxl
 wb = openpyxl.Workbook()
@@ -355,9 +352,8 @@ TEST_F(Spreadsheets, AWorkbookNamedLikeCsvAndDamagedWorkbooksAreTold) {
 }
 
 TEST_F(Spreadsheets, BoundsStopWhatUnpacksOrRepeatsIntoTooMuch) {
-    if (!fs::exists("/usr/bin/python3")) {
-        GTEST_SKIP() << "needs /usr/bin/python3 to make the archives";
-    }
+    KADRIX_NEED_FACILITY("python3", fs::exists("/usr/bin/python3"),
+                         "/usr/bin/python3 is missing, which makes the archives");
     // 4 MiB of blanks in a few KiB, and an ODS whose one row is repeated
     // into more cells than a workbook may hold.
     python(R"(

@@ -21,16 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "menu/main_menu_program.h"
 #include "platform/files/private/folder_drives.h"
 #include "platform/files/private/output_file.h"
 #include "platform/terminal/private/terminal_signals.h"
-#include "platform/virtual/virtual_clock.h"
-#include "platform/virtual/virtual_keyboard.h"
-#include "platform/virtual/virtual_printer.h"
-#include "platform/virtual/virtual_programs.h"
-#include "platform/virtual/virtual_speaker.h"
 #include "tests/drives/drive_test_support.h"
+#include "tests/support/config_dialog_save.h"
 
 namespace kadrix::platform {
 namespace {
@@ -109,16 +104,7 @@ class ConfigFile : public SaveKind {
 public:
     std::vector<std::string> files() const override { return {"CONFIG.DRV"}; }
     void save(Drives& drives, int, int generation) override {
-        Console console;
-        VirtualKeyboard keyboard{Key::character('y')};
-        VirtualClock clock;
-        VirtualSpeaker speaker{&clock};
-        VirtualPrinter printer;
-        VirtualPrograms programs;
-        Pc pc{console, keyboard, speaker, clock, drives, printer, programs};
-        menu::MainMenuProgram program(pc, HandOverRecord{"C", "Y", "", directory(generation)},
-                                      "C:\\");
-        program.save_dialog();
+        kadrix::testing::save_config_by_dialog(drives, directory(generation));
     }
     std::optional<int> generation_of(int, const std::string& bytes) const override {
         static const std::regex shape(R"(C,,,G([0-9]{1,9})\\X*\r\n)");

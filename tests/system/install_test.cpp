@@ -22,37 +22,6 @@ const std::string down = "\x1b[B";
 const std::string right = "\x1b[C";
 const std::string left = "\x1b[D";
 
-std::string quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
-// Runs `command`, its output into `log`; the end of the log when it fails.
-std::string run_logged(const std::string& command, const fs::path& log) {
-    if (std::system((command + " > " + quoted(log) + " 2>&1").c_str()) == 0) {
-        return {};
-    }
-    std::ifstream in(log);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return command + " failed:\n" + text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
-}
-
-std::string install(const fs::path& build, const fs::path& prefix) {
-    return run_logged(std::string("\"") + CMAKE_COMMAND + "\" --install " + quoted(build) +
-                          " --prefix " + quoted(prefix) + " --strip",
-                      prefix.parent_path() / "install.log");
-}
-
-// The cold start up to the main menu, drive C: without saving.
-void to_main_menu(PtySession& s) {
-    ASSERT_TRUE(wait_for_screen(s, "SPACE BAR")) << "the notice, from the installed library";
-    s.send(" ");
-    ASSERT_TRUE(wait_for_screen(s, "WHICH DRIVE HOLDS"));
-    s.send("c");
-    ASSERT_TRUE(wait_for_screen(s, "DIRECTORY MAINTENANCE"));
-    s.send(left + enter + "n");
-    ASSERT_TRUE(s.wait_for_text(21, 36, "c:"));
-}
-
 TEST(Install, TheInstalledProgramsFindEachOtherAndTheirLibraries) {
     SystemFolders folders;
     const fs::path prefix = folders.start().parent_path() / "prefix";
@@ -87,6 +56,43 @@ TEST(Install, TheInstalledProgramsFindEachOtherAndTheirLibraries) {
     EXPECT_TRUE(same_modes(s.modes(), s.modes_at_start()));
 }
 
+// The install where a distribution chooses the program directory builds
+// the system once more, as an ordinary build whatever this one is; a
+// sanitizer build would only make that build again, so the plain build
+// alone has the test.
+#ifndef KADRIX_SANITIZED_BUILD
+
+std::string quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+// Runs `command`, its output into `log`; the end of the log when it fails.
+std::string run_logged(const std::string& command, const fs::path& log) {
+    if (std::system((command + " > " + quoted(log) + " 2>&1").c_str()) == 0) {
+        return {};
+    }
+    std::ifstream in(log);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return command + " failed:\n" + text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+}
+
+std::string install(const fs::path& build, const fs::path& prefix) {
+    return run_logged(std::string("\"") + CMAKE_COMMAND + "\" --install " + quoted(build) +
+                          " --prefix " + quoted(prefix) + " --strip",
+                      prefix.parent_path() / "install.log");
+}
+
+// The cold start up to the main menu, drive C: without saving.
+void to_main_menu(PtySession& s) {
+    ASSERT_TRUE(wait_for_screen(s, "SPACE BAR")) << "the notice, from the installed library";
+    s.send(" ");
+    ASSERT_TRUE(wait_for_screen(s, "WHICH DRIVE HOLDS"));
+    s.send("c");
+    ASSERT_TRUE(wait_for_screen(s, "DIRECTORY MAINTENANCE"));
+    s.send(left + enter + "n");
+    ASSERT_TRUE(s.wait_for_text(21, 36, "c:"));
+}
+
 // A build tree of the system configured as a Debian package configures it,
 // kept in the build folder so that a second run only rebuilds what changed;
 // the programs alone, without the tests, benchmarks and tools. It is made
@@ -113,9 +119,6 @@ std::string build_with_libexec(const fs::path& tree, const std::string& libexec)
 }
 
 TEST(Install, AProgramDirectoryOfTheDistributionsChoosingStillSwitchesPrograms) {
-#ifdef KADRIX_SANITIZED_BUILD
-    GTEST_SKIP() << "a build of its own without sanitizers; the plain build runs it";
-#endif
     const std::string libexec = "lib/x86_64-linux-gnu";
     const fs::path tree = fs::path(KADRIX_BUILD_DIR) / "install-test" / "multiarch-makefiles";
     const std::string built = build_with_libexec(tree, libexec);
@@ -164,6 +167,8 @@ TEST(Install, AProgramDirectoryOfTheDistributionsChoosingStillSwitchesPrograms) 
     ASSERT_EQ(pdfs.size(), 1u);
     EXPECT_TRUE(pdfs[0].ends_with("-350-00000017.pdf")) << pdfs[0];
 }
+
+#endif  // KADRIX_SANITIZED_BUILD
 
 }  // namespace
 }  // namespace kadrix::testing

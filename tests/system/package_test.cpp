@@ -5,7 +5,7 @@
 // are the settings of the run, so the example is known to read.
 //
 // Run by scripts/check-package, which names the root in KADRIX_PACKAGE_ROOT;
-// without it there is nothing to test.
+// without it there is nothing to test, and each test fails saying so.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +23,9 @@ const std::string down = "\x1b[B";
 const std::string right = "\x1b[C";
 const std::string left = "\x1b[D";
 
+const char* const no_package =
+    "KADRIX_PACKAGE_ROOT names no unpacked package: scripts/check-package runs this test";
+
 fs::path package_root() {
     const char* root = std::getenv("KADRIX_PACKAGE_ROOT");
     return root == nullptr ? fs::path() : fs::path(root);
@@ -30,9 +33,7 @@ fs::path package_root() {
 
 TEST(Package, HoldsEachPartWhereItBelongs) {
     const fs::path root = package_root();
-    if (root.empty()) {
-        GTEST_SKIP() << "KADRIX_PACKAGE_ROOT names no unpacked package";
-    }
+    ASSERT_FALSE(root.empty()) << no_package;
     const fs::path usr = root / "usr";
     const char* const parts[] = {
         "bin/KADRIX",
@@ -75,9 +76,7 @@ TEST(Package, HoldsEachPartWhereItBelongs) {
 
 TEST(Package, TheUnpackedKadrixSwitchesToALabelProgramAndBack) {
     const fs::path root = package_root();
-    if (root.empty()) {
-        GTEST_SKIP() << "KADRIX_PACKAGE_ROOT names no unpacked package";
-    }
+    ASSERT_FALSE(root.empty()) << no_package;
     SystemFolders folders;
     fs::create_directories(folders.settings_file().parent_path());
     fs::copy_file(root / "usr/share/doc/kadrix/examples/pc.conf", folders.settings_file());

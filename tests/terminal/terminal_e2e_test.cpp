@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/facility.h"
 #include "tests/terminal/pty_session.h"
 
 namespace kadrix::testing {
@@ -245,9 +246,8 @@ private:
 
 TEST(TerminalEndToEnd, InAnIso8859LocaleTheKeysAreItsCharacters) {
     const Latin1Locale locale;
-    if (!locale.made()) {
-        GTEST_SKIP() << "localedef cannot make an ISO 8859-1 locale here";
-    }
+    KADRIX_NEED_FACILITY("locales", locale.made(),
+                         "localedef cannot make an ISO 8859-1 locale (Debian package locales)");
     PtySession s(probe(), shell_in(locale.environment()));
     ASSERT_TRUE(ready(s));
     expect_ascii_probe_screen(s);

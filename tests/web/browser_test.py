@@ -4,8 +4,10 @@ in, reaches the main menu, starts 350, types and prints a record, reads the
 screen through xterm.js's buffer, follows "labels ready" and reads the PDF's
 text with pdftotext; the record file on the data folder is byte-exact.
 
-Exit status 77 (skipped, as ctest is told) when Chromium, its driver or
-Selenium is missing, with a line that says which.
+When Chromium, its driver, Selenium or pdftotext is missing the test fails
+with a line that says which; where KADRIX_ALLOW_SKIP names that package
+(names split by commas, or "all") it exits 77 instead, skipped as ctest is
+told.
 """
 import argparse
 import os
@@ -21,9 +23,15 @@ SKIP = 77
 EXPECTED_DATA_FILE = b"00000017,MOUNTAIN LAKE,,,,,,,,,,,1,1,SET 4\r\n"
 
 
-def skip(why):
-    print("skipped: " + why + " (scripts/install-deps.sh installs it)")
-    sys.exit(SKIP)
+def missing(facility, why):
+    message = "needs " + facility + ": " + why
+    allowed = os.environ.get("KADRIX_ALLOW_SKIP", "").split(",")
+    if facility in allowed or "all" in allowed:
+        print(message)
+        sys.exit(SKIP)
+    print(message + " (scripts/install-deps.sh installs it; on a machine that cannot have it, "
+          "KADRIX_ALLOW_SKIP=" + facility + " skips the test instead)")
+    sys.exit(1)
 
 
 try:
@@ -34,7 +42,7 @@ try:
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
 except ImportError:
-    skip("python3-selenium is missing")
+    missing("python3-selenium", "python3 cannot import selenium")
 
 
 def wait_until(what, done, timeout=20):
@@ -103,11 +111,11 @@ def run(binary):
     chromium = shutil.which("chromium")
     chromedriver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
     if not chromium:
-        skip("chromium is missing")
+        missing("chromium", "chromium is not on the PATH")
     if not os.path.exists(chromedriver):
-        skip("chromium-driver is missing")
+        missing("chromium-driver", chromedriver + " is missing")
     if not shutil.which("pdftotext"):
-        skip("pdftotext (poppler-utils) is missing")
+        missing("poppler-utils", "pdftotext is missing")
 
     base = tempfile.mkdtemp(prefix="kadrix-browser-")
     server = Server(binary, base)
