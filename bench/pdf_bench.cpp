@@ -13,10 +13,10 @@
 
 #include "labels/common/print_run.h"
 #include "labels/formats/formats.h"
+#include "platform/pdf/pdf_document_printer.h"
 #include "platform/printer/printed_run.h"
 #include "platform/printer/private/job_printer.h"
 #include "platform/printer/private/pdf_destination.h"
-#include "platform/printer/private/pdf_document_printer.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "platform/pdf/pdf_filter_run.h"
 #include "platform/printer/private/pdf_filter.h"
-#include "platform/printer/private/pdf_filter_run.h"
 
 namespace {
 

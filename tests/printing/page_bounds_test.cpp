@@ -14,11 +14,11 @@
 
 #include "labels/common/print_run.h"
 #include "labels/formats/formats.h"
+#include "platform/pdf/pdf_renderer_drawing.h"
 #include "platform/printer/label_positions.h"
 #include "platform/printer/label_stock.h"
 #include "platform/printer/private/glabels_templates.h"
 #include "platform/printer/private/pdf_filter.h"
-#include "platform/printer/private/pdf_renderer_drawing.h"
 #include "platform/printer/sheet_template.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/pdf_reading.h"

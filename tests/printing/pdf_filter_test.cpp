@@ -12,12 +12,12 @@
 #include <regex>
 #include <tuple>
 
+#include "platform/pdf/pdf_renderer_drawing.h"
 #include "platform/printer/label_stock.h"
 #include "platform/printer/private/job_printer.h"
 #include "platform/printer/private/pdf_destination.h"
 #include "platform/printer/private/pdf_filter.h"
 #include "platform/printer/private/pdf_filter_drawing.h"
-#include "platform/printer/private/pdf_renderer_drawing.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/pdf_reading.h"
 #include "tests/printing/program_stock.h"

@@ -9,9 +9,9 @@
 
 #include <limits>
 
-#include "platform/printer/private/pdf_page_count.h"
-#include "platform/printer/private/pdf_renderer.h"
-#include "platform/printer/private/pdf_renderer_drawing.h"
+#include "platform/pdf/pdf_page_count.h"
+#include "platform/pdf/pdf_renderer.h"
+#include "platform/pdf/pdf_renderer_drawing.h"
 #include "platform/printer/private/print_destination.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/pdf_reading.h"

@@ -1,4 +1,4 @@
-#include "platform/printer/private/pdf_renderer.h"
+#include "platform/pdf/pdf_renderer.h"
 
 #include <cairo-pdf.h>
 #include <unistd.h>
@@ -12,10 +12,10 @@
 
 #include "platform/files/private/host_error.h"
 #include "platform/files/private/write_fully.h"
+#include "platform/pdf/pdf_code.h"
+#include "platform/pdf/pdf_page_count.h"
 #include "platform/printer/label_positions.h"
 #include "platform/printer/label_safe_area.h"
-#include "platform/printer/private/pdf_code.h"
-#include "platform/printer/private/pdf_page_count.h"
 #include "platform/printer/private/print_destination.h"
 #include "platform/printer/sheet_fit.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/private/host_side.h"
 
+#include "platform/pdf/printer_font.h"
 #include "platform/printer/private/pdf_drawing.h"
-#include "platform/printer/private/printer_font.h"
 
 namespace kadrix::platform {
 

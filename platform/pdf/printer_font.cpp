@@ -1,4 +1,4 @@
-#include "platform/printer/private/printer_font.h"
+#include "platform/pdf/printer_font.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>

@@ -1,4 +1,4 @@
-#include "platform/printer/private/pdf_document_printer.h"
+#include "platform/pdf/pdf_document_printer.h"
 
 #include "platform/printer/printed_run.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/files/private/tool_signals.h"
-#include "platform/printer/private/pdf_filter_run.h"
+#include "platform/pdf/pdf_filter_run.h"
 
 int main(int argc, char** argv) {
     // A PDF past the file-size limit of its output is a full disk (27), not

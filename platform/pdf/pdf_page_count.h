@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/pdf/pdf_renderer.h"
 #include "platform/printer/label_stock.h"
 #include "platform/printer/printed_run.h"
-#include "platform/printer/private/pdf_renderer.h"
 #include "platform/printer/private/print_destination.h"
 #include "platform/printer/sheet_template.h"
 

@@ -1,11 +1,11 @@
-#include "platform/printer/private/pdf_renderer_drawing.h"
+#include "platform/pdf/pdf_renderer_drawing.h"
 
 #include <algorithm>
 
+#include "platform/pdf/pdf_page_count.h"
+#include "platform/pdf/pdf_renderer.h"
 #include "platform/printer/label_stock.h"
 #include "platform/printer/printed_run.h"
-#include "platform/printer/private/pdf_page_count.h"
-#include "platform/printer/private/pdf_renderer.h"
 #include "platform/printer/private/print_destination.h"
 
 namespace kadrix::platform {

@@ -1,4 +1,4 @@
-#include "platform/printer/private/pdf_page_count.h"
+#include "platform/pdf/pdf_page_count.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/pdf/printer_font.h"
 #include "platform/printer/label_safe_area.h"
 #include "platform/printer/label_stock.h"
 #include "platform/printer/printed_run.h"
 #include "platform/printer/printer_settings.h"
-#include "platform/printer/private/printer_font.h"
 #include "platform/printer/sheet_template.h"
 
 namespace kadrix::platform {

@@ -1,4 +1,4 @@
-#include "platform/printer/private/pdf_filter_run.h"
+#include "platform/pdf/pdf_filter_run.h"
 
 #include <unistd.h>
 
@@ -7,10 +7,10 @@
 #include <new>
 #include <string>
 
+#include "platform/pdf/pdf_renderer_drawing.h"
+#include "platform/pdf/printer_font.h"
 #include "platform/printer/private/pdf_filter.h"
-#include "platform/printer/private/pdf_renderer_drawing.h"
 #include "platform/printer/private/print_destination.h"
-#include "platform/printer/private/printer_font.h"
 #include "platform/printer/private/sheet_catalogue.h"
 #include "platform/version.h"
 

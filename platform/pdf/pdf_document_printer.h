@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/pdf/pdf_renderer.h"
 #include "platform/printer/label_stock.h"
 #include "platform/printer/printer.h"
-#include "platform/printer/private/pdf_renderer.h"
 
 namespace kadrix::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/printer/private/pdf_code.h"
+#include "platform/pdf/pdf_code.h"
 
 #include <zint.h>
 
