@@ -30,8 +30,8 @@
 #include "platform/version.h"
 #include "platform/visible_text.h"
 #include "tools/printing/render_request.h"
-#include "tools/printing/saved_records.h"
 #include "tools/records/csv_records.h"
+#include "tools/records/saved_records.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "tools/printing/saved_records.h"
+#include "tools/records/saved_records.h"
 
 namespace kadrix::records {
 

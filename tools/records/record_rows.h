@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "tools/printing/saved_records.h"
 #include "tools/records/csv_reader.h"
 #include "tools/records/record_columns.h"
+#include "tools/records/saved_records.h"
 
 namespace kadrix::records {
 

@@ -13,7 +13,7 @@
 #include "labels/common/format_table.h"
 #include "platform/failure_words.h"
 #include "platform/files/private/folder_drives.h"
-#include "tools/printing/saved_records.h"
+#include "tools/records/saved_records.h"
 
 namespace kadrix::records {
 

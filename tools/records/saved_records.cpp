@@ -1,4 +1,4 @@
-#include "tools/printing/saved_records.h"
+#include "tools/records/saved_records.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
