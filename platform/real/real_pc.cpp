@@ -13,6 +13,7 @@
 #include "platform/files/private/output_file.h"
 #include "platform/printer/private/open_printer.h"
 #include "platform/printer/private/sheet_position_state.h"
+#include "platform/printer/private/spooler_groups.h"
 #include "platform/programs/private/exec_programs.h"
 #include "platform/programs/private/program_locator.h"
 #include "platform/real/private/command_line.h"
@@ -149,6 +150,14 @@ bool counts_print_runs(const PcSettings& settings, const SettingsPlaces& places)
             settings.printer.path == places.default_printer_file);
 }
 
+// What a fatal signal (SIGTERM, SIGHUP, a crash, ...) does first: a spooler
+// command running now ends with the program, and a save cut off leaves no
+// temporary file. Async-signal-safe, as both are.
+void on_fatal_signal() noexcept {
+    stop_spooler_groups();
+    remove_unfinished_temporaries();
+}
+
 void tell_print_runs(std::uint32_t runs, const PcSettings& settings,
                      const SheetPositions& positions) {
     if (runs == 0) {
@@ -165,8 +174,7 @@ int run_on_real_pc(int argc, char** argv, std::string_view program_name, Started
     if (const auto answered = answer_command_line(program_name, argc, argv)) {
         return *answered;
     }
-    // A save cut off by SIGTERM, SIGHUP, ... leaves no temporary file.
-    set_fatal_signal_hook(remove_unfinished_temporaries);
+    set_fatal_signal_hook(on_fatal_signal);
     std::optional<SwitchValue> handed = take_switch_value();
     if (!handed && started_from == StartedFrom::system_only) {
         std::fprintf(stderr, "%.*s: part of the KADRIX system; start it with KADRIX\n",

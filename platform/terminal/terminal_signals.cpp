@@ -4,7 +4,6 @@
 #include "platform/terminal/private/terminal_signals.h"
 
 #include "platform/files/private/write_fully.h"
-#include "platform/printer/private/spooler_groups.h"
 
 #include <fcntl.h>
 #include <linux/kd.h>
@@ -92,10 +91,8 @@ void notify(char event) {
 }
 
 void on_fatal(int sig) {
-    // SA_RESETHAND has made the action the default one again. A spooler
-    // command running now ends with the program.
+    // SA_RESETHAND has made the action the default one again.
     const int saved = errno;
-    stop_spooler_groups();
     if (const FatalSignalHook hook = g_fatal_hook.load()) {
         hook();
     }

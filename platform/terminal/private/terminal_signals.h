@@ -30,8 +30,9 @@ struct RestoreData {
 };
 
 // A function a fatal signal's handler runs first, whether the terminal is
-// armed or not: async-signal-safe, quick, and never failing (the drives
-// remove the temporary files of saves under way). nullptr for none.
+// armed or not: async-signal-safe, quick, and never failing (the real PC's
+// stops the spooler commands running and removes the temporary files of
+// saves under way). nullptr for none.
 using FatalSignalHook = void (*)() noexcept;
 void set_fatal_signal_hook(FatalSignalHook hook);
 
