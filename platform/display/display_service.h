@@ -16,6 +16,8 @@
 // service never throws and never touches a cell the command does not cover.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -4,6 +4,8 @@
 // layout, so one rule serves both.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <filesystem>
 #include <optional>
 

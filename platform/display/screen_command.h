@@ -2,6 +2,8 @@
 // from the text a program sent, or nothing when the text is not one of them.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <optional>
 #include <string>
 #include <string_view>

@@ -12,6 +12,8 @@
 //   25 lines of at most 80 legend keys (a blank or a short line: the default)
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>

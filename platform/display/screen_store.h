@@ -3,6 +3,8 @@
 // screen) costs at most one look at the disk.
 #pragma once
 
+#include "platform/private/host_side.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
