@@ -1,14 +1,17 @@
-# The layers of the PC, kept apart by the build.
+# The layers of the PC, kept apart by the build. layers.txt orders every
+# folder's layer and tests/layers checks each include against it; this file
+# keeps the link graph and the host-only guard to it.
 #
 # kadrix_platform is the host-free core; the programs' libraries link it and
 # nothing else of the platform. Every library of the host side (host folders,
-# printer destinations, exec switching, the settings file, the terminal, the
-# PDF drawing, the two backends) links kadrix_host_side, which defines
-# KADRIX_HOST_SIDE for that library and for everything that links it: the
-# executables and the tests. Each host-only header includes
-# platform/private/host_side.h first, which stops a build without that
-# definition, so a program library that includes one fails to build
-# (tests/layers proves it for every such header).
+# printer destinations, exec switching, the settings file, the display
+# service, the terminal, the PDF drawing, the two backends) links
+# kadrix_host_side, which defines KADRIX_HOST_SIDE for that library and for
+# everything that links it: the executables and the tests. Each header of a
+# host layer includes platform/private/host_side.h first (tests/layers checks
+# that), which stops a build without that definition, so a program library
+# that includes one fails to build (tests/layers proves it for every such
+# header).
 
 add_library(kadrix_host_side INTERFACE)
 target_compile_definitions(kadrix_host_side INTERFACE KADRIX_HOST_SIDE)
@@ -55,8 +58,7 @@ function(kadrix_check_program_layers)
   endforeach()
 endfunction()
 
-# The host-only headers below platform/: those that include the guard. A
-# header in a private/ folder without it stops the configure.
+# The host-only headers below platform/: those that include the guard.
 function(kadrix_host_headers out)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}"
     "${PROJECT_SOURCE_DIR}/platform/*.h")
@@ -69,9 +71,6 @@ function(kadrix_host_headers out)
       REGEX "^#include \"platform/private/host_side.h\"")
     if(guard)
       list(APPEND guarded "${header}")
-    elseif(header MATCHES "/private/")
-      message(FATAL_ERROR
-        "${header} is in a private/ folder but does not include platform/private/host_side.h")
     endif()
   endforeach()
   set(${out} "${guarded}" PARENT_SCOPE)
