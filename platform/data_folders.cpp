@@ -1,7 +1,5 @@
 #include "platform/data_folders.h"
 
-#include <cstdlib>
-#include <system_error>
 #include <utility>
 
 #include "platform/install_layout.h"
@@ -61,20 +59,6 @@ std::vector<fs::path> data_folders(const DataPlace& place, const DataSearch& sea
         }
     }
     return folders;
-}
-
-DataSearch host_data_search(fs::path executable) {
-    return {
-        [](std::string_view name) -> std::optional<std::string> {
-            const char* value = std::getenv(std::string(name).c_str());
-            return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-        },
-        std::move(executable),
-        [](const fs::path& folder) {
-            std::error_code ec;
-            return fs::is_directory(folder, ec);
-        },
-    };
 }
 
 }  // namespace kadrix::platform

@@ -48,11 +48,8 @@ struct DataSearch {
 // whether or not it exists yet. Then `below_prefix` in the first of <dir>/..,
 // <dir>/../.. and the prefix the executable lies in where that is a folder,
 // lexically normal, <dir> being the executable's folder; none when none is.
-// Pure: looks at no file but through `is_folder`.
+// Pure: looks at no file but through `is_folder`; host_data_search.h has
+// the search of this process.
 std::vector<std::filesystem::path> data_folders(const DataPlace& place, const DataSearch& search);
-
-// The search of this process for `executable`: its environment and the
-// folders of the host.
-DataSearch host_data_search(std::filesystem::path executable);
 
 }  // namespace kadrix::platform

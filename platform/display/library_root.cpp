@@ -5,6 +5,7 @@
 
 #include "platform/data_folders.h"
 #include "platform/install_layout.h"
+#include "platform/private/host_data_search.h"
 
 namespace kadrix::platform {
 

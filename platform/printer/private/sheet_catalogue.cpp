@@ -9,6 +9,7 @@
 #include "platform/files/private/read_host_file.h"
 #include "platform/install_layout.h"
 #include "platform/printer/private/glabels_templates.h"
+#include "platform/private/host_data_search.h"
 #include "platform/programs/private/program_locator.h"
 #include "platform/visible_text.h"
 
