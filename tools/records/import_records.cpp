@@ -128,19 +128,15 @@ void check_duplicates(const std::vector<Planned>& plan, CheckReport& report) {
 // without --replace.
 void check_folder(std::vector<Planned>& plan, RecordsFolder& folder, const ImportRequest& request,
                   CheckReport& report) {
-    using Entry = RecordsFolder::Entry;
-    auto entries = folder.entries(labels::formats::all_formats());
-    const auto by_name = [](const Entry& a, const Entry& b) { return a.name < b.name; };
-    std::sort(entries.begin(), entries.end(), by_name);
+    const auto walk = folder.walk(labels::formats::all_formats());
     for (Planned& planned : plan) {
-        const Entry key{planned.name, {}, {}};
-        const auto [first, last] = std::equal_range(entries.begin(), entries.end(), key, by_name);
-        for (auto it = first; it != last; ++it) {
-            const std::string shown = folder.shown(it->host_name);
-            if (it->kind != RecordsFolder::EntryKind::file) {
-                report.at_row(planned.place, "the record cannot be written: " + shown + " " +
-                                                 std::string(RecordsFolder::kind_named(it->kind)));
-            } else if (folder.is_read_only(*it)) {
+        for (const auto& entry : walk.entries_named(planned.name)) {
+            const std::string shown = folder.shown(entry.host_name);
+            if (entry.kind != RecordsFolder::EntryKind::file) {
+                report.at_row(planned.place,
+                              "the record cannot be written: " + shown + " " +
+                                  std::string(RecordsFolder::kind_named(entry.kind)));
+            } else if (RecordsFolder::is_read_only(walk, entry)) {
                 report.at_row(planned.place,
                               "the record cannot be written: " + shown + " is read-only");
             } else if (!request.replace) {
