@@ -68,6 +68,7 @@ FolderWalk::FolderWalk(const std::string& folder, const Wanted& wanted, int loca
     if (!m_folder.valid()) {
         throw_condition(DriveCondition::drive_folder_missing, location);
     }
+    m_plain.reserve(count_host_entries(m_folder.get(), location));
     scan_host_entries(
         m_folder.get(),
         [&](const HostEntry& entry, DosName&& name) {
@@ -83,7 +84,6 @@ FolderWalk::FolderWalk(const std::string& folder, const Wanted& wanted, int loca
         },
         location);
     m_plain.sort();
-    m_plain.shrink_to_fit();
     std::sort(m_odd.begin(), m_odd.end(), [](const Entry& a, const Entry& b) {
         const std::string key_a = key_of_text(a.name);
         const std::string key_b = key_of_text(b.name);

@@ -23,8 +23,9 @@ public:
     // Orders the names by their bytes, each read as if padded with NULs to
     // 13: a name before every longer one it begins.
     void sort();
-    // Gives back what the buffer holds beyond the names.
-    void shrink_to_fit() { m_slots.shrink_to_fit(); }
+    // Makes room for `count` names at once: a buffer that grows as names
+    // come holds its old copy and its new one at the moment it grows.
+    void reserve(std::size_t count) { m_slots.reserve(count); }
 
     std::size_t size() const { return m_slots.size(); }
     // The bytes added, without the padding.

@@ -212,6 +212,17 @@ std::variant<FolderFiles, std::string> matching_data_files(const fs::path& folde
     }
     own.release();  // the DIR owns it now
     const int fd = files.descriptor.get();
+    // The names are counted first, so that their buffer is made once.
+    errno = 0;
+    std::size_t count = 0;
+    while (::readdir(dir.get()) != nullptr) {
+        ++count;
+    }
+    if (errno != 0) {
+        return folder_error(folder, errno);
+    }
+    files.names.reserve(count);
+    ::rewinddir(dir.get());
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
@@ -230,7 +241,6 @@ std::variant<FolderFiles, std::string> matching_data_files(const fs::path& folde
         return folder_error(folder, errno);
     }
     files.names.sort();
-    files.names.shrink_to_fit();
     return files;
 }
 

@@ -47,12 +47,21 @@ std::string folded(std::string_view cp437) {
     return out;
 }
 
-bool holds_every(const tools::SavedRecord& saved, const std::vector<std::string>& texts) {
-    std::vector<std::string> values;
+// `values` is the buffer the record's folded values go into, kept from one
+// record to the next so that a walk of many records does not allocate for
+// each.
+bool holds_every(const tools::SavedRecord& saved, const std::vector<std::string>& texts,
+                 std::vector<std::string>& values) {
+    values.resize(saved.table->record_values.size());
+    auto into = values.begin();
     for (const auto& v : saved.table->record_values) {
-        values.push_back(folded(v.field != 0           ? saved.record.field(v.field)
-                                : v.setting != nullptr ? saved.settings.*(v.setting)
-                                                       : saved.accessionSuffix));
+        into->assign(v.field != 0           ? saved.record.field(v.field)
+                     : v.setting != nullptr ? saved.settings.*(v.setting)
+                                            : saved.accessionSuffix);
+        for (char& c : *into) {
+            c = static_cast<char>(upper_case[static_cast<unsigned char>(c)]);
+        }
+        ++into;
     }
     return std::all_of(texts.begin(), texts.end(), [&](const std::string& text) {
         return std::any_of(values.begin(), values.end(), [&](const std::string& value) {
@@ -86,6 +95,7 @@ int find_records(const FindRequest& request, std::ostream& out, std::ostream& er
             err << "kadrix-records: " << told << "\n";
             ++unread;
         }
+        std::vector<std::string> values;
         walk.for_each_file([&](const platform::FolderWalk::File& file) {
             const auto read = folder.read(walk, file);
             if (!read.record) {
@@ -95,7 +105,7 @@ int find_records(const FindRequest& request, std::ostream& out, std::ostream& er
                 }
                 return;
             }
-            if (holds_every(*read.record, texts)) {
+            if (holds_every(*read.record, texts, values)) {
                 out << file.name << "  " << platform::cp437_to_utf8(read.record->record.field(2))
                     << "\n";
             }
