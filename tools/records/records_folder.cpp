@@ -203,6 +203,10 @@ RecordsFolder::Read RecordsFolder::record_of(std::string_view name, const std::s
 void RecordsFolder::save(const tools::SavedRecord& saved) {
     labels::save_record(m_drives, *saved.table, drive, saved.record, saved.settings,
                         saved.accessionSuffix, 0);
+    // Each file is saved once: the version the drives keep of it would only
+    // grow with the set.
+    m_drives.forget_version(labels::data_file_name(*saved.table, drive, saved.record.field(1), 0),
+                            0);
 }
 
 }  // namespace kadrix::records
