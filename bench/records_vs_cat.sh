@@ -1,91 +1,136 @@
 #!/usr/bin/env bash
-# kadrix-records on 100,000 data files (RECORDS to change it): export beside
-# cat over the same files (medians of RUNS runs); import beside the atomic
-# replace alone of the same files (records_bench raw: a new file, its flush,
-# the rename, the flush of the folder), in IMPORT_RUNS interleaved pairs, so
-# that a disk busy for a while weighs on both alike: the min, median and max
-# of the ratio of each pair; and the largest resident size of export and
-# import at a tenth of the records and at all of them. BASELINE=PATH names
-# another kadrix-records (an older build) whose import's resident size is
-# shown beside.
+# kadrix-records and kadrix-labels on folders of 1,000, 10,000 and 100,000
+# data files (SIZES to change them), each line beside its peer on the same
+# files in one interleaved run: PAIRS pairs (IMPORT_PAIRS for import, whose
+# every file is flushed twice), the order within each pair alternating, so
+# that a disk busy for a while weighs on both alike. Each line gives the
+# min, median and max of the ratio of its pairs:
+#   find "LAKE <last>" (one record holds it)   beside  grep -rli of it
+#   export to a CSV file                       beside  cat of the same files
+#   import of that CSV, CPU time (user + sys)  beside  records_bench raw: the
+#     same files by the atomic replace alone (a new file, its flush, the
+#     rename, the flush of the folder), the durable-write floor
+# and the largest resident size (getrusage, through /usr/bin/time) of find,
+# export, import and kadrix-labels (one page a label, and on an 80-up sheet)
+# at each size. BASELINE=PATH names another build directory (an older one)
+# whose resident sizes are shown beside.
 #   bench/records_vs_cat.sh BUILD_DIR
 set -euo pipefail
 
 build=${1:?usage: records_vs_cat.sh BUILD_DIR}
 tool=$build/bin/kadrix-records
+labels=$build/bin/kadrix-labels
 helper=$build/bin/records_bench
-records=${RECORDS:-100000}
-runs=${RUNS:-5}
-import_runs=${IMPORT_RUNS:-5}
+sizes=${SIZES:-1000 10000 100000}
+pairs=${PAIRS:-5}
+import_pairs=${IMPORT_PAIRS:-3}
 baseline=${BASELINE:-}
 work=$(mktemp -d /tmp/kadrix-records-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+export LC_ALL=C
 
-ms() {
+# Wall-clock microseconds of a command, its output dropped.
+us() {
     local start end
     start=$(date +%s%N)
     "$@" > /dev/null
     end=$(date +%s%N)
-    echo $(( (end - start) / 1000000 ))
+    echo $(( (end - start) / 1000 ))
 }
 
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-cat_all() {
-    (cd "$1" && find . -maxdepth 1 -type f -print0 | xargs -0 cat) > "$work/all.cat"
-}
-
-fresh() {
-    rm -rf "$work/$1" && mkdir "$work/$1" && echo "$work/$1"
+# CPU milliseconds (user + system) of a program, from getrusage.
+cpu_ms() {
+    /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%d\n", ($1 + $2) * 1000 }'
 }
 
 max_rss_kb() {
     /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
 }
 
-mkdir "$work/src" "$work/small"
-"$helper" make "$work/src" "$records"
-"$helper" make "$work/small" $(( records / 10 ))
-"$tool" export "$work/src" -o "$work/all.csv"
-"$tool" export "$work/small" -o "$work/small.csv"
-cat_all "$work/src"  # both from a warm cache
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
-export_ms=$(for ((i = 0; i < runs; i++)); do ms "$tool" export "$work/src" -o "$work/out.csv"; done | median)
-cat_ms=$(for ((i = 0; i < runs; i++)); do ms cat_all "$work/src"; done | median)
+# "min / median / max" of the numbers on standard input.
+spread() {
+    local sorted
+    sorted=$(sort -g)
+    echo "$(echo "$sorted" | head -1) / $(echo "$sorted" | median) / $(echo "$sorted" | tail -1)"
+}
 
-# Pairs in turn, the order within each pair alternating.
-ratios=()
-import_times=()
-raw_times=()
-for ((i = 0; i < import_runs; i++)); do
-    if (( i % 2 == 0 )); then
-        import_ms=$(ms "$tool" import "$work/all.csv" --to "$(fresh dst)")
-        raw_ms=$(ms "$helper" raw "$(fresh raw)" "$records")
-    else
-        raw_ms=$(ms "$helper" raw "$(fresh raw)" "$records")
-        import_ms=$(ms "$tool" import "$work/all.csv" --to "$(fresh dst)")
+cat_all() {
+    (cd "$1" && find . -maxdepth 1 -type f -print0 | xargs -0 cat) > /dev/null
+}
+
+fresh() {
+    rm -rf "$work/$1" && mkdir "$work/$1" && echo "$work/$1"
+}
+
+# The ratios A / B of N pairs of wall-clock times, one a line:
+#   pairs_of N "A ARGS" "B ARGS"  (word-split)
+pairs_of() {
+    local n=$1 a=$2 b=$3 i ta tb
+    for ((i = 0; i < n; i++)); do
+        if (( i % 2 == 0 )); then
+            ta=$(us $a); tb=$(us $b)
+        else
+            tb=$(us $b); ta=$(us $a)
+        fi
+        awk "BEGIN { printf \"%.3f\n\", $ta / $tb }"
+        echo "  $a: $ta us, $b: $tb us" | sed "s#$work/##g; s#$build/bin/##g" >&2
+    done
+}
+
+# The CPU time of an import of the table of N records into a fresh folder
+# and of the durable-write loop over as many files into another.
+import_cpu() { local dst; dst=$(fresh dst); cpu_ms "$tool" import "$work/all$1.csv" --to "$dst"; }
+raw_cpu() { local raw; raw=$(fresh raw); cpu_ms "$helper" raw "$raw" "$1"; }
+
+for n in $sizes; do
+    src=$work/src$n
+    mkdir "$src"
+    "$helper" make "$src" "$n"
+    "$tool" export "$src" -o "$work/all$n.csv"
+    cat_all "$src"  # both from a warm cache
+    word="LAKE $((n - 1))"
+    echo "== $n records"
+    # The word holds a blank, which pairs_of's word-split commands cannot
+    # carry: its pairs are run here.
+    find_ratios=()
+    for ((i = 0; i < pairs; i++)); do
+        if (( i % 2 == 0 )); then
+            ta=$(us "$tool" find "$src" "$word"); tb=$(us grep -rli "$word" "$src")
+        else
+            tb=$(us grep -rli "$word" "$src"); ta=$(us "$tool" find "$src" "$word")
+        fi
+        find_ratios+=("$(awk "BEGIN { printf \"%.3f\", $ta / $tb }")")
+        echo "  find $ta us, grep -rli $tb us" >&2
+    done
+    echo "find / grep -rli, min / median / max of $pairs pairs:  $(printf '%s\n' "${find_ratios[@]}" | spread)"
+    echo "export / cat, min / median / max of $pairs pairs:      $(pairs_of "$pairs" "$tool export $src -o $work/out.csv" "cat_all $src" | spread)"
+    import_ratios=()
+    for ((i = 0; i < import_pairs; i++)); do
+        if (( i % 2 == 0 )); then
+            ta=$(import_cpu "$n"); tb=$(raw_cpu "$n")
+        else
+            tb=$(raw_cpu "$n"); ta=$(import_cpu "$n")
+        fi
+        import_ratios+=("$(awk "BEGIN { printf \"%.3f\", $ta / ($tb > 0 ? $tb : 1) }")")
+        echo "  import CPU $ta ms, durable-write loop CPU $tb ms" >&2
+    done
+    echo "import CPU / durable-write loop CPU, of $import_pairs pairs: $(printf '%s\n' "${import_ratios[@]}" | spread)"
+    diff -r "$src" "$work/dst" > /dev/null && same=yes || same=no
+    echo "imported files as exported: $same"
+    echo "max RSS (KiB): find $(max_rss_kb "$tool" find "$src" "$word")," \
+         "export $(max_rss_kb "$tool" export "$src" -o "$work/o.csv")," \
+         "import $(max_rss_kb "$tool" import "$work/all$n.csv" --to "$(fresh m1)")," \
+         "kadrix-labels $(max_rss_kb "$labels" --from "$src" -o "$work/o.pdf")," \
+         "kadrix-labels --sheet letter-80 $(max_rss_kb "$labels" --from "$src" --sheet letter-80 -o "$work/o.pdf")"
+    if [[ -n $baseline ]]; then
+        echo "baseline max RSS (KiB): find $(max_rss_kb "$baseline/bin/kadrix-records" find "$src" "$word")," \
+             "export $(max_rss_kb "$baseline/bin/kadrix-records" export "$src" -o "$work/o.csv")," \
+             "import $(max_rss_kb "$baseline/bin/kadrix-records" import "$work/all$n.csv" --to "$(fresh m2)")," \
+             "kadrix-labels $(max_rss_kb "$baseline/bin/kadrix-labels" --from "$src" -o "$work/o.pdf")"
     fi
-    import_times+=("$import_ms")
-    raw_times+=("$raw_ms")
-    ratios+=("$(awk "BEGIN { printf \"%.3f\", $import_ms / $raw_ms }")")
-    echo "pair $((i + 1)): import $import_ms ms, atomic replace alone $raw_ms ms" >&2
+    rm -rf "$src" "$work/dst" "$work/raw" "$work/m1" "$work/m2"
 done
-diff -r "$work/src" "$work/dst" > /dev/null && same=yes || same=no
-diff -r "$work/src" "$work/raw" > /dev/null && raw_same=yes || raw_same=no
-sorted=$(printf '%s\n' "${ratios[@]}" | sort -n)
-
-echo "records:                     $records"
-echo "export (median of $runs):        $export_ms ms"
-echo "cat of the same files:       $cat_ms ms"
-echo "export / cat:                $(awk "BEGIN { printf \"%.2f\", $export_ms / $cat_ms }")"
-echo "import (median of $import_runs):        $(printf '%s\n' "${import_times[@]}" | median) ms"
-echo "atomic replace alone:        $(printf '%s\n' "${raw_times[@]}" | median) ms"
-echo "import / atomic replace, min / median / max of $import_runs pairs: $(echo "$sorted" | head -1) / $(echo "$sorted" | median) / $(echo "$sorted" | tail -1)"
-echo "imported files as exported:  $same (atomic replace alone: $raw_same)"
-echo "export max RSS, $(( records / 10 )) / $records records: $(max_rss_kb "$tool" export "$work/small" -o "$work/o.csv") / $(max_rss_kb "$tool" export "$work/src" -o "$work/o.csv") KiB"
-echo "import max RSS, $(( records / 10 )) / $records records: $(max_rss_kb "$tool" import "$work/small.csv" --to "$(fresh m1)") / $(max_rss_kb "$tool" import "$work/all.csv" --to "$(fresh m2)") KiB"
-if [[ -n $baseline ]]; then
-    echo "baseline import max RSS, $records records: $(max_rss_kb "$baseline" import "$work/all.csv" --to "$(fresh m3)") KiB"
-fi

@@ -19,6 +19,7 @@
 
 #include "labels/common/data_file.h"
 #include "labels/common/print_run.h"
+#include "labels/common/record_line.h"
 #include "labels/formats/formats.h"
 #include "platform/files/private/folder_drives.h"
 #include "platform/files/private/output_file.h"
@@ -26,6 +27,7 @@
 #include "tests/pc/pc_test_support.h"
 #include "tools/records/csv_records.h"
 #include "tools/records/record_commands.h"
+#include "tools/records/records_folder.h"
 
 namespace {
 
@@ -561,6 +563,92 @@ TEST_F(Folders, ExportAndFindNameTheLinksAndSpecialFilesTheyLeaveOut) {
     EXPECT_EQ(find_records({from, {"lake"}, all()}, m_out, m_err), exit_bad_input);
     EXPECT_EQ(m_out.str(), "00000001.220  LAKE\n");
     EXPECT_EQ(m_err.str(), told);
+}
+
+// What a read through the walk gives, beside what the drives' own read of
+// the same name gives: the record's values or the problem, word for word.
+std::string read_as_text(const RecordsFolder::Read& read) {
+    if (!read.record) {
+        return "problem: " + read.problem;
+    }
+    const auto& saved = *read.record;
+    return labels::write_record_line(saved.table->record_values, saved.record, saved.settings,
+                                     saved.accessionSuffix);
+}
+
+// Names the walk must list and read exactly as the drives do, although it
+// opens only the plain ones itself: lower case, a trailing dot, one DOS
+// name under two host names, a directory, a link and a FIFO named like data
+// files, and an empty file.
+TEST_F(Folders, TheWalkListsAndReadsEveryFileAsTheDrivesDo) {
+    const fs::path from = dir("from");
+    dos_folder(from);
+    write_file(from / "abcdefgh.350", "ABCDEFGH,LOWER,,,,,,,,,,,2,1,\r\n");
+    write_file(from / "ABCDEFGH.350", "ABCDEFGH,UPPER,,,,,,,,,,,2,1,\r\n");
+    write_file(from / "bcdefghi.220", "BCDEFGHI,ONLY LOWER,,,,,,,1,\r\n");
+    write_file(from / "00000009.350.", "00000009,DOTTED,,,,,,,,,,,2,1,\r\n");
+    write_file(from / "00000010.100", "");
+    fs::create_directory(from / "00000011.220");
+    fs::create_symlink(file("outside.220"), from / "00000012.220");
+    ASSERT_EQ(::mkfifo((from / "00000013.350").c_str(), 0644), 0);
+    write_file(from / "NOTES.TXT", "not a data file");
+
+    RecordsFolder folder(from);
+    platform::FolderDrives drives({{'C', from.string()}}, 'C');
+    std::vector<std::string> listed;
+    for (const auto& entry : drives.list("C:*.*", platform::EntrySizes::skip, 0)) {
+        if (!entry.is_directory && entry.name != "NOTES.TXT") {
+            listed.push_back(entry.name);
+        }
+    }
+    const auto walk = folder.walk(all());
+    std::vector<std::string> walked;
+    std::vector<std::string> direct;
+    walk.for_each_file([&](const platform::FolderWalk::File& f) {
+        walked.emplace_back(f.name);
+        if (f.direct) {
+            direct.emplace_back(f.name);
+        }
+        EXPECT_EQ(read_as_text(folder.read(walk, f)), read_as_text(folder.read(f.name))) << f.name;
+    });
+    EXPECT_EQ(walked, listed);
+    EXPECT_EQ(direct, (std::vector<std::string>{"00000001.350", "00000002.350", "00000003.100",
+                                                "00000003.220", "00000004.100", "0000000A.220",
+                                                "00000010.100", "INTAL.350"}));
+}
+
+// A file listed as a plain data file and then swapped for a link, a FIFO or
+// a directory, removed or emptied before it is read is told as the drives
+// tell it, never followed, and a FIFO does not block the read.
+TEST_F(Folders, AFileSwappedAfterTheFolderWasReadIsToldAsTheDrivesTellIt) {
+    write_file(file("outside.350"), "00000001,OUTSIDE,,,,,,,,,,,2,1,\r\n");
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> swap;
+        std::string told;  // after the file's own name
+    } cases[] = {
+        {"link", [&](const fs::path& p) { fs::create_symlink(file("outside.350"), p); }, ": "},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, ": "},
+        {"directory", [](const fs::path& p) { fs::create_directory(p); }, ": "},
+        {"removed", [](const fs::path&) {}, ": "},
+        {"emptied", [](const fs::path& p) { write_file(p, ""); }, ":1:1: the file is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path from = dir(c.what);
+        const fs::path data = from / "00000001.350";
+        write_file(data, "00000001,INSIDE,,,,,,,,,,,2,1,\r\n");
+        RecordsFolder folder(from);
+        const auto walk = folder.walk(all());
+        fs::remove(data);
+        c.swap(data);
+        walk.for_each_file([&](const platform::FolderWalk::File& f) {
+            const auto read = folder.read(walk, f);
+            EXPECT_FALSE(read.record);
+            EXPECT_EQ(read.problem, folder.read(f.name).problem);
+            EXPECT_TRUE(read.problem.starts_with(data.string() + c.told)) << read.problem;
+        });
+    }
 }
 
 // What the printer gets for each record: from the rows of a table, and from

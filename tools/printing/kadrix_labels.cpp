@@ -72,13 +72,12 @@ std::variant<platform::PdfOptions, std::string> pdf_options(
     return options;
 }
 
-// The files' names as plain strings: a path keeps its parsed parts too, a
-// few hundred bytes a file that a folder of 10,000 records would feel. Those
-// of the folder come first; entries of it that are no regular file are
-// named and counted in `skipped`.
+// The data files of the folder, its names held once (saved_records.h),
+// then the files named on the command line; entries of the folder that are
+// no regular file are named and counted in `skipped`.
 struct DataFiles {
-    std::vector<std::string> names;
-    std::size_t in_folder = 0;
+    std::optional<tools::FolderFiles> folder;
+    std::vector<std::string> named;
     int skipped = 0;
 };
 std::variant<DataFiles, std::string> data_files(const tools::RenderRequest& request) {
@@ -93,15 +92,14 @@ std::variant<DataFiles, std::string> data_files(const tools::RenderRequest& requ
         if (auto* error = std::get_if<std::string>(&found)) {
             return *error;
         }
-        files.names = std::get<std::vector<std::string>>(std::move(found));
-        files.in_folder = files.names.size();
-        if (files.names.empty()) {
+        files.folder = std::get<tools::FolderFiles>(std::move(found));
+        if (files.folder->names.size() == 0) {
             return "no data file in " + platform::visible_text(request.from_folder->string()) +
                    " matches " + platform::visible_text(request.pattern);
         }
     }
     for (const auto& file : request.files) {
-        files.names.push_back(file.string());
+        files.named.push_back(file.string());
     }
     return files;
 }
@@ -119,8 +117,7 @@ void print_record(platform::Printer& printer, tools::SavedRecord& saved, int cop
 // already, come after them.
 class RecordStream {
 public:
-    explicit RecordStream(DataFiles files)
-        : m_files(std::move(files.names)), m_in_folder(files.in_folder), m_unread(files.skipped) {}
+    explicit RecordStream(DataFiles files) : m_files(std::move(files)), m_unread(m_files.skipped) {}
 
     void then(records::CsvRecords rows) {
         m_unread += rows.problems;
@@ -129,16 +126,24 @@ public:
 
     // The next readable record; nothing after the last.
     std::optional<tools::SavedRecord> next() {
-        while (m_next < m_files.size()) {
-            // A name found in the folder may be swapped for a link since.
-            const auto links =
-                m_next < m_in_folder ? tools::LinkUse::refused : tools::LinkUse::followed;
-            const std::string& file = m_files[m_next++];
-            auto saved = tools::read_saved_record(file, links);
-            if (auto* error = std::get_if<std::string>(&saved)) {
-                std::cerr << "kadrix-labels: " << platform::visible_text(file) << " " << *error
-                          << "\n";
-                ++m_unread;
+        // A name found in the folder may be swapped for a link since: the
+        // folder's files are read without following links.
+        const std::size_t in_folder = m_files.folder ? m_files.folder->names.size() : 0;
+        while (m_next < in_folder) {
+            const std::size_t i = m_next++;
+            auto saved = tools::read_saved_record(*m_files.folder, i);
+            if (const auto* error = std::get_if<std::string>(&saved)) {
+                tell(m_files.folder->path(i), *error);
+                continue;
+            }
+            ++m_read;
+            return std::get<tools::SavedRecord>(std::move(saved));
+        }
+        while (m_next - in_folder < m_files.named.size()) {
+            const std::string& file = m_files.named[m_next++ - in_folder];
+            auto saved = tools::read_saved_record(file);
+            if (const auto* error = std::get_if<std::string>(&saved)) {
+                tell(file, *error);
                 continue;
             }
             ++m_read;
@@ -154,9 +159,14 @@ public:
     int unread() const { return m_unread; }
 
 private:
-    std::vector<std::string> m_files;
-    std::size_t m_in_folder = 0;  // the first files, found in the folder
-    std::size_t m_next = 0;
+    // A file that is no record, told and counted.
+    void tell(const std::string& file, const std::string& error) {
+        std::cerr << "kadrix-labels: " << platform::visible_text(file) << " " << error << "\n";
+        ++m_unread;
+    }
+
+    DataFiles m_files;
+    std::size_t m_next = 0;  // the folder's files, then those named
     std::vector<tools::SavedRecord> m_rows;
     std::size_t m_next_row = 0;
     int m_read = 0;
@@ -357,11 +367,11 @@ int run(const tools::RenderRequest& request) {
                                            std::get<platform::PdfLayout>(layout), kept);
         return error ? fail(*error) : 0;
     }
-    const auto files = data_files(request);
+    auto files = data_files(request);
     if (const auto* error = std::get_if<std::string>(&files)) {
         return fail(*error);
     }
-    RecordStream records(std::get<DataFiles>(files));
+    RecordStream records(std::get<DataFiles>(std::move(files)));
     if (request.csv) {  // the rows of a table, as they print once imported
         records.then(records::records_of_csv(*request.csv, std::cerr));
     }

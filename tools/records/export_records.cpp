@@ -46,13 +46,14 @@ int write_table(RecordsFolder& folder, const ExportRequest& request, const PutBy
                 std::ostream& err) {
     const auto sheets = sheets_for(request.kind, request.formats);
     const auto writer = writer_for(request, put);
-    const auto skipped = folder.skipped(request.formats);
+    const auto walk = folder.walk(request.formats);
+    const auto skipped = folder.skipped(walk);
     for (const auto& told : skipped) {
         err << "kadrix-records: " << told << "\n";
     }
     int unread = static_cast<int>(skipped.size());
-    for (const auto& name : folder.data_files(request.formats)) {
-        const auto read = folder.read(name);
+    walk.for_each_file([&](const platform::FolderWalk::File& file) {
+        const auto read = folder.read(walk, file);
         if (read.record) {
             const std::size_t sheet = sheet_of(sheets, read.record->table);
             writer->add_row(sheet, row_of(*read.record, sheets[sheet].columns));
@@ -60,7 +61,7 @@ int write_table(RecordsFolder& folder, const ExportRequest& request, const PutBy
             err << "kadrix-records: " << read.problem << "\n";
             ++unread;
         }
-    }
+    });
     writer->finish();
     return unread;
 }

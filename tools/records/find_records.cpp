@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/files/dos_name.h"
 #include "platform/visible_text.h"
 #include "tools/records/record_commands.h"
 #include "tools/records/records_folder.h"
@@ -12,8 +13,9 @@ namespace kadrix::records {
 
 namespace {
 
-// The code page's lower-case letters that have an upper-case one:
-// c, u, e, a, a ring, ae, o and n with their marks.
+// The code page's accented lower-case letters that have an upper-case one
+// (c, u, e, a, a ring, ae, o and n with their marks), which the DOS names'
+// folding of a to z leaves as they are.
 struct CasePair {
     unsigned char lower;
     unsigned char upper;
@@ -23,11 +25,11 @@ constexpr CasePair accented_pairs[] = {
     {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
 };
 
-constexpr std::array<unsigned char, 256> upper_case_table() {
+std::array<unsigned char, 256> upper_case_table() {
     std::array<unsigned char, 256> table{};
     for (int c = 0; c < 256; ++c) {
         table[static_cast<std::size_t>(c)] =
-            static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            static_cast<unsigned char>(platform::dos_upper(static_cast<char>(c)));
     }
     for (const auto& pair : accented_pairs) {
         table[pair.lower] = pair.upper;
@@ -35,7 +37,7 @@ constexpr std::array<unsigned char, 256> upper_case_table() {
     return table;
 }
 
-constexpr auto upper_case = upper_case_table();
+const auto upper_case = upper_case_table();
 
 std::string folded(std::string_view cp437) {
     std::string out(cp437);
@@ -45,12 +47,21 @@ std::string folded(std::string_view cp437) {
     return out;
 }
 
-bool holds_every(const tools::SavedRecord& saved, const std::vector<std::string>& texts) {
-    std::vector<std::string> values;
+// `values` is the buffer the record's folded values go into, kept from one
+// record to the next so that a walk of many records does not allocate for
+// each.
+bool holds_every(const tools::SavedRecord& saved, const std::vector<std::string>& texts,
+                 std::vector<std::string>& values) {
+    values.resize(saved.table->record_values.size());
+    auto into = values.begin();
     for (const auto& v : saved.table->record_values) {
-        values.push_back(folded(v.field != 0           ? saved.record.field(v.field)
-                                : v.setting != nullptr ? saved.settings.*(v.setting)
-                                                       : saved.accessionSuffix));
+        into->assign(v.field != 0           ? saved.record.field(v.field)
+                     : v.setting != nullptr ? saved.settings.*(v.setting)
+                                            : saved.accessionSuffix);
+        for (char& c : *into) {
+            c = static_cast<char>(upper_case[static_cast<unsigned char>(c)]);
+        }
+        ++into;
     }
     return std::all_of(texts.begin(), texts.end(), [&](const std::string& text) {
         return std::any_of(values.begin(), values.end(), [&](const std::string& value) {
@@ -79,24 +90,26 @@ int find_records(const FindRequest& request, std::ostream& out, std::ostream& er
     }
     int unread = 0;
     try {
-        for (const auto& told : folder.skipped(request.formats)) {
+        const auto walk = folder.walk(request.formats);
+        for (const auto& told : folder.skipped(walk)) {
             err << "kadrix-records: " << told << "\n";
             ++unread;
         }
-        for (const auto& name : folder.data_files(request.formats)) {
-            const auto read = folder.read(name);
+        std::vector<std::string> values;
+        walk.for_each_file([&](const platform::FolderWalk::File& file) {
+            const auto read = folder.read(walk, file);
             if (!read.record) {
                 if (!read.problem.empty()) {
                     err << "kadrix-records: " << read.problem << "\n";
                     ++unread;
                 }
-                continue;
+                return;
             }
-            if (holds_every(*read.record, texts)) {
-                out << name << "  " << platform::cp437_to_utf8(read.record->record.field(2))
+            if (holds_every(*read.record, texts, values)) {
+                out << file.name << "  " << platform::cp437_to_utf8(read.record->record.field(2))
                     << "\n";
             }
-        }
+        });
     } catch (const platform::Failure& failure) {
         err << "kadrix-records: " << folder.shown() << ": " << failure_words(failure.code())
             << "\n";

@@ -6,6 +6,7 @@
 // only creates its file; with it, the version of each file the check saw is
 // remembered, so that one saved since is kept beside the record.
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "labels/formats/formats.h"
@@ -33,12 +34,25 @@ RowOptions row_options(const ImportRequest& request) {
     return RowOptions{request.format, request.ignore_unknown, request.pad_accession};
 }
 
-// A record the table holds: its data file, the line of its row, and whether
-// the check found a data file of that name to replace.
+// A record the table holds, in 32 bytes whatever the table: its data file's
+// name (at most 12 characters, 8.3), the sheet (by its index) and line of
+// its row, and whether the check found a data file of that name to replace.
 struct Planned {
-    std::string name;
-    RowPlace place;
+    Planned(std::string_view file, const RowPlace& place)
+        : sheet_index(static_cast<std::uint32_t>(place.sheet_index)), line(place.line) {
+        std::copy_n(file.begin(), std::min(file.size(), m_name.size()), m_name.begin());
+    }
+    std::string_view name() const {
+        return {m_name.data(),
+                std::min(std::string_view(m_name.data(), m_name.size()).find('\0'), m_name.size())};
+    }
+
+    std::uint32_t sheet_index = 0;
+    std::int64_t line = 0;
     bool exists = false;
+
+private:
+    std::array<char, 12> m_name{};
 };
 
 // The problems the check finds: those of the rows as they come, those of the
@@ -51,6 +65,19 @@ public:
     void now(const std::string& line) {
         m_err << "kadrix-records: " << line << "\n";
         ++m_count;
+    }
+    // The sheets by index, their names held once rather than with each row.
+    void note_sheet(const RowPlace& place) {
+        if (place.sheet_index >= m_sheets.size()) {
+            m_sheets.resize(place.sheet_index + 1);
+        }
+        if (m_sheets[place.sheet_index].empty()) {
+            m_sheets[place.sheet_index] = place.sheet;
+        }
+    }
+    RowPlace place_of(const Planned& planned) const {
+        return RowPlace{planned.sheet_index < m_sheets.size() ? m_sheets[planned.sheet_index] : "",
+                        planned.sheet_index, planned.line};
     }
     void at_row(const RowPlace& place, const std::string& text) {
         m_names.emplace_back(std::pair{place.sheet_index, place.line},
@@ -71,6 +98,7 @@ private:
     std::string m_table;
     std::ostream& m_err;
     std::vector<std::pair<std::pair<std::size_t, std::int64_t>, std::string>> m_names;
+    std::vector<std::string> m_sheets;
     int m_count = 0;
 };
 
@@ -81,7 +109,8 @@ TableRead plan_rows(const TableFile& table, const ImportRequest& request,
     return read_table(
         table, row_options(request),
         [&](tools::SavedRecord&& saved, const RowPlace& place) {
-            plan.push_back({file_name_of(saved), place});
+            plan.emplace_back(file_name_of(saved), place);
+            report.note_sheet(place);
         },
         [&](const std::string& line) { report.now(line); });
 }
@@ -106,20 +135,21 @@ void check_duplicates(const std::vector<Planned>& plan, CheckReport& report) {
     std::vector<std::size_t> order(plan.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return plan[a].name < plan[b].name; });
+                     [&](std::size_t a, std::size_t b) { return plan[a].name() < plan[b].name(); });
     std::size_t first = 0;
     for (std::size_t k = 1; k < order.size(); ++k) {
         const Planned& row = plan[order[k]];
-        if (row.name != plan[order[first]].name) {
+        if (row.name() != plan[order[first]].name()) {
             first = k;
             continue;
         }
-        const RowPlace& earlier = plan[order[first]].place;
-        report.at_row(row.place, row.name + " is also the record of " +
-                                     (earlier.sheet.empty()
-                                          ? "line " + std::to_string(earlier.line)
-                                          : "row " + std::to_string(earlier.line) + " of sheet " +
-                                                platform::visible_text(earlier.sheet)));
+        const RowPlace earlier = report.place_of(plan[order[first]]);
+        report.at_row(
+            report.place_of(row),
+            std::string(row.name()) + " is also the record of " +
+                (earlier.sheet.empty() ? "line " + std::to_string(earlier.line)
+                                       : "row " + std::to_string(earlier.line) + " of sheet " +
+                                             platform::visible_text(earlier.sheet)));
     }
 }
 
@@ -128,24 +158,21 @@ void check_duplicates(const std::vector<Planned>& plan, CheckReport& report) {
 // without --replace.
 void check_folder(std::vector<Planned>& plan, RecordsFolder& folder, const ImportRequest& request,
                   CheckReport& report) {
-    using Entry = RecordsFolder::Entry;
-    auto entries = folder.entries(labels::formats::all_formats());
-    const auto by_name = [](const Entry& a, const Entry& b) { return a.name < b.name; };
-    std::sort(entries.begin(), entries.end(), by_name);
+    const auto walk = folder.walk(labels::formats::all_formats());
     for (Planned& planned : plan) {
-        const Entry key{planned.name, {}, {}};
-        const auto [first, last] = std::equal_range(entries.begin(), entries.end(), key, by_name);
-        for (auto it = first; it != last; ++it) {
-            const std::string shown = folder.shown(it->host_name);
-            if (it->kind != RecordsFolder::EntryKind::file) {
-                report.at_row(planned.place, "the record cannot be written: " + shown + " " +
-                                                 std::string(RecordsFolder::kind_named(it->kind)));
-            } else if (folder.is_read_only(*it)) {
-                report.at_row(planned.place,
+        for (const auto& entry : walk.entries_named(planned.name())) {
+            const std::string shown = folder.shown(entry.host_name);
+            if (entry.kind != RecordsFolder::EntryKind::file) {
+                report.at_row(report.place_of(planned),
+                              "the record cannot be written: " + shown + " " +
+                                  std::string(RecordsFolder::kind_named(entry.kind)));
+            } else if (RecordsFolder::is_read_only(walk, entry)) {
+                report.at_row(report.place_of(planned),
                               "the record cannot be written: " + shown + " is read-only");
             } else if (!request.replace) {
-                report.at_row(planned.place, "the record would replace " + shown +
-                                                 " (give --replace to replace existing records)");
+                report.at_row(report.place_of(planned),
+                              "the record would replace " + shown +
+                                  " (give --replace to replace existing records)");
             } else {
                 planned.exists = true;
             }
@@ -166,16 +193,16 @@ int check(const TableFile& table, const ImportRequest& request, RecordsFolder& f
         // Before the folder is looked at: a file saved after this is then
         // one the import has not seen, whatever the look finds.
         for (const Planned& planned : plan) {
-            folder.remember_version(planned.name);
+            folder.remember_version(planned.name());
         }
     }
     check_folder(plan, folder, request, report);
     report.tell_names();
     if (request.dry_run && report.count() == 0 && !plan.empty()) {
         try {
-            folder.try_output(plan.front().name);
+            folder.try_output(plan.front().name());
         } catch (const platform::Failure& failure) {
-            report.now(folder.shown(plan.front().name) + ": " + failure_words(failure.code()));
+            report.now(folder.shown(plan.front().name()) + ": " + failure_words(failure.code()));
         }
     }
     return report.count();
@@ -189,7 +216,7 @@ std::string records_written(int count) {
 std::optional<std::string> save_one(RecordsFolder& folder, const tools::SavedRecord& saved,
                                     const Planned& planned, const ImportRequest& request,
                                     int& written) {
-    const std::string shown = folder.shown(planned.name);
+    const std::string shown = folder.shown(planned.name());
     try {
         folder.save(saved);
         ++written;
@@ -244,7 +271,7 @@ int write(const TableFile& table, const ImportRequest& request, RecordsFolder& f
             const Planned& planned = plan[next++];
             if (request.dry_run) {
                 out << (planned.exists ? "would replace " : "would write ")
-                    << folder.shown(planned.name) << "\n";
+                    << folder.shown(planned.name()) << "\n";
                 ++written;
                 return;
             }

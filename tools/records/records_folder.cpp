@@ -2,9 +2,6 @@
 // that says where a file stops being a record, and the save.
 #include "tools/records/records_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "labels/common/data_file.h"
@@ -12,6 +9,7 @@
 #include "labels/formats/formats.h"
 #include "platform/files/private/host_error.h"
 #include "platform/files/private/host_folder.h"
+#include "platform/files/private/input_file.h"
 #include "platform/files/private/output_file.h"
 #include "platform/visible_text.h"
 #include "ui/line_value.h"
@@ -81,55 +79,20 @@ std::optional<std::string> RecordsFolder::missing() const {
     return std::nullopt;
 }
 
-std::vector<std::string> RecordsFolder::data_files(
-    std::span<const labels::FormatTable* const> formats) {
-    std::vector<std::string> names;
-    for (auto& entry : m_drives.list(std::string(drive) + "*.*", platform::EntrySizes::skip, 0)) {
-        const labels::FormatTable* table = format_of(entry.name);
-        if (!entry.is_directory && table != nullptr &&
-            std::find(formats.begin(), formats.end(), table) != formats.end()) {
-            names.push_back(std::move(entry.name));
-        }
-    }
-    return names;
-}
-
-std::vector<RecordsFolder::Entry> RecordsFolder::entries(
-    std::span<const labels::FormatTable* const> formats) {
-    const platform::HostFd folder = platform::open_drive_folder(m_folder.string());
-    if (!folder.valid()) {
-        platform::throw_condition(platform::DriveCondition::drive_folder_missing, 0);
-    }
-    std::vector<Entry> found;
-    platform::scan_host_entries(
-        folder.get(),
-        [&](const platform::HostEntry& entry, platform::DosName&& name) {
-            std::string text = name.text();
-            const labels::FormatTable* table = format_of(text);
-            if (table == nullptr ||
-                std::find(formats.begin(), formats.end(), table) == formats.end()) {
-                return;
-            }
-            EntryKind kind = EntryKind::file;
-            if (entry.kind == platform::HostEntryKind::directory) {
-                kind = EntryKind::directory;
-            } else if (entry.kind == platform::HostEntryKind::other) {
-                struct stat st {};
-                const bool link =
-                    fstatat(folder.get(), entry.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISLNK(st.st_mode);
-                kind = link ? EntryKind::link : EntryKind::special;
-            }
-            found.push_back(Entry{std::move(text), entry.host_name, kind});
+platform::FolderWalk RecordsFolder::walk(
+    std::span<const labels::FormatTable* const> formats) const {
+    return platform::FolderWalk(
+        m_folder.string(),
+        [&](const platform::DosName& name) {
+            const labels::FormatTable* table = labels::formats::format_named(name.extension());
+            return table != nullptr &&
+                   std::find(formats.begin(), formats.end(), table) != formats.end();
         },
         0);
-    return found;
 }
 
-bool RecordsFolder::is_read_only(const Entry& entry) const {
-    const platform::HostFd folder = platform::open_drive_folder(m_folder.string());
-    const auto mode =
-        folder.valid() ? platform::host_file_mode(folder.get(), entry.host_name) : std::nullopt;
+bool RecordsFolder::is_read_only(const platform::FolderWalk& walk, const Entry& entry) {
+    const auto mode = walk.mode_of(entry.host_name);
     return mode && !platform::owner_may_write(*mode);
 }
 
@@ -147,17 +110,11 @@ std::string_view RecordsFolder::kind_named(EntryKind kind) {
     return "is a file";
 }
 
-std::vector<std::string> RecordsFolder::skipped(
-    std::span<const labels::FormatTable* const> formats) {
-    auto found = entries(formats);
-    std::sort(found.begin(), found.end(),
-              [](const Entry& a, const Entry& b) { return a.host_name < b.host_name; });
+std::vector<std::string> RecordsFolder::skipped(const platform::FolderWalk& walk) const {
     std::vector<std::string> told;
-    for (const auto& entry : found) {
-        if (entry.kind == EntryKind::link || entry.kind == EntryKind::special) {
-            told.push_back(shown(entry.host_name) + ": skipped: it " +
-                           std::string(kind_named(entry.kind)));
-        }
+    for (const auto& entry : walk.unusable()) {
+        told.push_back(shown(entry.host_name) + ": skipped: it " +
+                       std::string(kind_named(entry.kind)));
     }
     return told;
 }
@@ -187,7 +144,6 @@ void RecordsFolder::try_output(std::string_view name) {
 
 RecordsFolder::Read RecordsFolder::read(std::string_view name) {
     Read read;
-    const labels::FormatTable* table = format_of(name);
     std::string line;
     try {
         const auto file = m_drives.open_input(std::string(drive) + std::string(name), 0);
@@ -208,6 +164,29 @@ RecordsFolder::Read RecordsFolder::read(std::string_view name) {
         read.problem = shown(name) + ": " + failure_words(failure.code());
         return read;
     }
+    return record_of(name, line);
+}
+
+RecordsFolder::Read RecordsFolder::read(const platform::FolderWalk& walk,
+                                        const platform::FolderWalk::File& file) {
+    if (!file.direct || m_hooked) {
+        return read(file.name);
+    }
+    std::string line;
+    try {
+        platform::InputFile input(walk.open(file.name, 0));
+        line = input.read_line(labels::record_line_limit_bytes + 1, 0);
+    } catch (const Failure&) {
+        // Gone, swapped for a link or a FIFO, empty, unreadable: the drives
+        // look again and tell it as they would have.
+        return read(file.name);
+    }
+    return record_of(file.name, line);
+}
+
+RecordsFolder::Read RecordsFolder::record_of(std::string_view name, const std::string& line) const {
+    Read read;
+    const labels::FormatTable* table = format_of(name);
     tools::SavedRecord saved;
     saved.table = table;
     try {
@@ -224,6 +203,10 @@ RecordsFolder::Read RecordsFolder::read(std::string_view name) {
 void RecordsFolder::save(const tools::SavedRecord& saved) {
     labels::save_record(m_drives, *saved.table, drive, saved.record, saved.settings,
                         saved.accessionSuffix, 0);
+    // Each file is saved once: the version the drives keep of it would only
+    // grow with the set.
+    m_drives.forget_version(labels::data_file_name(*saved.table, drive, saved.record.field(1), 0),
+                            0);
 }
 
 }  // namespace kadrix::records

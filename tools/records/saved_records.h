@@ -11,6 +11,8 @@
 
 #include "labels/common/format_table.h"
 #include "labels/common/label_record.h"
+#include "platform/files/short_names.h"
+#include "platform/private/unique_fd.h"
 
 namespace kadrix::tools {
 
@@ -38,9 +40,21 @@ std::variant<SavedRecord, std::string> read_saved_record(const std::filesystem::
 // empty files (the load screen's probe file INTAL) are left out; symbolic
 // links, directories and special files of a matching name are left out too,
 // each told to `skipped` with why ("is a symbolic link"). Or what is wrong,
-// in words. Plain strings: a folder may hold many thousands.
+// in words. The folder stays open, each file to be read relative to it, and
+// the names are held once, 14 bytes each: a folder may hold many thousands.
+struct FolderFiles {
+    std::filesystem::path folder;  // as named, for messages
+    platform::UniqueFd descriptor;
+    platform::ShortNames names;  // the host names
+    // What messages call file i: the folder's name and its own.
+    std::string path(std::size_t i) const;
+};
 using SkippedFile = std::function<void(const std::filesystem::path&, std::string_view why)>;
-std::variant<std::vector<std::string>, std::string> matching_data_files(
-    const std::filesystem::path& folder, const std::string& pattern, const SkippedFile& skipped);
+std::variant<FolderFiles, std::string> matching_data_files(const std::filesystem::path& folder,
+                                                           const std::string& pattern,
+                                                           const SkippedFile& skipped);
+// The record of file i of `files`, as read_saved_record reads a file whose
+// links are refused, opened relative to the folder.
+std::variant<SavedRecord, std::string> read_saved_record(const FolderFiles& files, std::size_t i);
 
 }  // namespace kadrix::tools

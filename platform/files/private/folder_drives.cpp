@@ -276,6 +276,10 @@ void FolderDrives::remember_version(std::string_view name, int location) {
                              : std::nullopt;
 }
 
+void FolderDrives::forget_version(std::string_view name, int location) {
+    m_seen.erase(resolve(name, PathUse::file, location).text());
+}
+
 void FolderDrives::write(FileHandle handle, std::string_view bytes, int location) {
     auto& file = open_file(handle, location);
     if (!file.output) {

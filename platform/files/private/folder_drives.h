@@ -49,6 +49,10 @@ public:
     // that differs from it, or over a file that appeared where none was,
     // keeps that version beside it. Throws host errors.
     void remember_version(std::string_view name, int location);
+    // Lets go of the version of file `name` kept since it was last read or
+    // written: for a tool that writes each of many files once and would
+    // otherwise keep one version for each.
+    void forget_version(std::string_view name, int location);
     // The host folder of a letter (either case), "" if it has none.
     std::string host_folder(char letter) const;
 

@@ -139,7 +139,11 @@ std::optional<HostEntry> find_host_entry(int folder, const DosName& name, int lo
     return found;
 }
 
-void scan_host_entries(int folder, const HostEntryVisitor& visit, int location) {
+namespace {
+
+// A listing of `folder` on a descriptor of its own, which the listing moves
+// on as it reads.
+std::unique_ptr<DIR, DirCloser> open_listing(int folder, int location) {
     HostFd own(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!own.valid()) {
         throw_read_error(errno, location);
@@ -149,6 +153,26 @@ void scan_host_entries(int folder, const HostEntryVisitor& visit, int location) 
         throw_read_error(errno, location);
     }
     own.release();  // the DIR owns it now
+    return dir;
+}
+
+}  // namespace
+
+std::size_t count_host_entries(int folder, int location) {
+    const auto dir = open_listing(folder, location);
+    std::size_t count = 0;
+    errno = 0;
+    while (readdir(dir.get()) != nullptr) {
+        ++count;
+    }
+    if (errno != 0) {
+        throw_read_error(errno, location);
+    }
+    return count;
+}
+
+void scan_host_entries(int folder, const HostEntryVisitor& visit, int location) {
+    const auto dir = open_listing(folder, location);
     const int fd = dirfd(dir.get());
     errno = 0;
     while (const dirent* entry = readdir(dir.get())) {

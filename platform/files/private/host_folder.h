@@ -49,6 +49,11 @@ std::optional<HostEntry> find_host_entry(int folder, const DosName& name, int lo
 using HostEntryVisitor = std::function<void(const HostEntry&, DosName&&)>;
 void scan_host_entries(int folder, const HostEntryVisitor& visit, int location);
 
+// How many entries `folder` holds now, "." and ".." among them: what a list
+// of its names reserves before it is filled, so that it never grows by
+// copying itself. Throws host errors.
+std::size_t count_host_entries(int folder, int location);
+
 // What tells one version of a file from another: the file (device and
 // inode, new with every atomic replace), its size and its modification time.
 struct HostFileIdentity {
