@@ -84,8 +84,8 @@ public:
     }
 
     // Saves the record as the label programs do (atomic replace of its data
-    // file), then lets go of the version the drives keep of it. Throws platform::Failure, platform::FolderNotFlushed when the
-    // file is in place but its folder could not be flushed.
+    // file), then lets go of the version the drives keep of it. Throws platform::Failure,
+    // platform::FolderNotFlushed when the file is in place but its folder could not be flushed.
     void save(const tools::SavedRecord& saved);
     // Opens the output of data file `name` as a save would, and abandons it:
     // whether the folder takes the file, leaving nothing behind. Throws
