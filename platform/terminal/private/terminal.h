@@ -31,7 +31,7 @@
 
 #include "platform/console.h"
 #include "platform/private/unique_fd.h"
-#include "platform/terminal/private/colour_pairs.h"
+#include "platform/terminal/private/cell_look.h"
 #include "platform/terminal/private/output_filter.h"
 #include "platform/terminal/private/terminal_charset.h"
 #include "platform/terminal/private/terminal_error.h"

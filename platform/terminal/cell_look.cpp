@@ -1,5 +1,5 @@
 // PC colours to curses colour pairs, and the fallbacks for poorer terminals.
-#include "platform/terminal/private/colour_pairs.h"
+#include "platform/terminal/private/cell_look.h"
 
 #include <curses.h>
 

@@ -1,6 +1,6 @@
 // PC colours to curses colours and pairs, and the fallbacks for terminals
 // with 8 colours or none.
-#include "platform/terminal/private/colour_pairs.h"
+#include "platform/terminal/private/cell_look.h"
 
 #include <gtest/gtest.h>
 
