@@ -2,7 +2,7 @@
 # process: mapping and relocating its shared libraries comes before anything
 # is drawn. The programs therefore carry the C++ runtime (libstdc++ and
 # libgcc) inside, unless KADRIX_STATIC_CXX_RUNTIME is off, and need only the
-# C library and ncursesw at run time; no library is loaded that nothing uses,
+# C library and libtinfo at run time; no library is loaded that nothing uses,
 # and no function is linked that nothing calls. The sanitizers need the
 # shared runtime.
 function(_kadrix_quick_start target)

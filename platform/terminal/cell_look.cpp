@@ -1,7 +1,5 @@
-// PC colours to curses colour pairs, and the fallbacks for poorer terminals.
+// PC colours to terminal colours, and the fallbacks for poorer terminals.
 #include "platform/terminal/private/cell_look.h"
-
-#include <curses.h>
 
 #include <array>
 
@@ -9,10 +7,10 @@ namespace kadrix::platform {
 
 namespace {
 
-// Curses numbers of the PC's colours 0 to 7 (black, blue, green, cyan, red,
-// magenta, brown, white).
-constexpr std::array<int, 8> curses_base = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// Terminal numbers of the PC's colours 0 to 7 (black, blue, green, cyan, red,
+// magenta, brown, white) in the ANSI order: black, red, green, yellow, blue,
+// magenta, cyan, white.
+constexpr std::array<int, 8> terminal_base = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // What the bright colours 8 to 15 are drawn with where only 8 colours are:
 // their base colour in bold, which most such terminals (the Linux console
@@ -41,31 +39,40 @@ constexpr std::array<StandIn, 8> eight_colour_stand_ins = {{
 constexpr std::array<int, 16> luminance = {0,   76,  391, 467, 199, 275, 395, 667,
                                            333, 409, 725, 801, 533, 609, 924, 1000};
 
-int pair_count(ColourDepth depth) {
-    return depth == ColourDepth::sixteen ? 256 : 64;
+int base_colour(int pc) {
+    return terminal_base[static_cast<std::size_t>(pc & 7)];
 }
 
-// The PC colours of colour pair `pair`.
-Colours colours_of_pair(int pair, ColourDepth depth) {
-    const int base = depth == ColourDepth::sixteen ? 16 : 8;
-    return colours(pair / base, pair % base);
+CellLook eight_colour_look(int fg, int bg) {
+    StandIn ink{fg, false};
+    if (fg >= 8) {
+        ink = eight_colour_stand_ins[static_cast<std::size_t>(fg - 8)];
+        if (ink.base == (bg & 7)) {
+            ink = StandIn{fg & 7, true};
+        }
+    }
+    return CellLook{base_colour(ink.base), base_colour(bg), ink.bold, false};
 }
 
-ColourDepth supported_depth() {
-    if (COLORS >= 16 && COLOR_PAIRS >= 256) {
-        return ColourDepth::sixteen;
-    }
-    if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-        return ColourDepth::eight;
-    }
-    return ColourDepth::none;
+CellLook monochrome_look(int fg, int bg) {
+    const auto lum = [](int n) { return luminance[static_cast<std::size_t>(n)]; };
+    const bool reverse = lum(bg) > lum(fg);
+    const int ink = reverse ? bg : fg;
+    return CellLook{-1, -1, ink >= 8, reverse};
 }
 
 }  // namespace
 
-int curses_colour(Colour c) {
+ColourDepth colour_depth(int colours, bool can_set_colours) {
+    if (!can_set_colours || colours < 8) {
+        return ColourDepth::none;
+    }
+    return colours >= 16 ? ColourDepth::sixteen : ColourDepth::eight;
+}
+
+int terminal_colour(Colour c) {
     const int n = number(c);
-    return curses_base[static_cast<std::size_t>(n & 7)] + (n & 8);
+    return base_colour(n) + (n & 8);
 }
 
 CellLook look_of(Colours c, ColourDepth depth) {
@@ -73,48 +80,17 @@ CellLook look_of(Colours c, ColourDepth depth) {
     const int bg = number(c.bg);
     switch (depth) {
         case ColourDepth::sixteen:
-            return CellLook{fg * 16 + bg, false, false};
-        case ColourDepth::eight: {
-            StandIn ink{fg, false};
-            if (fg >= 8) {
-                ink = eight_colour_stand_ins[static_cast<std::size_t>(fg - 8)];
-                if (ink.base == (bg & 7)) {
-                    ink = StandIn{fg & 7, true};
-                }
-            }
-            return CellLook{ink.base * 8 + (bg & 7), ink.bold, false};
-        }
+            return CellLook{terminal_colour(c.fg), terminal_colour(c.bg), false, false};
+        case ColourDepth::eight:
+            return eight_colour_look(fg, bg);
         case ColourDepth::none:
             break;
     }
-    const auto lum = [](int n) { return luminance[static_cast<std::size_t>(n)]; };
-    const bool reverse = lum(bg) > lum(fg);
-    const int ink = reverse ? bg : fg;
-    return CellLook{0, ink >= 8, reverse};
+    return monochrome_look(fg, bg);
 }
 
 bool colour_wanted(const char* no_color) {
     return no_color == nullptr || *no_color == '\0';
-}
-
-ColourDepth start_colour_pairs() {
-    if (!has_colors() || start_color() == ERR) {
-        return ColourDepth::none;
-    }
-    const ColourDepth depth = supported_depth();
-    if (depth == ColourDepth::none) {
-        return depth;
-    }
-    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
-    for (int pair = 1; pair < pair_count(depth); ++pair) {
-        const Colours c = colours_of_pair(pair, depth);
-        const int fg =
-            depth == ColourDepth::sixteen ? curses_colour(c.fg) : curses_colour(c.fg) & 7;
-        const int bg =
-            depth == ColourDepth::sixteen ? curses_colour(c.bg) : curses_colour(c.bg) & 7;
-        init_extended_pair(pair, fg, bg);
-    }
-    return depth;
 }
 
 }  // namespace kadrix::platform

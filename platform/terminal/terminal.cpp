@@ -1,8 +1,7 @@
-// Terminal: taking the tty over, drawing the cells through ncurses, resizes,
-// and leaving the tty as it was found.
+// Terminal: taking the tty over, drawing the frames, resizes, and leaving the
+// tty as it was found.
 #include "platform/terminal/private/terminal.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <linux/kd.h>
 #include <poll.h>
@@ -17,7 +16,6 @@
 #include <string_view>
 
 #include "platform/files/private/write_fully.h"
-#include "platform/terminal/private/ncurses_screen.h"
 #include "platform/terminal/private/terminal_signals.h"
 #include "platform/terminal/private/tty_modes.h"
 
@@ -71,29 +69,13 @@ bool is_linux_console(int fd) {
     return ::ioctl(fd, KDGKBTYPE, &type) == 0;
 }
 
-cchar_t curses_cell(TerminalGlyph glyph, CellLook look) {
-    const attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL) |
-                         (glyph.line_drawing ? A_ALTCHARSET : A_NORMAL);
-    const wchar_t text[2] = {glyph.ch, L'\0'};
-    int pair = look.pair;
-    cchar_t c{};
-    ::setcchar(&c, text, attrs, 0, &pair);
-    return c;
-}
-
-std::string size_line(int rows, int cols) {
-    return "This terminal is " + std::to_string(cols) + " x " + std::to_string(rows) + ".";
-}
-constexpr std::string_view size_request = "Please make it at least 80 x 25.";
-
 }  // namespace
 
 Terminal::Terminal(const TerminalOptions& options) : m_charset(take_locale_charset()) {
     open_device(options);
     open_event_pipe();
-    // Before newterm, so that ncurses installs no handlers of its own.
     m_signals = std::make_unique<TerminalSignals>(m_events_write.get());
-    start_ncurses();
+    read_description();
     arm_restore();
     set_modes(m_tty.get(), m_raw_modes);
 }
@@ -104,8 +86,8 @@ void Terminal::open_device(const TerminalOptions& options) {
     const termios found = read_modes(m_tty.get(), options.device, m_charset);
     m_shell_modes = options.shell_modes.value_or(found);
     m_raw_modes = raw_modes(found);
-    m_skip_alternate_screen = options.shell_modes.has_value();
-    m_drawn = m_skip_alternate_screen;
+    // Handed over: the terminal is in the alternate screen already.
+    m_drawn = options.shell_modes.has_value();
     m_virtual_console = is_linux_console(m_tty.get());
 }
 
@@ -118,19 +100,22 @@ void Terminal::open_event_pipe() {
     m_events_write.reset(events[1]);
 }
 
-// ncurses only draws: no input, no scrolling tricks, no newline translation
-// (output is raw). typeahead(-1) stops it peeking at input during updates.
-void Terminal::start_ncurses() {
+// The terminal's entry, and from it how cells are drawn and what leaves it.
+void Terminal::read_description() {
+    m_entry = load_terminfo_entry(terminal_type(), m_tty.get(), m_charset);
+    const bool can_set_colours =
+        (!m_entry.foreground.empty() && !m_entry.background.empty()) ||
+        (!m_entry.foreground_bgr.empty() && !m_entry.background_bgr.empty());
+    const ColourDepth depth = colour_wanted(std::getenv("NO_COLOR"))
+                                  ? colour_depth(m_entry.colours, can_set_colours)
+                                  : ColourDepth::none;
+    m_drawing = cell_drawing(terminal_glyphs(m_charset.utf8, line_drawing_set(m_entry)), depth,
+                             m_entry.attributes_without_colour);
+    m_painter = std::make_unique<TerminalPainter>(m_entry, m_charset.utf8);
     const Size size = window_size(m_tty.get());
-    m_screen = std::make_unique<NcursesScreen>(size.rows, size.cols, m_charset);
-    ::nonl();
-    ::typeahead(-1);
-    ::scrollok(stdscr, FALSE);
-    ::idlok(stdscr, FALSE);
-    ::leaveok(stdscr, TRUE);
-    m_depth = colour_wanted(std::getenv("NO_COLOR")) ? start_colour_pairs() : ColourDepth::none;
-    m_glyphs = terminal_glyphs(m_charset.utf8, line_drawing_set());
-    m_sequences = terminal_sequences(LINES);
+    m_rows = size.rows;
+    m_cols = size.cols;
+    m_sequences = terminal_sequences(m_entry, m_rows);
 }
 
 Terminal::~Terminal() {
@@ -138,11 +123,8 @@ Terminal::~Terminal() {
         m_signals->disarm();
         return;
     }
-    ::endwin();
     if (m_drawn) {
-        forward(true);
-    } else {
-        m_screen->take_output();  // never drawn: there is nothing to leave
+        write_out(m_sequences.leave);
     }
     set_modes(m_tty.get(), m_shell_modes);
     ::tcflush(m_tty.get(), TCIFLUSH);  // unread keys must not reach the shell
@@ -163,7 +145,7 @@ void Terminal::arm_restore() {
 }
 
 bool Terminal::fits() const {
-    return LINES >= screen_rows && COLS >= screen_cols;
+    return m_rows >= screen_rows && m_cols >= screen_cols;
 }
 
 void Terminal::show(const CellGrid& grid, CursorState cursor) {
@@ -172,92 +154,24 @@ void Terminal::show(const CellGrid& grid, CursorState cursor) {
     render();
 }
 
+// One update in one write; the first one takes the terminal (the alternate
+// screen) unless the last program handed it over in it.
 void Terminal::render() {
+    m_out.clear();
+    if (!m_drawn) {
+        m_out += m_sequences.enter;
+    }
     if (fits()) {
-        render_cells();
+        compose_screen(m_wanted, m_wanted_cursor, m_drawing, m_rows, m_cols, m_frame);
     } else {
-        render_message();
+        compose_size_message(m_drawing, m_rows, m_cols, m_frame);
     }
-    ::wnoutrefresh(stdscr);
-    ::doupdate();
-    forward(false);
-}
-
-void Terminal::render_cells() {
-    const int top = (LINES - screen_rows) / 2;
-    const int left = (COLS - screen_cols) / 2;
-    if (!m_shown_valid) {
-        ::werase(stdscr);
+    m_painter->paint(m_frame, m_out);
+    if (!m_drawn) {
+        m_drawn = true;
+        m_signals->update_leave(m_sequences.leave);
     }
-    for (int row = 1; row <= screen_rows; ++row) {
-        render_row(row, top + row - 1, left);
-    }
-    m_shown_valid = true;
-    place_cursor(m_wanted_cursor, top, left);
-}
-
-// Each run of changed cells goes to curses in one call. add_wchnstr neither
-// moves the cursor nor wraps, so the bottom-right cell is as easy as any
-// other.
-void Terminal::render_row(int row, int y, int left) {
-    std::array<cchar_t, screen_cols> run{};
-    int col = 1;
-    while (col <= screen_cols) {
-        if (!changed(row, col)) {
-            ++col;
-            continue;
-        }
-        const int first = col;
-        std::size_t length = 0;
-        for (; col <= screen_cols && changed(row, col); ++col, ++length) {
-            const Cell& cell = m_wanted.at(row, col);
-            const bool as_before = length > 0 && m_wanted.at(row, col - 1) == cell;
-            run[length] = as_before
-                              ? run[length - 1]
-                              : curses_cell(m_glyphs[cell.ch], look_of(cell.colours, m_depth));
-            m_shown.at(row, col) = cell;
-        }
-        ::mvwadd_wchnstr(stdscr, y, left + first - 1, run.data(), static_cast<int>(length));
-    }
-}
-
-bool Terminal::changed(int row, int col) const {
-    return !m_shown_valid || !(m_shown.at(row, col) == m_wanted.at(row, col));
-}
-
-void Terminal::place_cursor(CursorState cursor, int top, int left) {
-    set_cursor_visible(cursor.visible);
-    // A hidden cursor is left wherever drawing ended: no bytes to move it.
-    ::leaveok(stdscr, cursor.visible ? FALSE : TRUE);
-    if (cursor.visible) {
-        ::wmove(stdscr, top + cursor.position.row - 1, left + cursor.position.col - 1);
-    }
-}
-
-void Terminal::set_cursor_visible(bool visible) {
-    if (m_cursor_shown != visible) {
-        ::curs_set(visible ? 1 : 0);
-        m_cursor_shown = visible;
-    }
-}
-
-void Terminal::render_message() {
-    ::werase(stdscr);
-    m_shown_valid = false;
-    set_cursor_visible(false);
-    ::leaveok(stdscr, TRUE);
-    const CellLook look = look_of(colours(7, 0), m_depth);
-    int pair = look.pair;
-    ::wattr_set(stdscr, look.bold ? A_BOLD : A_NORMAL, 0, &pair);
-    const std::string lines[2] = {size_line(LINES, COLS), std::string(size_request)};
-    for (int i = 0; i < 2; ++i) {
-        const int length = static_cast<int>(lines[i].size());
-        const int y = std::max(0, LINES / 2 - 1 + i);
-        const int x = std::max(0, (COLS - length) / 2);
-        ::mvwaddnstr(stdscr, y, x, lines[i].c_str(), std::max(0, COLS - x));
-    }
-    pair = 0;
-    ::wattr_set(stdscr, A_NORMAL, 0, &pair);
+    write_out(m_out);
 }
 
 void Terminal::handle_events() {
@@ -269,25 +183,24 @@ void Terminal::handle_events() {
                     std::memchr(events, event_continued, static_cast<std::size_t>(n)) != nullptr;
     }
     if (continued) {
-        // The stop handler left the terminal: attributes reset, cursor shown.
-        m_filter.terminal_reset();
-        ::curs_set(1);
-        m_cursor_shown = true;
+        m_painter->forget_after_stop();  // the stop handler left the terminal
+    } else {
+        m_painter->forget_screen();
     }
-    resize_to_terminal();
-    ::clearok(curscr, TRUE);
-    m_shown_valid = false;
+    take_size();
     render();
 }
 
-// Tells ncurses the terminal's size if it changed.
-void Terminal::resize_to_terminal() {
+// The terminal's size again, and the leave sequence, whose cursor row goes
+// with it.
+void Terminal::take_size() {
     const Size size = window_size(m_tty.get());
-    if (size.rows == LINES && size.cols == COLS) {
+    if (size.rows == m_rows && size.cols == m_cols) {
         return;
     }
-    ::resize_term(size.rows, size.cols);
-    m_sequences = terminal_sequences(size.rows);
+    m_rows = size.rows;
+    m_cols = size.cols;
+    m_sequences = terminal_sequences(m_entry, m_rows);
     if (m_drawn) {
         m_signals->update_leave(m_sequences.leave);
     }
@@ -318,9 +231,9 @@ void Terminal::sleep_until(Clock::time_point deadline) {
     }
 }
 
+// The bell, or where the terminal has none its visible bell.
 void Terminal::ring_bell() {
-    ::beep();
-    forward(false);
+    write_out(!m_entry.ring.empty() ? m_entry.ring : m_entry.visible_bell);
 }
 
 bool Terminal::start_console_tone(int hz) {
@@ -336,31 +249,9 @@ void Terminal::stop_console_tone() {
     }
 }
 
+// Every update has been written whole: nothing is left to flush.
 void Terminal::hand_over() {
-    forward(true);
     m_handed_over = true;
-}
-
-// Sends what ncurses wrote since the last call, trimmed, in one write.
-void Terminal::forward(bool final) {
-    std::string bytes = m_screen->take_output();
-    if (m_skip_alternate_screen && !bytes.empty()) {
-        const std::string& enter = m_sequences.enter_alternate_screen;
-        const auto at = enter.empty() ? std::string::npos : bytes.find(enter);
-        if (at != std::string::npos) {
-            bytes.erase(at, enter.size());
-        }
-        m_skip_alternate_screen = false;
-    }
-    std::string out = m_filter.pass(bytes);
-    if (final) {
-        out += m_filter.finish();
-    }
-    if (!m_drawn && !out.empty()) {
-        m_drawn = true;
-        m_signals->update_leave(m_sequences.leave);
-    }
-    write_out(out);
 }
 
 // Writes all of `bytes`, waiting while the terminal's buffer is full. Gives up

@@ -23,15 +23,15 @@ constexpr LetterOfPiece letters[] = {
     {LinePiece::pi, '{'},         {LinePiece::sterling, '}'},
 };
 
-// Whether acsc gives the terminal a character for `letter`: the letters are
-// the first of each pair.
-bool has_piece(std::string_view acsc, char letter) {
+// The character acsc gives the terminal for `letter` (the second of the pair
+// whose first is the letter), or 0 where it has none.
+char piece_character(std::string_view acsc, char letter) {
     for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
         if (acsc[i] == letter) {
-            return true;
+            return acsc[i + 1];
         }
     }
-    return false;
+    return 0;
 }
 
 TerminalGlyph unicode_glyph(std::uint8_t byte) {
@@ -42,8 +42,9 @@ TerminalGlyph unicode_glyph(std::uint8_t byte) {
 TerminalGlyph ascii_glyph(std::uint8_t byte, std::string_view acsc) {
     const AsciiGlyph glyph = cp437_to_ascii(byte);
     const char letter = line_drawing_letter(glyph.piece);
-    if (letter != 0 && has_piece(acsc, letter)) {
-        return TerminalGlyph{static_cast<wchar_t>(letter), true};
+    const char drawn = letter != 0 ? piece_character(acsc, letter) : '\0';
+    if (drawn != '\0') {
+        return TerminalGlyph{static_cast<wchar_t>(static_cast<unsigned char>(drawn)), true};
     }
     return TerminalGlyph{static_cast<wchar_t>(glyph.ascii), false};
 }

@@ -1,7 +1,5 @@
 // Under a file-size limit (ulimit -f) a write over it fails with EFBIG, a
-// full disk to the drives, and never ends the program; the terminal's own
-// output buffer is not subject to the limit.
-#include <curses.h>
+// full disk to the drives, and never ends the program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -15,7 +13,6 @@
 #include <string>
 
 #include "platform/files/private/folder_drives.h"
-#include "platform/terminal/private/ncurses_screen.h"
 #include "platform/terminal/private/terminal_signals.h"
 
 namespace kadrix::platform {
@@ -90,25 +87,6 @@ TEST_F(FileSizeLimit, ASaveOverTheLimitIsADiskFullAndKeepsTheOldFile) {
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, "00000017,OLD\r");
-}
-
-TEST_F(FileSizeLimit, TheTerminalOutputBufferIsNotSubjectToIt) {
-    ::setenv("TERM", "xterm", 1);
-    EXPECT_EQ(under_limit([] {
-                  NcursesScreen screen(25, 80, TerminalCharset{});
-                  std::string text;
-                  for (int i = 0; i < 79; ++i) {
-                      text.push_back(static_cast<char>('A' + i % 26));
-                  }
-                  for (int row = 0; row < 25; ++row) {
-                      mvaddstr(row, 0, text.c_str());
-                  }
-                  refresh();
-                  const std::string bytes = screen.take_output();
-                  return bytes.size() > limit_bytes && bytes.find(text) != std::string::npos ? 0
-                                                                                             : 1;
-              }),
-              0);
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ std::string echo_of(int n, const char* key) {
     return line;
 }
 
-// DOS colours are red 4 and blue 1; curses (and the terminal) have red 1 and
-// blue 4, cyan 6 and brown (dark yellow) 3.
+// DOS colours are red 4 and blue 1; the terminal has red 1 and blue 4, cyan
+// 6 and brown (dark yellow) 3.
 struct CellCase {
     int row;
     int col;
@@ -158,11 +158,11 @@ PtyOptions shell_in(std::vector<std::string> locale) {
 // What the probe draws in a locale that is not UTF-8: its frame of double
 // lines in the terminal's single lines (libvterm shows xterm's line drawing
 // as the Unicode box characters), the glyph line in line drawing and ASCII.
-// (ncurses repeats a character with REP, after which libvterm 0.1.4 drops a
-// character written into the last column: column 80 is not looked at.)
 void expect_ascii_probe_screen(PtySession& s) {
     const CellCase cases[] = {
         {1, 1, "┌──", 15, 4},
+        {1, 78, "──┐", 15, 4},
+        {2, 80, "│", 15, 4},
         {2, 1, "│", 15, 4},
         {2, 34, "TERMINAL PROBE", 11, 4},
         {3, 1, "├──", 15, 4},
@@ -294,6 +294,19 @@ TEST(TerminalEndToEnd, TheLocaleChoosesUnicodeOrAscii) {
         EXPECT_EQ(s.text(1, 1, 3), c.unicode ? "╔══" : "┌──");
         EXPECT_EQ(s.bytes_above_127() > 0, c.unicode);
     }
+}
+
+// The terminal is not a file: under a file-size limit far below one screen
+// (ulimit -f 1, 512 bytes) the probe draws it whole.
+TEST(TerminalEndToEnd, AFileSizeLimitDoesNotCutTheScreen) {
+    std::string command = "ulimit -f 1 && exec";
+    for (const std::string& arg : probe()) {
+        command += " '" + arg + "'";
+    }
+    PtySession s({"/bin/sh", "-c", command}, shell());
+    ASSERT_TRUE(ready(s));
+    EXPECT_TRUE(s.wait_for_text(25, 75, "►▌▀╔═╗"));
+    EXPECT_GT(s.bytes_read(), 512u);
 }
 
 TEST(TerminalEndToEnd, KeepsKeysTypedDuringAPauseAndRingsTheBell) {

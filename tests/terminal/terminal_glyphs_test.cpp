@@ -79,6 +79,21 @@ TEST(TerminalGlyphs, NothingAbove127AndEveryPieceByItsLetter) {
     }
 }
 
+// A terminal whose line drawing is other characters than its letters (the
+// PC consoles' entries give CP437's own) is sent those characters.
+TEST(TerminalGlyphs, APieceIsTheCharacterTheTerminalDrawsItWith) {
+    constexpr const char* ansi_acsc = "a\261j\331k\277l\332q\304x\263";
+    const TerminalGlyphs glyphs = terminal_glyphs(false, ansi_acsc);
+    const struct {
+        std::uint8_t byte;
+        wchar_t drawn;
+    } cases[] = {{205, 0xc4}, {201, 0xda}, {188, 0xd9}, {186, 0xb3}, {176, 0xb1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(glyphs[c.byte], (TerminalGlyph{c.drawn, true})) << int(c.byte);
+    }
+    EXPECT_EQ(glyphs[197], ascii('+')) << "no cross in this set";
+}
+
 TEST(TerminalCharset, ALocaleNameNamesUtf8InAnySpelling) {
     const struct {
         const char* name;

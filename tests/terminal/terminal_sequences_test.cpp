@@ -1,7 +1,9 @@
-// Terminfo texts as written to the terminal, and raw mode.
+// Terminfo texts as written to the terminal, the sequences that take it and
+// give it back, and raw mode.
 #include <gtest/gtest.h>
 
 #include "platform/terminal/private/terminal_sequences.h"
+#include "platform/terminal/private/terminfo_entry.h"
 #include "platform/terminal/private/tty_modes.h"
 
 namespace kadrix::platform {
@@ -21,6 +23,32 @@ TEST(TerminalSequences, StripsPaddingFromCapabilities) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(strip_padding(c.capability), c.bytes);
+    }
+}
+
+// What the end of a program and the restore handlers write, and what the
+// first drawing and a continue after a stop begin with: from the real
+// entries, line drawing ended by its own sequence where sgr0 may not end it.
+TEST(TerminalSequences, LeaveAndEnterFromTheTerminalsEntry) {
+    const struct {
+        const char* term;
+        const char* leave;
+        const char* enter;
+    } cases[] = {
+        {"xterm-256color",
+         "\x18\x1b(B\x1b(B\x1b[m\x1b[39;49m\x1b[?12l\x1b[?25h\x1b[?1l\x1b>"
+         "\x1b[?1049l\x1b[23;0;0t",
+         "\x1b[?1049h\x1b[22;0;0t"},
+        // no alternate screen: the cursor to the bottom row, cleared
+        {"linux", "\x18\x0f\x1b[m\x0f\x1b[39;49m\x1b[?25h\x1b[?0c\x1b[25;1H\x1b[K", "\x1b)0"},
+        {"vt100", "\x18\x0f\x1b[m\x0f\x1b[?1l\x1b>\x1b[25;1H\x1b[K", "\x1b(B\x1b)0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        const TerminalSequences s =
+            terminal_sequences(load_terminfo_entry(c.term, -1, TerminalCharset{}), 25);
+        EXPECT_EQ(s.leave, c.leave);
+        EXPECT_EQ(s.enter, c.enter);
     }
 }
 

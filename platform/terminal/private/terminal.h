@@ -1,16 +1,18 @@
-// The real screen: the PC's 80 x 25 cells shown on the terminal through
-// ncursesw, by the one object that owns the terminal while the program runs.
+// The real screen: the PC's 80 x 25 cells shown on the terminal with its own
+// terminfo strings, by the one object that owns the terminal while the
+// program runs.
 //
 // The terminal is the process's controlling terminal (/dev/tty), in raw mode
-// with no echo; ncurses only draws (into memory: see NcursesScreen) and never
-// reads, so keys are read from tty_fd() by TerminalKeyboard, which also takes
-// what is typed while the program sleeps (see TerminalInput). Code page 437 is
-// shown as Unicode where the locale's character set is UTF-8, and in ASCII
-// and the terminal's line-drawing set where it is not (see TerminalCharset,
-// TerminalGlyphs); the 16 colours as curses colours (fallbacks on terminals
-// with 8 colours or none). The 80 x 25 screen is centred on a larger terminal;
-// a smaller one shows a short message instead, until it is large enough. Each
-// update writes only the cells that changed, in one write.
+// with no echo; keys are read from tty_fd() by TerminalKeyboard, which also
+// takes what is typed while the program sleeps (see TerminalInput). The
+// terminal's description is read from terminfo once (TerminfoEntry). Code
+// page 437 is shown as Unicode where the locale's character set is UTF-8, and
+// in ASCII and the terminal's line-drawing set where it is not (see
+// TerminalCharset, TerminalGlyphs); the 16 colours as terminal colours
+// (fallbacks on terminals with 8 colours or none: CellLook). The 80 x 25
+// screen is centred on a larger terminal; a smaller one shows a short message
+// instead, until it is large enough (TerminalFrame). Each update writes only
+// the cells that changed, in one write (TerminalPainter).
 //
 // The terminal is left exactly as it was found: by the destructor, and by
 // signal handlers on SIGTERM, SIGHUP, SIGINT, a crash or a stop (see
@@ -23,7 +25,6 @@
 
 #include <termios.h>
 
-#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -31,16 +32,15 @@
 
 #include "platform/console.h"
 #include "platform/private/unique_fd.h"
-#include "platform/terminal/private/cell_look.h"
-#include "platform/terminal/private/output_filter.h"
 #include "platform/terminal/private/terminal_charset.h"
 #include "platform/terminal/private/terminal_error.h"
-#include "platform/terminal/private/terminal_glyphs.h"
+#include "platform/terminal/private/terminal_frame.h"
+#include "platform/terminal/private/terminal_painter.h"
 #include "platform/terminal/private/terminal_sequences.h"
+#include "platform/terminal/private/terminfo_entry.h"
 
 namespace kadrix::platform {
 
-class NcursesScreen;
 class TerminalSignals;
 
 struct TerminalOptions {
@@ -69,8 +69,8 @@ class Terminal : public ConsoleSink {
 public:
     using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
 
-    // Takes the terminal over: saves its modes, starts ncurses, arms the
-    // restore handlers and switches to raw mode. Draws nothing until the
+    // Takes the terminal over: saves its modes, reads its terminfo entry,
+    // arms the restore handlers and switches to raw mode. Draws nothing until the
     // first show(). Throws TerminalError (no terminal, unknown TERM, ...).
     explicit Terminal(const TerminalOptions& options = {});
     // Leaves the terminal as found (shell modes, attributes off, cursor
@@ -124,17 +124,10 @@ public:
 private:
     void open_device(const TerminalOptions& options);
     void open_event_pipe();
-    void start_ncurses();
+    void read_description();
     void arm_restore();
     void render();
-    void render_cells();
-    void render_message();
-    void render_row(int row, int y, int left);
-    bool changed(int row, int col) const;
-    void place_cursor(CursorState cursor, int top, int left);
-    void set_cursor_visible(bool visible);
-    void resize_to_terminal();
-    void forward(bool final);
+    void take_size();
     void write_out(const std::string& bytes);
 
     UniqueFd m_tty;
@@ -143,23 +136,22 @@ private:
     UniqueFd m_events_read;
     UniqueFd m_events_write;
     std::unique_ptr<TerminalSignals> m_signals;
-    std::unique_ptr<NcursesScreen> m_screen;
     TerminalInput* m_input = nullptr;
-    ColourDepth m_depth = ColourDepth::none;
     TerminalCharset m_charset;
-    TerminalGlyphs m_glyphs{};  // what each CP437 byte is shown as
+    TerminfoEntry m_entry;
+    CellDrawing m_drawing{};  // what each CP437 byte and pair of colours is shown as
     TerminalSequences m_sequences;
-    OutputFilter m_filter;
-    bool m_skip_alternate_screen = false;  // handed over: already in it
-    bool m_drawn = false;                  // the terminal shows our screen
+    std::unique_ptr<TerminalPainter> m_painter;
+    int m_rows = screen_rows;
+    int m_cols = screen_cols;
+    bool m_drawn = false;  // the terminal shows our screen (or, handed over, the last program's)
     bool m_virtual_console = false;
     bool m_handed_over = false;
 
     CellGrid m_wanted{};  // the last grid given, for redraws
     CursorState m_wanted_cursor{};
-    CellGrid m_shown{};  // what the terminal shows, when m_shown_valid
-    bool m_shown_valid = false;
-    std::optional<bool> m_cursor_shown;
+    TerminalFrame m_frame;  // what the terminal is to show
+    std::string m_out;      // the bytes of one update
 };
 
 }  // namespace kadrix::platform

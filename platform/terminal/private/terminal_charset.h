@@ -27,10 +27,11 @@ struct TerminalCharset {
 };
 
 // Sets the locale's character type from the environment and tells which set
-// it is. ncursesw writes its wide characters in that type, so a locale that
-// names UTF-8 without being installed, as "en_US.UTF-8" on a host that lacks
-// it, is replaced by C.UTF-8; where even that is missing, nothing but ASCII
-// can be written, and the set counts as one byte a character.
+// it is. The width of each glyph (wcwidth) is judged in that type, so a
+// locale that names UTF-8 without being installed, as "en_US.UTF-8" on a host
+// that lacks it, is replaced by C.UTF-8; where even that is missing, no
+// glyph's width can be told, nothing but ASCII is written, and the set counts
+// as one byte a character.
 TerminalCharset take_locale_charset();
 
 // Whether a locale name (language_TERRITORY.codeset@modifier) names UTF-8 as

@@ -16,8 +16,9 @@ namespace kadrix::platform {
 
 struct TerminalGlyph {
     wchar_t ch = L' ';
-    // ch is the letter of a piece of the line-drawing set, to be written in
-    // the alternate character set (curses' A_ALTCHARSET).
+    // ch is a piece of the line-drawing set: the character the terminal's
+    // acsc gives for the piece's letter, written with the line-drawing set
+    // selected (smacs).
     bool line_drawing = false;
     friend bool operator==(const TerminalGlyph&, const TerminalGlyph&) = default;
 };
