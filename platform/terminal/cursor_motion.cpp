@@ -50,8 +50,8 @@ std::string CursorMotion::to(std::optional<TerminalPoint> from, TerminalPoint to
         const int distance = std::abs(to.col - from->col);
         const bool right = to.col > from->col;
         keep_shorter(best, repeated(right ? m_right_one : m_left_one, distance));
-        keep_shorter(best, with_parameters(right ? m_right_by : m_left_by, distance));
-        keep_shorter(best, with_parameters(m_move_to_column, to.col));
+        keep_shorter(best, right ? m_right_by(distance) : m_left_by(distance));
+        keep_shorter(best, m_move_to_column(to.col));
         if (to.col == 0) {
             keep_shorter(best, m_to_column_0);
         }

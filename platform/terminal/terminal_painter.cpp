@@ -24,7 +24,11 @@ bool moves_safely_in(const std::optional<Pen>& pen) {
 }  // namespace
 
 TerminalPainter::TerminalPainter(const TerminfoEntry& entry, bool utf8)
-    : m_entry(entry), m_pen_changes(entry), m_motion(entry), m_utf8(utf8) {}
+    : m_entry(entry),
+      m_pen_changes(entry),
+      m_motion(entry),
+      m_erase_cells(entry.erase_cells),
+      m_utf8(utf8) {}
 
 void TerminalPainter::forget_screen() {
     m_clear_first = true;
@@ -102,7 +106,7 @@ int TerminalPainter::erase_run(const TerminalFrame& frame, int row, int col, std
     while (col + n < m_cols && frame.at(row, col + n) == cell && changed(frame, row, col + n)) {
         ++n;
     }
-    std::string erase = with_parameters(m_entry.erase_cells, n);
+    std::string erase = m_erase_cells(n);
     const bool to_end = col + n == m_cols;
     if (to_end && !m_entry.clear_line_end.empty() &&
         (erase.empty() || m_entry.clear_line_end.size() <= erase.size())) {

@@ -13,10 +13,6 @@ int bgr_colour(int n) {
     return (n & ~5) | (n & 1) << 2 | (n & 4) >> 2;
 }
 
-std::string colour_string(const std::string& ansi, const std::string& bgr, int n) {
-    return !ansi.empty() ? with_parameters(ansi, n) : with_parameters(bgr, bgr_colour(n));
-}
-
 // ESC [ then digits and semicolons only, then m.
 bool is_plain_sgr(std::string_view s) {
     if (s.size() < 3 || s[0] != '\x1b' || s[1] != '[' || s.back() != 'm') {
@@ -64,17 +60,17 @@ void append_sgr(std::string& out, std::size_t joinable_from, const std::string& 
     out.push_back('m');
 }
 
+// The colours of setaf and setab where the terminal has both, else of setf
+// and setb.
 PenChanges::PenChanges(const TerminfoEntry& entry)
     : m_off(entry.attributes_off),
       m_bold(entry.bold),
       m_reverse(entry.reverse),
       m_line_drawing_on(entry.line_drawing_on),
-      m_line_drawing_off(entry.line_drawing_off) {
-    for (int n = 0; n < 16; ++n) {
-        const auto i = static_cast<std::size_t>(n);
-        m_foreground[i] = colour_string(entry.foreground, entry.foreground_bgr, n);
-        m_background[i] = colour_string(entry.background, entry.background_bgr, n);
-    }
+      m_line_drawing_off(entry.line_drawing_off),
+      m_bgr(entry.foreground.empty() || entry.background.empty()) {
+    m_foreground = FilledCapability(m_bgr ? entry.foreground_bgr : entry.foreground);
+    m_background = FilledCapability(m_bgr ? entry.background_bgr : entry.background);
 }
 
 void PenChanges::change(std::optional<Pen>& pen, const Pen& wanted, std::string& out) const {
@@ -117,11 +113,19 @@ void PenChanges::reset(std::optional<Pen>& pen, std::string& out) const {
 void PenChanges::colours(const Pen& from, const CellLook& to, std::string& out,
                          std::size_t start) const {
     if (to.fg >= 0 && to.fg != from.look.fg) {
-        append_sgr(out, start, m_foreground[static_cast<std::size_t>(to.fg & 15)]);
+        append_sgr(out, start, foreground(to.fg));
     }
     if (to.bg >= 0 && to.bg != from.look.bg) {
-        append_sgr(out, start, m_background[static_cast<std::size_t>(to.bg & 15)]);
+        append_sgr(out, start, background(to.bg));
     }
+}
+
+const std::string& PenChanges::foreground(int colour) const {
+    return m_foreground(m_bgr ? bgr_colour(colour) : colour);
+}
+
+const std::string& PenChanges::background(int colour) const {
+    return m_background(m_bgr ? bgr_colour(colour) : colour);
 }
 
 void PenChanges::line_drawing(Pen& pen, bool wanted, std::string& out) const {

@@ -127,6 +127,19 @@ TEST(TerminalPainter, ThePenChangesOnlyWhereTheLookDoes) {
     }
 }
 
+// setf and setb number blue 1 and red 4: xterm's own setf turns them back
+// into the ANSI SGRs.
+TEST(TerminalPainter, ColoursGoThroughSetfAndSetbWhereTheTerminalHasNoSetaf) {
+    TerminfoEntry entry = entry_of("xterm");
+    ASSERT_FALSE(entry.foreground_bgr.empty());
+    entry.foreground.clear();
+    entry.background.clear();
+    Scene s(entry, 1, 10);
+    s.put(0, 0, L"a", white_on_blue).put(0, 1, L"b", red_on_blue);
+    const std::string out = s.paint();
+    EXPECT_EQ(out.substr(out.find("\x1b[37")), "\x1b[37;44ma\x1b[31mb");
+}
+
 TEST(TerminalPainter, AnAttributeGoingOffIsAResetAndWhatStays) {
     Scene s(entry_of("xterm-256color"), 1, 10);
     s.put(0, 0, L"ab", bold_white_on_blue).cursor(0, 2);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/terminal/private/filled_capability.h"
 #include "platform/terminal/private/terminal_frame.h"
 #include "platform/terminal/private/terminfo_entry.h"
 
@@ -25,11 +26,11 @@ public:
 private:
     std::string m_move_to;
     std::string m_move_home;
-    std::string m_move_to_column;
+    FilledCapability m_move_to_column;
     std::string m_right_one;
     std::string m_left_one;
-    std::string m_right_by;
-    std::string m_left_by;
+    FilledCapability m_right_by;
+    FilledCapability m_left_by;
     std::string m_to_column_0;
 };
 

@@ -60,6 +60,7 @@ private:
     TerminfoEntry m_entry;
     PenChanges m_pen_changes;
     CursorMotion m_motion;
+    FilledCapability m_erase_cells;
     bool m_utf8 = true;
     int m_rows = 0;
     int m_cols = 0;

@@ -5,11 +5,11 @@
 
 #include "platform/private/host_side.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
 #include "platform/terminal/private/cell_look.h"
+#include "platform/terminal/private/filled_capability.h"
 #include "platform/terminal/private/terminfo_entry.h"
 
 namespace kadrix::platform {
@@ -39,14 +39,17 @@ public:
 private:
     void colours(const Pen& from, const CellLook& to, std::string& out, std::size_t start) const;
     void line_drawing(Pen& pen, bool wanted, std::string& out) const;
+    const std::string& foreground(int colour) const;
+    const std::string& background(int colour) const;
 
     std::string m_off;
     std::string m_bold;
     std::string m_reverse;
     std::string m_line_drawing_on;
     std::string m_line_drawing_off;
-    std::array<std::string, 16> m_foreground{};
-    std::array<std::string, 16> m_background{};
+    bool m_bgr = false;  // setf and setb, which number the colours their own way
+    FilledCapability m_foreground;
+    FilledCapability m_background;
 };
 
 // Appends `piece` to `out`; where both the end of `out` from `joinable_from`
