@@ -5,14 +5,22 @@
 //     (target: under 16), also for TERM=linux;
 //   - bytes for drawing a whole library screen over another;
 //   - CPU time (user + system) the probe uses while it waits for a key
-//     (target: under 10 ms in 10 s).
+//     (target: under 10 ms in 10 s);
+//   - the time from a key sent to its letter shown in a field, beside
+//     echo_peer, a bare ncursesw program that echoes keys into a field
+//     (target: the median at most 1.05 times the peer's), in interleaved
+//     runs; with --before, also for another build's probe (the one before a
+//     change).
 // Figures are printed, not judged.
 //
-//   kadrix-terminal-bench [WAIT_SECONDS]     (default 10)
+//   kadrix-terminal-bench [WAIT_SECONDS] [--runs=N] [--before=PROBE]
+//   (defaults: 10 seconds, 15 runs of 25 keys)
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <numeric>
 #include <sstream>
@@ -152,15 +160,108 @@ void waiting(const std::vector<std::string>& probe, int seconds) {
     std::puts("");
 }
 
+using Clock = std::chrono::steady_clock;
+constexpr int keys_per_run = 25;  // within the field's 30 cells
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Milliseconds from each key sent to its letter shown at row 12, column 20,
+// where `argv` draws an empty field of 30 cells and echoes into it.
+std::vector<double> key_to_screen(const std::vector<std::string>& argv) {
+    PtySession s(argv);
+    std::vector<double> ms;
+    if (!s.wait_for_text(12, 20, std::string(30, ' '))) {
+        std::fprintf(stderr, "%s drew no field\n", argv[0].c_str());
+        return ms;
+    }
+    s.read_until_quiet(100ms);
+    std::string typed;
+    for (int i = 0; i < keys_per_run; ++i) {
+        typed.push_back(static_cast<char>('a' + i));
+        const auto t0 = Clock::now();
+        s.send(typed.substr(typed.size() - 1));
+        if (!s.wait_for_text(12, 20, typed)) {
+            std::fprintf(stderr, "%s did not echo a key\n", argv[0].c_str());
+            break;
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        s.read_until_quiet(10ms);
+    }
+    return ms;
+}
+
+struct Ratios {
+    std::vector<double> each_run;
+    void add(double a, double b) { each_run.push_back(b > 0 ? a / b : 0.0); }
+    void print(const char* what) const {
+        std::vector<double> v = each_run;
+        std::sort(v.begin(), v.end());
+        if (!v.empty()) {
+            std::printf("  %s: min %.3fx, median %.3fx, max %.3fx\n", what, v.front(), median(v),
+                        v.back());
+        }
+    }
+};
+
+// Interleaved runs of the probe typing into its field, the peer, and the
+// build before (if any): the median of each run and their ratios.
+void key_latency(const std::vector<std::string>& probe, const std::string& before, int runs) {
+    std::vector<std::string> field = probe;
+    field.push_back("--field");
+    std::vector<std::string> before_field = field;
+    before_field[0] = before;
+    std::vector<double> all_probe, all_peer, all_before;
+    Ratios to_peer, to_before;
+    for (int run = 0; run < runs; ++run) {
+        const std::vector<double> p = key_to_screen(field);
+        const std::vector<double> e = key_to_screen({KADRIX_ECHO_PEER});
+        all_probe.insert(all_probe.end(), p.begin(), p.end());
+        all_peer.insert(all_peer.end(), e.begin(), e.end());
+        to_peer.add(median(p), median(e));
+        if (!before.empty()) {
+            const std::vector<double> b = key_to_screen(before_field);
+            all_before.insert(all_before.end(), b.begin(), b.end());
+            to_before.add(median(p), median(b));
+        }
+    }
+    std::printf("key to screen, %d runs of %d keys (p50 over all keys):\n", runs, keys_per_run);
+    std::printf("  probe %.3f ms, echo peer %.3f ms", median(all_probe), median(all_peer));
+    if (!before.empty()) {
+        std::printf(", probe before %.3f ms", median(all_before));
+    }
+    std::printf("\n  probe / echo peer over all keys: %.3fx\n",
+                median(all_probe) / median(all_peer));
+    to_peer.print("probe / echo peer, p50 of each run");
+    if (!before.empty()) {
+        to_before.print("probe / probe before, p50 of each run");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> probe = {KADRIX_TERMINAL_PROBE, KADRIX_PROBE_LIBRARIES};
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    int seconds = 10;
+    int runs = 15;
+    std::string before;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--runs=", 0) == 0) {
+            runs = std::max(1, std::atoi(arg.c_str() + 7));
+        } else if (arg.rfind("--before=", 0) == 0) {
+            before = arg.substr(9);
+        } else {
+            seconds = std::max(1, std::atoi(arg.c_str()));
+        }
+    }
     try {
         typing(probe, "xterm-256color");
         typing(probe, "linux");
         screens(probe);
+        key_latency(probe, before, runs);
         waiting(probe, seconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kadrix-terminal-bench: %s\n", e.what());
