@@ -17,14 +17,19 @@ install(FILES "${KADRIX_PACKAGING_DIR}/kadrix.desktop"
 install(FILES "${KADRIX_PACKAGING_DIR}/kadrix.svg"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 
-# Bash completion of every command's options: one script, copied into the
+# Bash completion of every command's options: one script, with the label
+# programs' names (labels/formats/CMakeLists.txt) written in, copied into the
 # build tree's share/bash-completion/completions as kadrix, where each of the
 # other commands' names is a link to it (bash-completion loads a command's
 # completion by its name), and installed so.
+get_property(KADRIX_FORMAT_NAMES GLOBAL PROPERTY KADRIX_FORMATS)
+list(JOIN KADRIX_FORMAT_NAMES " " KADRIX_FORMAT_NAMES)
+set(completion_script "${PROJECT_BINARY_DIR}/packaging/bash-completion/kadrix")
+configure_file("${KADRIX_PACKAGING_DIR}/bash-completion/kadrix" "${completion_script}" @ONLY)
 set(KADRIX_COMPLETION_SUBDIR "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
 set(completions "${PROJECT_BINARY_DIR}/${KADRIX_COMPLETION_SUBDIR}")
 set(completion_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
-    "${KADRIX_PACKAGING_DIR}/bash-completion/kadrix" "${completions}/kadrix")
+    "${completion_script}" "${completions}/kadrix")
 set(completion_files "${completions}/kadrix")
 foreach(name KADRIX kadrix-labels kadrix-records kadrix-lp)
   list(APPEND completion_commands COMMAND ${CMAKE_COMMAND} -E create_symlink kadrix
@@ -34,7 +39,7 @@ endforeach()
 add_custom_command(OUTPUT ${completion_files}
   COMMAND ${CMAKE_COMMAND} -E make_directory "${completions}"
   ${completion_commands}
-  DEPENDS "${KADRIX_PACKAGING_DIR}/bash-completion/kadrix"
+  DEPENDS "${completion_script}"
   COMMENT "Copying the bash completion"
   VERBATIM)
 add_custom_target(kadrix_completion ALL DEPENDS ${completion_files})

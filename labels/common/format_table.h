@@ -2,7 +2,7 @@
 // widths, form texts and places, extent markers, data files, printed labels
 // and their label stock, error traps and the small differences in behaviour
 // between 350, 220 and 100. The engine reads nothing else to tell the
-// programs apart; the three tables live in labels/formats/.
+// programs apart; the tables live in labels/formats/.
 #pragma once
 
 #include <array>
@@ -144,10 +144,12 @@ enum class StartMenu { label_size_menu, print_option_menu, entry_menu };
 enum class LayoutChoice { print_option, height_choice };
 
 // Members stay in the order the tables read, not the order that packs best:
-// there are three tables, and each is read far more often than it is copied.
-struct FormatTable {  // NOLINT(clang-analyzer-optin.performance.Padding)
-    LabelFormat format = LabelFormat::slides_35mm;
+// there are few tables, and each is read far more often than it is copied.
+struct FormatTable {                // NOLINT(clang-analyzer-optin.performance.Padding)
     std::string_view program_name;  // "350": the name it is started by
+    // What the program prints the labels of, as its --help says it: "35mm
+    // (2 x 2) slides".
+    std::string_view labels_of;
     int highest_field = max_fields;
     int field_width = 0;  // fields 2 on; 0: the line width chosen on the width menu
 

@@ -10,13 +10,6 @@
 
 namespace kadrix::labels {
 
-// The three label programs, by the name each is started with.
-enum class LabelFormat {
-    slides_35mm,   // "350"
-    slides_2_1_4,  // "220"
-    prints_flats,  // "100"
-};
-
 inline constexpr int max_fields = 12;
 
 struct LabelRecord {

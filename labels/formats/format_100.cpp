@@ -86,8 +86,8 @@ constexpr StepTrap trap_installs[] = {
 // clang-format on
 
 constexpr FormatTable table{
-    .format = LabelFormat::prints_flats,
     .program_name = "100",
+    .labels_of = "prints and flat art",
     .highest_field = 12,
     .field_width = 0,
     .start_menu = StartMenu::entry_menu,

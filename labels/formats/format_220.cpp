@@ -64,8 +64,8 @@ constexpr StepTrap trap_installs[] = {
 // clang-format on
 
 constexpr FormatTable table{
-    .format = LabelFormat::slides_2_1_4,
     .program_name = "220",
+    .labels_of = "2 1/4 x 2 1/4 slides",
     .highest_field = 8,
     .field_width = 41,
     .start_menu = StartMenu::print_option_menu,

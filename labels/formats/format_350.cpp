@@ -89,8 +89,8 @@ constexpr StepTrap trap_installs[] = {
 // clang-format on
 
 constexpr FormatTable table{
-    .format = LabelFormat::slides_35mm,
     .program_name = "350",
+    .labels_of = "35mm (2 x 2) slides",
     .highest_field = 12,
     .field_width = 30,
     .start_menu = StartMenu::label_size_menu,

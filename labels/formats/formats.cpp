@@ -1,25 +1,11 @@
-// Finding a format table by program name or format.
+// Finding a format table by program name, and the formats' names as the
+// tools' messages and usage texts list them.
 #include "labels/formats/formats.h"
-
-#include <array>
 
 namespace kadrix::labels::formats {
 
-namespace {
-
-const std::array<const FormatTable*, 3>& tables() {
-    static const std::array<const FormatTable*, 3> all{&format_350(), &format_220(), &format_100()};
-    return all;
-}
-
-}  // namespace
-
-std::span<const FormatTable* const> all_formats() {
-    return tables();
-}
-
 const FormatTable* format_named(std::string_view name) {
-    for (const FormatTable* table : tables()) {
+    for (const FormatTable* table : all_formats()) {
         if (table->program_name == name) {
             return table;
         }
@@ -27,13 +13,32 @@ const FormatTable* format_named(std::string_view name) {
     return nullptr;
 }
 
-const FormatTable& table_of(LabelFormat format) {
-    for (const FormatTable* table : tables()) {
-        if (table->format == format) {
-            return *table;
-        }
+std::vector<std::string> program_names() {
+    std::vector<std::string> names;
+    for (const FormatTable* table : all_formats()) {
+        names.emplace_back(table->program_name);
     }
-    return format_350();
+    return names;
+}
+
+std::vector<std::string> data_file_names(std::string_view stem) {
+    std::vector<std::string> names;
+    for (const FormatTable* table : all_formats()) {
+        names.push_back(std::string(stem) + "." + std::string(table->data_file_extension));
+    }
+    return names;
+}
+
+std::string listed(const std::vector<std::string>& words, std::string_view last_joint,
+                   std::string_view joint) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == words.size() ? last_joint : joint;
+        }
+        text += words[i];
+    }
+    return text;
 }
 
 }  // namespace kadrix::labels::formats

@@ -1,30 +1,36 @@
-// The format tables of the three label programs. A program's main() builds
-// LabelProgram(pc, record, format_350()) and so on; a tool that knows a
-// program by its name or its LabelFormat looks its table up here.
+// The format tables of the label programs, one per file
+// labels/formats/format_<NAME>.cpp. A program's main() builds
+// LabelProgram(pc, record, *format_named("350")) and so on; a tool lists the
+// formats, or looks one up by the name it was given, here.
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "labels/common/format_table.h"
+#include "labels/formats/table_functions.h"  // format_350() ..., one per table file
 
 namespace kadrix::labels::formats {
 
-// 35mm (2 x 2) slides: two label sizes, four labels per record.
-const FormatTable& format_350();
-// 2 1/4 x 2 1/4 slides: one label size, four labels per record.
-const FormatTable& format_220();
-// Prints and flats: one label of five widths and five heights.
-const FormatTable& format_100();
+// Every table, in the order lists show the formats (350, 220, 100).
+std::span<const FormatTable* const> all_formats();
 
-// The table of the program started by `name` ("350", "220", "100"), or
-// nullptr for any other name.
+// The table of the program started by `name` ("350"), or nullptr for any
+// other name.
 const FormatTable* format_named(std::string_view name);
 
-// The table of `format`.
-const FormatTable& table_of(LabelFormat format);
+// The program names of all_formats(), in its order: "350", "220", "100".
+std::vector<std::string> program_names();
 
-// The three tables, 350, 220, 100.
-std::span<const FormatTable* const> all_formats();
+// The data file names of all_formats() with the stem `stem`, in its order:
+// "NAME.350", ...; ".350", ... for no stem.
+std::vector<std::string> data_file_names(std::string_view stem = {});
+
+// The words joined by `joint`, the last two by `last_joint`: " or " gives
+// "350, 220 or 100", "|" and "|" give "350|220|100".
+std::string listed(const std::vector<std::string>& words, std::string_view last_joint,
+                   std::string_view joint = ", ");
 
 }  // namespace kadrix::labels::formats

@@ -27,7 +27,8 @@ constexpr std::string_view started_by_kadrix =
     "It is a program of the KADRIX system and is started by KADRIX, which\n"
     "hands it the data drive and directory; start the system with KADRIX.\n";
 
-// One row per executable.
+// One row per executable but the label programs, whose rows come from their
+// format tables.
 constexpr ProgramUsage usages[] = {
     {"KADRIX", "", 0,
      "KADRIX prints identification labels for a photographic collection (35mm\n"
@@ -39,18 +40,6 @@ constexpr ProgramUsage usages[] = {
      "  NO_COLOR   set and not empty: the screens are drawn without colour\n"
      "  TERM       the terminal type; it must be able to place the cursor\n",
      false, true},
-    {"350", "", 0,
-     "350 prints the labels of 35mm (2 x 2) slides and saves each record in a\n"
-     "file named after its accession number, with the extension .350.\n",
-     "", true, false},
-    {"220", "", 0,
-     "220 prints the labels of 2 1/4 x 2 1/4 slides and saves each record in a\n"
-     "file named after its accession number, with the extension .220.\n",
-     "", true, false},
-    {"100", "", 0,
-     "100 prints the labels of prints and flat art and saves each record in a\n"
-     "file named after its accession number, with the extension .100.\n",
-     "", true, false},
     {"HELP", "", 0,
      "HELP shows the pages of the system's help; KADRIX starts it from its\n"
      "opening notice.\n",
@@ -160,7 +149,11 @@ std::string version_text(const ProgramUsage& usage) {
 
 std::optional<int> answer_command_line(std::string_view name, int argc, char** argv,
                                        std::vector<std::string>* operands) {
-    const ProgramUsage usage = usage_of(name);
+    return answer_command_line(usage_of(name), argc, argv, operands);
+}
+
+std::optional<int> answer_command_line(const ProgramUsage& usage, int argc, char** argv,
+                                       std::vector<std::string>* operands) {
     const std::span<char* const> arguments(argv + std::min(argc, 1),
                                            static_cast<std::size_t>(std::max(argc - 1, 0)));
     CommandLine line = read_command_line(usage, arguments);

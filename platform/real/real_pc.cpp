@@ -170,8 +170,14 @@ void tell_print_runs(std::uint32_t runs, const PcSettings& settings,
 
 int run_on_real_pc(int argc, char** argv, std::string_view program_name, StartedFrom started_from,
                    const ProgramBody& body) {
+    return run_on_real_pc(argc, argv, usage_of(program_name), started_from, body);
+}
+
+int run_on_real_pc(int argc, char** argv, const ProgramUsage& usage, StartedFrom started_from,
+                   const ProgramBody& body) {
+    const std::string_view program_name = usage.name;
     open_missing_standard_descriptors();
-    if (const auto answered = answer_command_line(program_name, argc, argv)) {
+    if (const auto answered = answer_command_line(usage, argc, argv)) {
         return *answered;
     }
     set_fatal_signal_hook(on_fatal_signal);

@@ -14,6 +14,7 @@
 
 #include "platform/pc.h"
 #include "platform/programs/hand_over.h"
+#include "platform/real/program_usage.h"
 
 namespace kadrix::platform {
 
@@ -36,14 +37,17 @@ enum class StartedFrom {
 };
 
 // Runs one program of the system on the real PC and returns the process's
-// exit status. Its command line comes first (command_line.h): --help and
-// --version are answered, and anything else refused, before anything below
-// happens; a program switch hands over nothing on the command line. A bad
-// PC settings file or a missing terminal gives a clear
+// exit status. Its command line comes first (command_line.h), answered by
+// `usage`: --help and --version are answered, and anything else refused,
+// before anything below happens; a program switch hands over nothing on the
+// command line. A bad PC settings file or a missing terminal gives a clear
 // message on standard error before anything is drawn, and so does a program
 // of `StartedFrom::system_only` started without a valid hand-over value
 // (status 2, the terminal untouched). The terminal is left as it was found
 // whatever happens.
+int run_on_real_pc(int argc, char** argv, const ProgramUsage& usage, StartedFrom started_from,
+                   const ProgramBody& body);
+// The same with the usage of `program_name`'s row in command_line.cpp.
 int run_on_real_pc(int argc, char** argv, std::string_view program_name, StartedFrom started_from,
                    const ProgramBody& body);
 

@@ -130,7 +130,7 @@ TEST_F(SharedFolder, SaversAtOnceLeaveOnlyWholeRecordsAndListingsNeverFail) {
     // is a row of the table in the data file's column order.
     auto import_rounds = [&] {
         const fs::path table = m_folder.string() + "-table.csv";
-        const auto& format = labels::formats::table_of(labels::LabelFormat::slides_35mm);
+        const auto& format = labels::formats::format_350();
         for (int round = 0; round < n_rounds; ++round) {
             const std::string& shared = shared_numbers[static_cast<std::size_t>(round + 1) % 3];
             std::ofstream(table, std::ios::binary | std::ios::trunc)

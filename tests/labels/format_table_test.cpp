@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "labels/common/data_files_line.h"
 #include "labels/formats/formats.h"
@@ -137,9 +140,43 @@ TEST(FormatTables, ProgramsByName) {
     EXPECT_EQ(formats::format_named("220"), &format_220());
     EXPECT_EQ(formats::format_named("100"), &format_100());
     EXPECT_EQ(formats::format_named("KADRIX"), nullptr);
-    EXPECT_EQ(&formats::table_of(LabelFormat::slides_35mm), &format_350());
-    EXPECT_EQ(&formats::table_of(LabelFormat::slides_2_1_4), &format_220());
-    EXPECT_EQ(&formats::table_of(LabelFormat::prints_flats), &format_100());
+    EXPECT_EQ(formats::format_named(""), nullptr);
+}
+
+// The build makes one program per file format_<NAME>.cpp and lists the
+// formats by those names (KADRIX_FORMATS, in their order); a table copied
+// from another must take its new name, and a data file tells its program by
+// its extension, so no two tables may share either.
+TEST(FormatTables, EachTableIsNamedAfterItsFileAndOwnsItsExtension) {
+    std::vector<std::string> files;
+    std::istringstream list(KADRIX_FORMATS);
+    for (std::string name; list >> name;) {
+        files.push_back(name);
+    }
+    const auto all = formats::all_formats();
+    ASSERT_EQ(all.size(), files.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        EXPECT_EQ(all[i]->program_name, files[i]) << "format_" << files[i] << ".cpp";
+        EXPECT_EQ(formats::format_named(files[i]), all[i]);
+        EXPECT_FALSE(all[i]->labels_of.empty()) << "its --help says what it labels";
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_NE(all[i]->data_file_extension, all[j]->data_file_extension)
+                << "the data files of " << files[j] << " and " << files[i];
+        }
+    }
+    EXPECT_EQ(formats::program_names(), files);
+}
+
+TEST(FormatTables, ListsOfTheirNames) {
+    EXPECT_EQ(formats::listed(formats::program_names(), " or "), "350, 220 or 100");
+    EXPECT_EQ(formats::listed(formats::program_names(), "|", "|"), "350|220|100");
+    EXPECT_EQ(formats::listed(formats::data_file_names("NAME"), ", "),
+              "NAME.350, NAME.220, NAME.100");
+    EXPECT_EQ(formats::listed(formats::data_file_names(), " and "), ".350, .220 and .100");
+    EXPECT_EQ(formats::listed({"350", "100"}, " and "), "350 and 100");
+    EXPECT_EQ(formats::listed({"350"}, " and "), "350");
+    EXPECT_EQ(formats::listed({}, " and "), "");
 }
 
 TEST(FormatTables, TheDataFilesLine) {

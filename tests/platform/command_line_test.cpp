@@ -1,6 +1,7 @@
 // The executables' command lines: what each reading gives, the usage texts
-// and versions; what KADRIX --help says of the PC settings; and the count of
-// print runs the real PC keeps for the line at the end of the system.
+// and versions (the label programs' in tests/labels/label_help_test.cpp);
+// what KADRIX --help says of the PC settings; and the count of print runs
+// the real PC keeps for the line at the end of the system.
 #include "platform/real/private/command_line.h"
 
 #include <gtest/gtest.h>
@@ -36,34 +37,16 @@ TEST(CommandLine, ReadsOptionsInOrderAndRefusesTheRest) {
     } cases[] = {
         // a run: what a program switch gives (nothing after the name)
         {"KADRIX", {}, Action::run, {}, ""},
-        {"350", {}, Action::run, {}, ""},
         {"KADRIX", {"--"}, Action::run, {}, ""},
         // the options, the first deciding
         {"KADRIX", {"--help"}, Action::help, {}, ""},
         {"HELP", {"--version"}, Action::version, {}, ""},
-        {"220", {"--version", "--help"}, Action::version, {}, ""},
-        {"100", {"--help", "--bogus"}, Action::help, {}, ""},
         // refused, with one line
         {"KADRIX",
          {"--colour"},
          Action::refuse,
          {},
          "KADRIX: unknown option \"--colour\" (KADRIX --help shows the usage)"},
-        {"350",
-         {"-h"},
-         Action::refuse,
-         {},
-         "350: unknown option \"-h\" (350 --help shows the usage)"},
-        {"350",
-         {"--bogus", "--help"},
-         Action::refuse,
-         {},
-         "350: unknown option \"--bogus\" (350 --help shows the usage)"},
-        {"100",
-         {"C:"},
-         Action::refuse,
-         {},
-         "100: unexpected argument \"C:\" (100 --help shows the usage)"},
         {"KADRIX",
          {"--", "--help"},
          Action::refuse,
@@ -99,9 +82,6 @@ TEST(CommandLine, EveryProgramHasItsUsageAndVersion) {
         std::string version_line;
     } cases[] = {
         {"KADRIX", "Usage: KADRIX [--help | --version]\n", "NO_COLOR", "KADRIX " + v},
-        {"350", "Usage: 350 [--help | --version]\n", "35mm", "350 (KADRIX) " + v},
-        {"220", "Usage: 220 [--help | --version]\n", "2 1/4", "220 (KADRIX) " + v},
-        {"100", "Usage: 100 [--help | --version]\n", "prints and flat art", "100 (KADRIX) " + v},
         {"HELP", "Usage: HELP [--help | --version]\n", "help", "HELP (KADRIX) " + v},
         {"kadrix-view", "Usage: kadrix-view LIBRARY [SCREEN [R1 C1 R2 C2 R3 C3]]\n", "artwork",
          "kadrix-view (KADRIX) " + v},

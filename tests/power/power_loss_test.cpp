@@ -144,7 +144,7 @@ int import_three(const fs::path& root) {
     testing::write_host_file(table_folder / "00000017.350", new_17);
     testing::write_host_file(table_folder / "00000018.350", new_18);
     testing::write_host_file(table_folder / "00000019.350", new_19);
-    const auto& table = labels::formats::table_of(labels::LabelFormat::slides_35mm);
+    const auto& table = labels::formats::format_350();
     std::ostringstream csv;
     std::ostringstream out;
     std::ostringstream err;
@@ -167,7 +167,7 @@ const std::string new_20 = record("00000020", "TWENTY");
 
 // kadrix-records export of SLIDES to table.csv beside it, over an old table.
 int export_table(const fs::path& root) {
-    const auto& table = labels::formats::table_of(labels::LabelFormat::slides_35mm);
+    const auto& table = labels::formats::format_350();
     std::ostringstream out;
     std::ostringstream err;
     return records::export_records({root / "SLIDES", {&table}, root / "table.csv"}, out, err) ==
@@ -184,7 +184,7 @@ std::string exported_table() {
     fs::create_directories(folder);
     testing::write_host_file(folder / "00000017.350", new_17);
     testing::write_host_file(folder / "00000018.350", new_18);
-    const auto& table = labels::formats::table_of(labels::LabelFormat::slides_35mm);
+    const auto& table = labels::formats::format_350();
     records::export_records({folder, {&table}, std::nullopt}, csv, err);
     fs::remove_all(folder);
     return csv.str();
@@ -230,7 +230,7 @@ int pdf_printer_run(const fs::path& root) {
             t.tm_isdst = -1;
             return std::chrono::system_clock::from_time_t(std::mktime(&t));
         }));
-    const auto& table = labels::formats::table_of(labels::LabelFormat::slides_35mm);
+    const auto& table = labels::formats::format_350();
     labels::LabelRecord record;
     record.field(1) = "00000017";
     record.field(2) = "BLUE HILLS";

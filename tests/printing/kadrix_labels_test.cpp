@@ -262,6 +262,17 @@ TEST(KadrixLabels, HelpVersionAndAnUnknownOption) {
         const auto help = run_program({program, "--help"});
         EXPECT_EQ(help.status, 0) << name;
         EXPECT_TRUE(help.out.starts_with("Usage: " + name)) << help.out;
+        if (program == std::string(KADRIX_LABELS)) {
+            // The formats, from the format tables.
+            for (const char* listed :
+                 {"--list-sheets [--fits 350|220|100]\n",
+                  "\nDraws saved label data files (NAME.350, NAME.220, NAME.100) as PDF labels,",
+                  "\n      --fits PROGRAM    with --list-sheets, only the sheets whose labels "
+                  "hold\n"
+                  "                        every label of 350, 220 or 100 at full size\n"}) {
+                EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
+            }
+        }
         const auto version = run_program({program, "--version"});
         EXPECT_EQ(version.status, 0) << name;
         EXPECT_EQ(version.out, name + " " + std::string(kadrix::version) + "\n");
@@ -476,6 +487,16 @@ TEST(KadrixLabels, TheSheetsAreListedAndABadSheetOrStartExplained) {
          "--start: the sheet a4-65 has 65 positions, not 66"},
         {{"--start", "0", record, "-o", out}, "--start: the start is next or the position"},
         {{"--code", "pdf417", record, "-o", out}, "--code: the code is datamatrix, qr"},
+        // An argument quoted in the message has its controls shown by name.
+        {{"--list-sheets", "--fits", "3\x1b[2J"},
+         "--fits takes a label program, 350, 220 or 100, not \"3U+001B[2J\""},
+        {{"-n",
+          "\x1b"
+          "c",
+          record, "-o", out},
+         "the copies are 1 to 9, not \"U+001Bc\""},
+        {{"--bogus\x07", record, "-o", out}, "unknown option --bogusU+0007"},
+        {{record, "-o", out, "--quiet=\x07"}, "--quiet=U+0007 takes no value"},
     };
     for (const auto& c : cases) {
         const auto result = folder.run(c.arguments);

@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using labels::LabelFormat;
 using labels::LabelSettings;
 using test::InkBox;
 using test::PrintedLabel;
@@ -138,8 +137,8 @@ struct LabelPrinter {
 const LabelPrinter dymo{"DYMO", "drv:///sample.drv/dymo.ppd", test::read_dymo_output, 300, true};
 const LabelPrinter zebra{"ZEBRA", "drv:///sample.drv/zebra.ppd", test::read_zpl_output, 203, false};
 
-LabelStock stock_of(LabelFormat format, const LabelSettings& settings) {
-    return labels::label_stock_of(labels::formats::table_of(format), settings);
+LabelStock stock_of(const labels::FormatTable* format, const LabelSettings& settings) {
+    return labels::label_stock_of(*format, settings);
 }
 
 // The Zebra's page: the label itself, -o PageSize=Custom.WIDTHxHEIGHTin.
@@ -151,8 +150,8 @@ std::string custom_page_size(const LabelStock& stock) {
 
 // One print run of a record through the PDF printer, as a label program
 // sends it: the PDF it made, each label a page.
-fs::path print_labels(const fs::path& folder, LabelFormat format, LabelSettings settings,
-                      int copies) {
+fs::path print_labels(const fs::path& folder, const labels::FormatTable* format,
+                      LabelSettings settings, int copies) {
     labels::LabelRecord record;
     record.field(1) = "00000017";
     for (int n = 2; n <= labels::max_fields; ++n) {
@@ -160,8 +159,7 @@ fs::path print_labels(const fs::path& folder, LabelFormat format, LabelSettings 
     }
     JobPrinter printer(std::make_unique<PdfDestination>(folder, PdfOptions{}));
     printer.begin_run(stock_of(format, settings));
-    labels::print_run(printer, labels::formats::table_of(format), record, "SET 4", settings, copies,
-                      1);
+    labels::print_run(printer, *format, record, "SET 4", settings, copies, 1);
     for (const auto& entry : fs::directory_iterator(folder)) {
         return entry.path();
     }
@@ -195,7 +193,7 @@ TEST(LabelPrinters, EachLabelIsOnePageFedAtTheStocksLengthAndDrawnWhole) {
     const LabelSettings small_100{"", "", "1", "23", ""};
     const struct {
         const char* what;
-        LabelFormat format;
+        const labels::FormatTable* format;
         LabelSettings settings;
         int copies;
         int labels;
@@ -206,20 +204,21 @@ TEST(LabelPrinters, EachLabelIsOnePageFedAtTheStocksLengthAndDrawnWhole) {
         // DYMO's driver has sizes of its own only, each with 0.21 in the
         // printer cannot reach at either end: the label lies turned and
         // true to size in the middle of one that holds it.
-        {"350 labels A to D on DYMO address labels", LabelFormat::slides_35mm, size_1, 1, 4, dymo,
+        {"350 labels A to D on DYMO address labels", &labels::formats::format_350(), size_1, 1, 4,
+         dymo, "w81h252", 3.5},
+        {"220 on DYMO address labels", &labels::formats::format_220(), two_labels, 1, 2, dymo,
          "w81h252", 3.5},
-        {"220 on DYMO address labels", LabelFormat::slides_2_1_4, two_labels, 1, 2, dymo, "w81h252",
-         3.5},
-        {"a 5 by 1 15/16 inch 100 on DYMO's 2 1/4 by 7 1/2 inch labels", LabelFormat::prints_flats,
-         five_by_1_15_16, 1, 1, dymo, "w162h540", 7.5},
+        {"a 5 by 1 15/16 inch 100 on DYMO's 2 1/4 by 7 1/2 inch labels",
+         &labels::formats::format_100(), five_by_1_15_16, 1, 1, dymo, "w162h540", 7.5},
         // Zebra's driver takes any size: the page is the label.
-        {"350 labels A to D", LabelFormat::slides_35mm, size_1, 1, 4, zebra, "", 0.4375},
-        {"350 1/2 inch labels, two copies", LabelFormat::slides_35mm, size_2, 2, 4, zebra, "", 0.5},
-        {"220", LabelFormat::slides_2_1_4, two_labels, 1, 2, zebra, "", 0.4375},
-        {"a 2 1/2 by 5/16 inch 100, three copies", LabelFormat::prints_flats, small_100, 3, 3,
+        {"350 labels A to D", &labels::formats::format_350(), size_1, 1, 4, zebra, "", 0.4375},
+        {"350 1/2 inch labels, two copies", &labels::formats::format_350(), size_2, 2, 4, zebra, "",
+         0.5},
+        {"220", &labels::formats::format_220(), two_labels, 1, 2, zebra, "", 0.4375},
+        {"a 2 1/2 by 5/16 inch 100, three copies", &labels::formats::format_100(), small_100, 3, 3,
          zebra, "", 0.3125},
-        {"a 5 by 1 15/16 inch 100", LabelFormat::prints_flats, five_by_1_15_16, 1, 1, zebra, "",
-         1.9375},
+        {"a 5 by 1 15/16 inch 100", &labels::formats::format_100(), five_by_1_15_16, 1, 1, zebra,
+         "", 1.9375},
     };
     std::size_t jobs = 0;
     for (const auto& c : cases) {

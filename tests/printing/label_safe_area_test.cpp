@@ -31,7 +31,6 @@ namespace kadrix::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using labels::LabelFormat;
 using labels::LabelRecord;
 using labels::LabelSettings;
 using test::TempFolder;
@@ -41,7 +40,7 @@ constexpr double safe_pt = 72 / 25.4;  // 1 mm
 constexpr double word_rounding_pt = 0.01;
 
 struct Layout {
-    LabelFormat format;
+    const labels::FormatTable* format;
     LabelSettings settings;
     std::string what;
 };
@@ -50,19 +49,19 @@ std::vector<Layout> every_layout() {
     std::vector<Layout> layouts;
     for (const char* size : {"1", "2"}) {
         for (const char* option : {"1", "2", "3", "4"}) {
-            layouts.push_back({LabelFormat::slides_35mm,
+            layouts.push_back({&labels::formats::format_350(),
                                {option, size, "", "", ""},
                                std::string("350 size ") + size + " option " + option});
         }
     }
     for (const char* option : {"1", "2", "3", "4"}) {
-        layouts.push_back({LabelFormat::slides_2_1_4,
+        layouts.push_back({&labels::formats::format_220(),
                            {option, "", "", "", ""},
                            std::string("220 option ") + option});
     }
     for (const char* height : {"1", "2", "3", "4", "5"}) {
         for (const char* width : {"23", "28", "33", "38", "48"}) {
-            layouts.push_back({LabelFormat::prints_flats,
+            layouts.push_back({&labels::formats::format_100(),
                                {"", "", height, width, ""},
                                std::string("100 height ") + height + " width " + width});
         }
@@ -71,7 +70,7 @@ std::vector<Layout> every_layout() {
 }
 
 LabelStock stock_of(const Layout& layout) {
-    return labels::label_stock_of(labels::formats::table_of(layout.format), layout.settings);
+    return labels::label_stock_of(*layout.format, layout.settings);
 }
 
 // A field as wide as it gets, whose ink reaches furthest: an accented
@@ -85,7 +84,7 @@ std::string widest(int width, char filler = 'g') {
 }
 
 LabelRecord record_for(const Layout& layout, const std::string& accession) {
-    const auto& table = labels::formats::table_of(layout.format);
+    const auto& table = *layout.format;
     LabelRecord record;
     record.field(1) = accession;
     for (int f = 2; f <= table.highest_field; ++f) {
@@ -149,7 +148,7 @@ void draw(const fs::path& pdf, const std::vector<const Layout*>& layouts, const 
     PathOutput file(pdf);
     PdfDocumentPrinter printer(font, options, file.descriptor(), "safe area", on);
     for (const Layout* layout : layouts) {
-        const auto& table = labels::formats::table_of(layout->format);
+        const auto& table = *layout->format;
         LabelSettings settings = layout->settings;
         printer.begin_run(labels::label_stock_of(table, settings));
         labels::print_run(printer, table, record_for(*layout, accession), widest(15, 'y'), settings,
@@ -371,7 +370,7 @@ InkClearance ink_clearance(const fs::path& pdf, const std::optional<SheetTemplat
 TEST(LabelSafeArea, TheInkOfTextAndCodesKeepsAMillimetreFromTheCut) {
     KADRIX_NEED_FACILITY("poppler-utils", !test::find_program("pdftoppm").empty(),
                          "pdftoppm is missing");
-    const Layout four_labels{LabelFormat::slides_35mm, {"4", "2", "", "", ""}, "350"};
+    const Layout four_labels{&labels::formats::format_350(), {"4", "2", "", "", ""}, "350"};
     // The codes on a position of their own (the label printer's pages and
     // letter-80, its lines condensed too) and below the lines (letter-30).
     std::vector<std::optional<SheetTemplate>> sheets = {std::nullopt};

@@ -110,10 +110,8 @@ TEST(StockBounds, TheEdgesAndEveryProgramsStockAreTakenAndDrawn) {
         {{"", 200, 200, 0, 0.1}, run},      // plain paper, label sizes drawn by nothing
         {{}, run},                          // the default: plain paper
     };
-    for (const labels::LabelFormat format :
-         {labels::LabelFormat::slides_35mm, labels::LabelFormat::slides_2_1_4,
-          labels::LabelFormat::prints_flats}) {
-        const auto& table = labels::formats::table_of(format);
+    for (const labels::FormatTable* format : labels::formats::all_formats()) {
+        const auto& table = *format;
         for (const char* size : {"1", "2"}) {
             for (const char* height : {"1", "2", "3", "4", "5"}) {
                 for (const char* width : {"23", "28", "33", "38", "48"}) {

@@ -30,7 +30,6 @@ namespace kadrix::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using labels::LabelFormat;
 using labels::LabelRecord;
 using labels::LabelSettings;
 using test::TempFolder;
@@ -41,8 +40,8 @@ constexpr double condensed_pt = pt / 17.1;
 constexpr double line_pt = pt / 6;
 constexpr int dpi = 300;
 
-LabelStock stock_of(LabelFormat format, const LabelSettings& s) {
-    return labels::label_stock_of(labels::formats::table_of(format), s);
+LabelStock stock_of(const labels::FormatTable* format, const LabelSettings& s) {
+    return labels::label_stock_of(*format, s);
 }
 
 // A record with code page 437 letters, box drawing and inner blanks; field 5
@@ -72,12 +71,12 @@ std::vector<fs::path> pdfs_in(const fs::path& folder) {
 
 // One print run of the record through the PDF printer, as a label program
 // sends it; the one PDF it made.
-fs::path print_labels(const fs::path& folder, LabelFormat format, const LabelRecord& record,
-                      LabelSettings settings, int copies, const PdfOptions& options = {}) {
+fs::path print_labels(const fs::path& folder, const labels::FormatTable* format,
+                      const LabelRecord& record, LabelSettings settings, int copies,
+                      const PdfOptions& options = {}) {
     JobPrinter printer(std::make_unique<PdfDestination>(folder, options));
     printer.begin_run(stock_of(format, settings));
-    labels::print_run(printer, labels::formats::table_of(format), record, "SET \xAB", settings,
-                      copies, 1);
+    labels::print_run(printer, *format, record, "SET \xAB", settings, copies, 1);
     const auto files = pdfs_in(folder);
     EXPECT_EQ(files.size(), 1u);
     return files.empty() ? fs::path{} : files.front();
@@ -103,17 +102,17 @@ std::string trimmed(std::string line) {
 
 struct Layout {
     const char* what;
-    LabelFormat format;
+    const labels::FormatTable* format;
     LabelSettings settings;
     int width;  // of fields 2 to 12
 };
 
 const Layout layouts[] = {
-    {"350, 7/16 inch labels A to D", LabelFormat::slides_35mm, {"4", "1", "", "", ""}, 30},
-    {"350, 1/2 inch labels A to D", LabelFormat::slides_35mm, {"4", "2", "", "", ""}, 30},
-    {"220, labels A and B", LabelFormat::slides_2_1_4, {"2", "", "", "", ""}, 41},
-    {"100, 5 by 1 15/16 inch", LabelFormat::prints_flats, {"", "", "5", "48", ""}, 48},
-    {"100, 2 1/2 by 5/16 inch", LabelFormat::prints_flats, {"", "", "1", "23", ""}, 23},
+    {"350, 7/16 inch labels A to D", &labels::formats::format_350(), {"4", "1", "", "", ""}, 30},
+    {"350, 1/2 inch labels A to D", &labels::formats::format_350(), {"4", "2", "", "", ""}, 30},
+    {"220, labels A and B", &labels::formats::format_220(), {"2", "", "", "", ""}, 41},
+    {"100, 5 by 1 15/16 inch", &labels::formats::format_100(), {"", "", "5", "48", ""}, 48},
+    {"100, 2 1/2 by 5/16 inch", &labels::formats::format_100(), {"", "", "1", "23", ""}, 23},
 };
 
 TEST(PdfPrinter, EveryLineOfTheLabelsReadsBackInItsCharacterCells) {
@@ -128,8 +127,7 @@ TEST(PdfPrinter, EveryLineOfTheLabelsReadsBackInItsCharacterCells) {
         const LabelStock stock = stock_of(layout.format, settings);
         const auto per_label = static_cast<std::size_t>(std::lround(stock.pitch_in * 6));
         std::vector<std::vector<std::string>> expected;
-        const auto copy = labels::copy_lines(labels::formats::table_of(layout.format), record,
-                                             "SET \xAB", settings);
+        const auto copy = labels::copy_lines(*layout.format, record, "SET \xAB", settings);
         for (int n = 0; n < 2; ++n) {
             for (std::size_t first = 0; first < copy.size(); first += per_label) {
                 std::vector<std::string> label;
@@ -143,8 +141,7 @@ TEST(PdfPrinter, EveryLineOfTheLabelsReadsBackInItsCharacterCells) {
             }
         }
         ASSERT_EQ(pages.size(), expected.size()) << layout.what;
-        const double pitch =
-            labels::formats::table_of(layout.format).printing.condensed ? condensed_pt : pica_pt;
+        const double pitch = layout.format->printing.condensed ? condensed_pt : pica_pt;
         for (std::size_t i = 0; i < pages.size(); ++i) {
             EXPECT_EQ(test::text_lines(pages[i], stock.first_column_in * pt, pitch, line_pt),
                       expected[i])
@@ -208,7 +205,7 @@ TEST(PdfPrinter, PrintsTenAndSeventeenCharactersAnInchAndSixLinesAnInch) {
 TEST(PdfPrinter, EachLabelIsAPageAtTheLabelsSize) {
     const struct {
         const char* what;
-        LabelFormat format;
+        const labels::FormatTable* format;
         LabelSettings settings;
         int copies;
         std::size_t pages;
@@ -216,42 +213,42 @@ TEST(PdfPrinter, EachLabelIsAPageAtTheLabelsSize) {
         double height_in;
     } cases[] = {
         {"350 7/16, label A, 3 copies",
-         LabelFormat::slides_35mm,
+         &labels::formats::format_350(),
          {"1", "1", "", "", ""},
          3,
          3,
          1.875,
          7.0 / 16},
         {"350 1/2, labels A to C",
-         LabelFormat::slides_35mm,
+         &labels::formats::format_350(),
          {"3", "2", "", "", ""},
          1,
          3,
          1.875,
          0.5},
         {"220, all labels, 2 copies",
-         LabelFormat::slides_2_1_4,
+         &labels::formats::format_220(),
          {"4", "", "", "", ""},
          2,
          8,
          2.5,
          7.0 / 16},
         {"100, 2 1/2 by 5/16, 2 copies",
-         LabelFormat::prints_flats,
+         &labels::formats::format_100(),
          {"", "", "1", "23", ""},
          2,
          2,
          2.5,
          5.0 / 16},
         {"100, 4 by 1 7/16",
-         LabelFormat::prints_flats,
+         &labels::formats::format_100(),
          {"", "", "4", "38", ""},
          1,
          1,
          4,
          23.0 / 16},
         {"100, sizes from elsewhere: the largest",
-         LabelFormat::prints_flats,
+         &labels::formats::format_100(),
          {"", "", "9", "99", ""},
          1,
          1,
@@ -311,8 +308,8 @@ TEST(PdfPrinter, TheCutOutlineLiesOnTheLabelEdges) {
     };
     for (const auto& c : cases) {
         const TempFolder dir;
-        const fs::path pdf = print_labels(dir.path(), LabelFormat::slides_35mm, sample_record(30),
-                                          {"2", "1", "", "", ""}, 1, c.options);
+        const fs::path pdf = print_labels(dir.path(), &labels::formats::format_350(),
+                                          sample_record(30), {"2", "1", "", "", ""}, 1, c.options);
         const test::GrayImage image = test::render_page(pdf, 1, dpi);
         ASSERT_GT(image.width, 0);
         const auto& o = c.options;
@@ -357,20 +354,20 @@ int longest_dark_run(const test::GrayImage& image, int y) {
 TEST(PdfPrinter, TheAlignmentPatternIsACalibrationPage) {
     const struct {
         const char* what;
-        LabelFormat format;
+        const labels::FormatTable* format;
         LabelSettings settings;
         PdfOptions options;
         const char* in_force;
         std::size_t pattern_lines;
     } cases[] = {
         {"350 7/16, true to size",
-         LabelFormat::slides_35mm,
+         &labels::formats::format_350(),
          {"4", "1", "", "", ""},
          {false, 0, 0, 1, 1},
          "In force: offset 0 mm right, 0 mm down; scale 100 % across, 100 % down.",
          2},
         {"220, corrected",
-         LabelFormat::slides_2_1_4,
+         &labels::formats::format_220(),
          {"4", "", "", "", ""},
          {true, 1.5, -0.5, 1.01, 0.995},
          "In force: offset 1.5 mm right, -0.5 mm down; scale 101 % across, 99.5 % down.",
@@ -380,8 +377,7 @@ TEST(PdfPrinter, TheAlignmentPatternIsACalibrationPage) {
         const TempFolder dir;
         JobPrinter printer(std::make_unique<PdfDestination>(dir.path(), c.options));
         printer.begin_run(stock_of(c.format, c.settings));
-        labels::print_alignment_pattern(printer, labels::formats::table_of(c.format),
-                                        sample_record(30), "", c.settings, 1);
+        labels::print_alignment_pattern(printer, *c.format, sample_record(30), "", c.settings, 1);
         const auto files = pdfs_in(dir.path());
         ASSERT_EQ(files.size(), 1u) << c.what;
         EXPECT_TRUE(files[0].filename().string().ends_with("-alignment.pdf")) << files[0];

@@ -28,7 +28,6 @@ namespace kadrix::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using labels::LabelFormat;
 using labels::LabelRecord;
 using labels::LabelSettings;
 using test::TempFolder;
@@ -62,7 +61,7 @@ LabelRecord record_of(int n, int width) {
 }
 
 struct Batch {
-    LabelFormat format;
+    const char* program;
     LabelSettings settings;
     int records = 1;
     int width = 30;
@@ -76,7 +75,7 @@ void draw(const fs::path& pdf, const Batch& batch, const PdfLayout& layout,
     const int fd = ::open(pdf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     PdfDocumentPrinter printer(font, options, fd, "test", layout);
-    const auto& table = labels::formats::table_of(batch.format);
+    const auto& table = *labels::formats::format_named(batch.program);
     LabelSettings settings = batch.settings;
     for (int n = 1; n <= batch.records; ++n) {
         printer.begin_run(labels::label_stock_of(table, settings));
@@ -167,7 +166,7 @@ TEST(SheetCodes, EveryCodeOfARenderedPageDecodesToItsAccessionNumberAt300And203D
         if (*c.sheet != '\0') {
             layout.sheet = sheet_named(c.sheet);
         }
-        draw(pdf, {LabelFormat::slides_35mm, two_labels, records}, layout);
+        draw(pdf, {"350", two_labels, records}, layout);
         const auto pages = test::read_pdf(pdf);
         for (int n = 0; n < records; ++n) {
             const int position = n * c.per_record + c.code_at + 1;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "labels/formats/formats.h"
+#include "tools/records/record_columns.h"
 #include "tools/records/record_rows.h"
 
 namespace kadrix::records {
@@ -281,6 +282,34 @@ TEST(RecordRows, ATabBeforeWhatASpreadsheetComputesIsTakenOff) {
     const RowRead other = read_row(header_220, "00000017,\"\tX\",,,,,,,1,");
     ASSERT_EQ(other.problems.size(), 1u);
     EXPECT_NE(other.problems[0].message.find("U+0009"), std::string::npos);
+}
+
+// kadrix-records --help names the columns from the tables: a column that
+// not every format holds says which do, so a new format shows up in it.
+TEST(RecordColumns, TheUsageNamesEachColumnWithTheFormatsThatHoldIt) {
+    labels::FormatTable s221 = s220;
+    s221.program_name = "221";
+    const labels::FormatTable* with_221[] = {&s350, &s221, &s220, &p100};
+    const labels::FormatTable* slides[] = {&s350, &s220};
+    const labels::FormatTable* only_220[] = {&s220};
+    const struct {
+        const char* what;
+        std::span<const labels::FormatTable* const> formats;
+        const char* described;
+    } cases[] = {
+        {"every format", labels::formats::all_formats(),
+         "accession, line 2 to line 12 (line 8 in 220), print option (350, 220), label size (350), "
+         "print marker, height, line width (100), suffix"},
+        {"a fourth format", with_221,
+         "accession, line 2 to line 12 (line 8 in 221 and 220), print option (350, 221, 220), "
+         "label size (350), print marker, height, line width (100), suffix"},
+        {"the slides", slides,
+         "accession, line 2 to line 12 (line 8 in 220), print option, label size (350), suffix"},
+        {"one format", only_220, "accession, line 2 to line 8, print option, suffix"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(columns_described(c.formats), c.described) << c.what;
+    }
 }
 
 }  // namespace

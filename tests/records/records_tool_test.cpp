@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "platform/version.h"
@@ -90,6 +91,31 @@ pid_t start_records(const std::vector<std::string>& arguments, const fs::path& o
         ::_exit(127);
     }
     return pid;
+}
+
+// The usage lists the formats and the columns from the format tables; its
+// text below the usage lines runs to 79 columns at most.
+TEST(KadrixRecordsTool, TheUsageListsTheFormatsOfTheTables) {
+    const auto help = records({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* listed : {
+             "Usage: kadrix-records export DIR [--format 350|220|100] [-o",
+             "\nCopies label records between the data files of a folder (NAME.350, NAME.220,\n"
+             "NAME.100) and a table:",
+             "\n  -f, --format F        only records of program F (350, 220 or 100); for\n"
+             "                        import, the format of a table without a format column\n"
+             "  -o, --output FILE",
+             "\nColumns, named as the form shows them: accession, line 2 to line 12 (line 8 in\n"
+             "220), print option (350, 220), label size (350), print marker, height, line\n"
+             "width (100), suffix; and format",
+         }) {
+        EXPECT_NE(help.out.find(listed), std::string::npos) << listed << "\n" << help.out;
+    }
+    // The lines after the usage lines.
+    std::istringstream lines(help.out.substr(help.out.find("\n\n")));
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 79u) << line;
+    }
 }
 
 TEST(KadrixRecordsTool, CommandLineAndExitStatus) {

@@ -4,23 +4,41 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
+#include <vector>
+
+#include "labels/formats/formats.h"
+#include "platform/filled_text.h"
+#include "platform/visible_text.h"
 
 namespace kadrix::tools {
 
 namespace {
 
-constexpr std::string_view usage_text =
-    R"(Usage: kadrix-labels [OPTION]... FILE...
+// The paragraphs of the usage that list the formats are filled to lines of
+// 79 characters, an option's description under its column.
+constexpr std::size_t usage_width = 79;
+constexpr std::string_view option_column = "                        ";
+
+// The usage, its lists of formats from the format tables.
+std::string usage_text() {
+    namespace formats = labels::formats;
+    const std::vector<std::string> names = formats::program_names();
+    return R"(Usage: kadrix-labels [OPTION]... FILE...
        kadrix-labels [OPTION]... --from FOLDER [--match PATTERN] [FILE]...
        kadrix-labels [OPTION]... --table TABLE.xlsx|TABLE.ods|TABLE.csv
        kadrix-labels --calibration [--sheet NAME] [-o FILE]
-       kadrix-labels --list-sheets [--fits 350|220|100]
-
-Draws saved label data files (NAME.350, NAME.220, NAME.100) as PDF labels,
-true to size, each record exactly as its label program prints it: each
-label on a page of its own at the label's size (a label printer's page), or
-with --sheet on the positions of a sheet of labels, row by row.
-
+       kadrix-labels --list-sheets [--fits )" +
+           formats::listed(names, "|", "|") + "]\n\n" +
+           platform::filled_text(
+               "Draws saved label data files (" +
+                   formats::listed(formats::data_file_names("NAME"), ", ") +
+                   ") as PDF labels, true to size, each record exactly as its label program "
+                   "prints it: each label on a page of its own at the label's size (a label "
+                   "printer's page), or with --sheet on the positions of a sheet of labels, row "
+                   "by row.",
+               usage_width) +
+           R"(
   -o, --output FILE     the PDF to write (default labels.pdf; - for standard
                         output); an existing file is replaced
   -e, --each FOLDER     instead, one PDF per record in FOLDER, named as the
@@ -37,9 +55,12 @@ with --sheet on the positions of a sheet of labels, row by row.
                         labels: datamatrix, qr, code128 or none (default)
       --calibration     a page to measure the offset and scale with a ruler
       --list-sheets     the sheets: name, page, label size, labels a sheet
-      --fits PROGRAM    with --list-sheets, only the sheets whose labels hold
-                        every label of 350, 220 or 100 at full size
-      --table TABLE     the records of a table in kadrix-records' columns (a
+)" +
+           platform::filled_text(
+               "with --list-sheets, only the sheets whose labels hold every label of " +
+                   formats::listed(names, " or ") + " at full size",
+               usage_width, "      --fits PROGRAM    ", option_column) +
+           R"(      --table TABLE     the records of a table in kadrix-records' columns (a
                         workbook .xlsx or .ods, else CSV), as they print once
                         imported (bad rows are told and left out); --csv is
                         the same
@@ -55,6 +76,7 @@ settings file (~/.config/kadrix/pc.conf). Exit status: 0 when every record
 was drawn, 1 when some data file could not be read (the others are drawn),
 2 when nothing could be written or the command line is wrong.
 )";
+}
 
 // What an option does with its value (empty for a switch); `name` is its
 // long name.
@@ -73,7 +95,7 @@ std::optional<std::string> set_copies(RenderRequest& request, std::string_view,
     int n = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (ec != std::errc{} || end != value.data() + value.size() || n < 1 || n > 9) {
-        return "the copies are 1 to 9, not \"" + std::string(value) + "\"";
+        return "the copies are 1 to 9, not \"" + platform::visible_text(value) + "\"";
     }
     request.copies = n;
     return std::nullopt;
@@ -129,8 +151,10 @@ constexpr Option options[] = {
      }},
     {"fits", 0, true,
      [](RenderRequest& r, std::string_view, std::string_view v) -> std::optional<std::string> {
-         if (v != "350" && v != "220" && v != "100") {
-             return "--fits takes a label program, 350, 220 or 100, not \"" + std::string(v) + "\"";
+         if (labels::formats::format_named(v) == nullptr) {
+             return "--fits takes a label program, " +
+                    labels::formats::listed(labels::formats::program_names(), " or ") + ", not \"" +
+                    platform::visible_text(v) + "\"";
          }
          r.fits = std::string(v);
          return std::nullopt;
@@ -187,8 +211,8 @@ const Option* find_option(std::string_view argument, std::string_view& inline_va
 
 }  // namespace
 
-std::string_view render_usage() {
-    return usage_text;
+std::string render_usage() {
+    return usage_text();
 }
 
 ParsedRequest parse_render_request(std::span<const std::string_view> arguments) {
@@ -208,15 +232,15 @@ ParsedRequest parse_render_request(std::span<const std::string_view> arguments) 
         bool has_inline = false;
         const Option* option = find_option(argument, value, has_inline);
         if (option == nullptr) {
-            return "unknown option " + std::string(argument);
+            return "unknown option " + platform::visible_text(argument);
         }
         if (option->takes_value && !has_inline) {
             if (i + 1 == arguments.size()) {
-                return std::string(argument) + " needs a value";
+                return platform::visible_text(argument) + " needs a value";
             }
             value = arguments[++i];
         } else if (!option->takes_value && has_inline) {
-            return std::string(argument) + " takes no value";
+            return platform::visible_text(argument) + " takes no value";
         }
         if (auto error = option->apply(request, option->long_name, value)) {
             return *error;

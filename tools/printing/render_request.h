@@ -35,6 +35,6 @@ using ParsedRequest = std::variant<RenderRequest, std::string>;
 ParsedRequest parse_render_request(std::span<const std::string_view> arguments);
 
 // The text of --help.
-std::string_view render_usage();
+std::string render_usage();
 
 }  // namespace kadrix::tools

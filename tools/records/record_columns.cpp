@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "labels/formats/formats.h"
+
 namespace kadrix::records {
 
 namespace {
@@ -89,6 +91,89 @@ std::vector<Column> columns_for(std::span<const labels::FormatTable* const> form
         }
     }
     return columns;
+}
+
+namespace {
+
+// The program names of the formats that hold the value.
+std::vector<std::string> holders_of(std::span<const labels::FormatTable* const> formats,
+                                    const RecordValue& value) {
+    std::vector<std::string> names;
+    for (const labels::FormatTable* t : formats) {
+        if (uses(*t, value)) {
+            names.emplace_back(t->program_name);
+        }
+    }
+    return names;
+}
+
+int highest_line_of(const labels::FormatTable& table) {
+    int highest = 0;
+    for (const RecordValue& v : table.record_values) {
+        highest = std::max(highest, v.field);
+    }
+    return highest;
+}
+
+// "line 2 to line 12 (line 8 in 220)": every format holds the lines from 2
+// to its highest one.
+std::string lines_described(std::span<const labels::FormatTable* const> formats, int highest) {
+    std::string text = "line 2 to line " + std::to_string(highest);
+    std::vector<std::string> fewer;
+    for (int line = 2; line < highest; ++line) {
+        std::vector<std::string> ending_here;
+        for (const labels::FormatTable* t : formats) {
+            if (highest_line_of(*t) == line) {
+                ending_here.emplace_back(t->program_name);
+            }
+        }
+        if (!ending_here.empty()) {
+            fewer.push_back("line " + std::to_string(line) + " in " +
+                            labels::formats::listed(ending_here, " and "));
+        }
+    }
+    return fewer.empty() ? text : text + " (" + labels::formats::listed(fewer, ", ") + ")";
+}
+
+}  // namespace
+
+std::string columns_described(std::span<const labels::FormatTable* const> formats) {
+    std::vector<std::string> parts;
+    std::vector<std::string> group;  // columns in a row held by the same formats
+    std::vector<std::string> group_holders;
+    const auto end_group = [&] {
+        if (!group.empty()) {
+            const bool by_all = group_holders.size() == formats.size();
+            parts.push_back(
+                labels::formats::listed(group, ", ") +
+                (by_all ? "" : " (" + labels::formats::listed(group_holders, ", ") + ")"));
+        }
+        group.clear();
+    };
+    int highest = 0;
+    for (const labels::FormatTable* t : formats) {
+        highest = std::max(highest, highest_line_of(*t));
+    }
+    for (const Column& column : columns_for(formats)) {
+        if (!column.value) {
+            continue;  // the format column
+        }
+        if (column.value->field > 1) {
+            if (column.value->field == 2) {
+                end_group();
+                parts.push_back(lines_described(formats, highest));
+            }
+            continue;
+        }
+        const std::vector<std::string> holders = holders_of(formats, *column.value);
+        if (holders != group_holders) {
+            end_group();
+            group_holders = holders;
+        }
+        group.push_back(column.name);
+    }
+    end_group();
+    return labels::formats::listed(parts, ", ");
 }
 
 std::optional<std::string> present_name_of(std::string_view former) {

@@ -40,6 +40,12 @@ std::string column_name(const labels::RecordValue& value);
 // may hold is in the list for all formats.
 std::vector<Column> columns_for(std::span<const labels::FormatTable* const> formats);
 
+// The columns of `formats` as a usage text names them, in the order of
+// columns_for, with the formats that hold a column where not all of them
+// do: "accession, line 2 to line 12 (line 8 in 220), print option (350,
+// 220), label size (350), print marker, height, line width (100), suffix".
+std::string columns_described(std::span<const labels::FormatTable* const> formats);
+
 // The name a column had before the columns were named after the form
 // ("line1": "line 2", "print_option": "print option"), if `former` is one.
 std::optional<std::string> present_name_of(std::string_view former);

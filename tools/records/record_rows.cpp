@@ -349,9 +349,10 @@ const FormatTable* RowReader::table_of_row(const CsvRow& row, RowRead& read) con
     const std::string name = normalized(row.fields[i]);
     const FormatTable* table = labels::formats::format_named(name);
     if (table == nullptr) {
-        read.problems.push_back({row.field_lines[i], static_cast<int>(i + 1),
-                                 std::string(format_column),
-                                 in_quotes(row.fields[i]) + " is none of 350, 220 or 100"});
+        read.problems.push_back(
+            {row.field_lines[i], static_cast<int>(i + 1), std::string(format_column),
+             in_quotes(row.fields[i]) + " is none of " +
+                 labels::formats::listed(labels::formats::program_names(), " or ")});
         return nullptr;
     }
     if (m_format != nullptr && table != m_format) {

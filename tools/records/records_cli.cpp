@@ -10,39 +10,56 @@
 #include <vector>
 
 #include "labels/formats/formats.h"
+#include "platform/filled_text.h"
 #include "platform/version.h"
 #include "platform/visible_text.h"
+#include "tools/records/record_columns.h"
 #include "tools/records/record_commands.h"
 
 namespace kadrix::records {
 
 namespace {
 
-constexpr std::string_view usage_text =
-    R"(Usage: kadrix-records export DIR [--format 350|220|100] [-o FILE.xlsx|FILE.ods|FILE.csv]
-                             [--table xlsx|ods|csv] [--for-spreadsheet]
+// The paragraphs of the usage that list the formats are filled to lines of
+// 79 characters, an option's description under its column.
+constexpr std::size_t usage_width = 79;
+constexpr std::string_view option_column = "                        ";
+
+// The usage, its lists of formats and columns from the format tables.
+std::string usage_text() {
+    namespace formats = labels::formats;
+    const std::vector<std::string> names = formats::program_names();
+    return "Usage: kadrix-records export DIR [--format " + formats::listed(names, "|", "|") +
+           "] [-o FILE.xlsx|FILE.ods|FILE.csv]\n" +
+           R"(                             [--table xlsx|ods|csv] [--for-spreadsheet]
        kadrix-records import FILE.xlsx|FILE.ods|FILE.csv|- --to DIR [--format F]
                              [--replace] [--dry-run] [--ignore-unknown]
                              [--pad-accession] [--table xlsx|ods|csv]
                              [--encoding cp1252]
        kadrix-records find DIR TEXT...
 
-Copies label records between the data files of a folder (NAME.350, NAME.220,
-NAME.100) and a table: a spreadsheet workbook (XLSX for Excel, ODS for
-LibreOffice: a sheet for each program, every cell text) or a CSV table
-(UTF-8, comma-separated, a header row naming the columns).
-
+)" +
+           platform::filled_text("Copies label records between the data files of a folder (" +
+                                     formats::listed(formats::data_file_names("NAME"), ", ") +
+                                     ") and a table: a spreadsheet workbook (XLSX for Excel, ODS "
+                                     "for LibreOffice: a sheet for each program, every cell "
+                                     "text) or a CSV table (UTF-8, comma-separated, a header "
+                                     "row naming the columns).",
+                                 usage_width) +
+           R"(
   export   every data file of DIR as one table, ordered by accession number,
-           to standard output or FILE; all three formats unless --format names
-           one
+           to standard output or FILE; all formats unless --format names one
   import   the rows of FILE (- for standard input) as data files of DIR;
            every row is checked first, and if any is bad nothing is written
   find     the records of DIR holding every TEXT (any case): their file name
            and first text line
 
-  -f, --format F        only records of program F (350, 220 or 100); for
-                        import, the format of a table without a format column
-  -o, --output FILE     export: write the table to FILE (replaced once whole);
+)" +
+           platform::filled_text("only records of program F (" + formats::listed(names, " or ") +
+                                     "); for import, the format of a table without a format "
+                                     "column",
+                                 usage_width, "  -f, --format F        ", option_column) +
+           R"(  -o, --output FILE     export: write the table to FILE (replaced once whole);
                         its kind by its name: .xlsx, .ods, else CSV
       --table KIND      the kind of table (xlsx, ods, csv) where no file name
                         tells it, as on standard input and output
@@ -62,16 +79,20 @@ LibreOffice: a sheet for each program, every cell text) or a CSV table
   -h, --help            this text
       --version         the version
 
-Columns, named as the form shows them: accession, line 2 to line 12 (line 8
-in 220), print option (350, 220), label size (350), print marker, height,
-line width (100), suffix; and format when several formats share a CSV table.
-Only accession is needed: a missing line or suffix is empty, a missing
-setting what the form starts with. See docs/records.md.
-
+)" +
+           platform::filled_text("Columns, named as the form shows them: " +
+                                     columns_described(formats::all_formats()) +
+                                     "; and format when several formats share a CSV table. "
+                                     "Only accession is needed: a missing line or suffix is "
+                                     "empty, a missing setting what the form starts with. See "
+                                     "docs/records.md.",
+                                 usage_width) +
+           R"(
 Exit status: 0 when all went well, 1 when some input was bad (a data file
 that is no record, a link skipped, a bad row: nothing imported; an import
 that stopped: the count written is told), 2 for a wrong command line.
 )";
+}
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -148,8 +169,8 @@ const labels::FormatTable* format_option(const Arguments& arguments) {
     }
     const labels::FormatTable* table = labels::formats::format_named(*name);
     if (table == nullptr) {
-        throw UsageError("--format " + platform::visible_text(*name) +
-                         ": the formats are 350, 220 and 100");
+        throw UsageError("--format " + platform::visible_text(*name) + ": the formats are " +
+                         labels::formats::listed(labels::formats::program_names(), " and "));
     }
     return table;
 }
@@ -265,7 +286,7 @@ constexpr Command commands[] = {
 int run_command(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
     const std::string_view first = arguments.empty() ? std::string_view() : arguments[0];
     if (first == "--help" || first == "-h") {
-        out << usage_text;
+        out << usage_text();
         return exit_done;
     }
     if (first == "--version") {
@@ -284,7 +305,7 @@ int run_command(std::span<const std::string_view> arguments, std::ostream& out, 
     }
     const Arguments parsed = parse(arguments.subspan(1), command->options);
     if (parsed.has("help")) {
-        out << usage_text;
+        out << usage_text();
         return exit_done;
     }
     return command->run(parsed, out, err);

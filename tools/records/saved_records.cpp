@@ -118,15 +118,18 @@ std::variant<SavedRecord, std::string> record_of(const labels::FormatTable& tabl
     return saved;
 }
 
-constexpr std::string_view no_data_file =
-    "is no label data file (the name ends in none of .350, .220, .100)";
+// What a file of no format's extension is told.
+std::string no_data_file() {
+    return "is no label data file (the name ends in none of " +
+           labels::formats::listed(labels::formats::data_file_names(), ", ") + ")";
+}
 
 }  // namespace
 
 std::variant<SavedRecord, std::string> read_saved_record(const fs::path& file, LinkUse links) {
     const labels::FormatTable* table = format_of(file);
     if (table == nullptr) {
-        return std::string(no_data_file);
+        return no_data_file();
     }
     return record_of(*table, read_record_line(AT_FDCWD, file.c_str(), links));
 }
@@ -135,7 +138,7 @@ std::variant<SavedRecord, std::string> read_saved_record(const FolderFiles& file
     const std::string name(files.names.bytes(i));
     const labels::FormatTable* table = format_of(name);
     if (table == nullptr) {
-        return std::string(no_data_file);
+        return no_data_file();
     }
     return record_of(*table,
                      read_record_line(files.descriptor.get(), name.c_str(), LinkUse::refused));

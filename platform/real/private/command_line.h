@@ -1,9 +1,10 @@
 // The command lines of the system's executables: --help and --version,
 // answered on standard output before anything else happens (no terminal
 // touched, no hand-over value needed; only KADRIX --help reads the PC
-// settings, to name them); an unknown option
-// or a stray argument refused with one line on standard error. The usage
-// texts are data, one row per executable (command_line.cpp).
+// settings, to name them); an unknown option or a stray argument refused
+// with one line on standard error. The usage texts are data: one row per
+// executable in command_line.cpp, and the label programs' rows made from
+// their format tables.
 #pragma once
 
 #include "platform/private/host_side.h"
@@ -15,25 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/real/program_usage.h"
+
 namespace kadrix::platform {
 
-struct ProgramUsage {
-    std::string_view name;
-    // What follows the name in the usage line of a run ("" for none).
-    std::string_view operands;
-    std::size_t max_operands = 0;
-    // What the program is and how it is started, a few lines.
-    std::string_view about;
-    // The environment variables it heeds, one a line ("" for none said).
-    std::string_view environment;
-    // Started by KADRIX only (the label programs and HELP): --help says so.
-    bool started_by_kadrix = false;
-    // --help also says which PC settings are in force (KADRIX).
-    bool shows_pc_settings = false;
-};
-
-// The row of `name` (KADRIX, 350, 220, 100, HELP, kadrix-view); a row
-// without texts for a name the table lacks.
+// The row of `name` (KADRIX, HELP, kadrix-view); a row without texts for a
+// name the table lacks. The label programs' rows come from their format
+// tables (labels/label_main.cpp).
 ProgramUsage usage_of(std::string_view name);
 
 struct CommandLine {
@@ -54,11 +43,14 @@ std::string help_text(const ProgramUsage& usage);
 // "KADRIX 0.1", or "350 (KADRIX) 0.1" for the other executables.
 std::string version_text(const ProgramUsage& usage);
 
-// Reads the command line of `name` and answers it: the help (with the PC
-// settings in force where the program shows them) or the version on
-// standard output, status 0 (1 if it cannot be written); a refusal on
-// standard error, status 2. Nothing
-// when the program is to run: then `operands` (if given) gets the operands.
+// Reads the command line of the program `usage` describes and answers it:
+// the help (with the PC settings in force where the program shows them) or
+// the version on standard output, status 0 (1 if it cannot be written); a
+// refusal on standard error, status 2. Nothing when the program is to run:
+// then `operands` (if given) gets the operands.
+std::optional<int> answer_command_line(const ProgramUsage& usage, int argc, char** argv,
+                                       std::vector<std::string>* operands = nullptr);
+// The same for the row of `name`.
 std::optional<int> answer_command_line(std::string_view name, int argc, char** argv,
                                        std::vector<std::string>* operands = nullptr);
 
