@@ -312,5 +312,46 @@ TEST(RecordColumns, TheUsageNamesEachColumnWithTheFormatsThatHoldIt) {
     }
 }
 
+// Which formats a header without a format column fits: the one whose
+// columns it names exactly, else every one holding its columns; two formats
+// of the same columns (a copy of 220 under another name) both, so that the
+// table is refused rather than read as the first.
+TEST(RecordColumns, AHeaderFitsTheFormatsWhoseColumnsItNames) {
+    labels::FormatTable s221 = s220;
+    s221.program_name = "221";
+    const labels::FormatTable* with_221[] = {&s350, &s221, &s220, &p100};
+    const auto split = [](const std::string& header) {
+        std::vector<std::string> named;
+        std::istringstream in(header);
+        for (std::string name; std::getline(in, name, ',');) {
+            named.push_back(name);
+        }
+        return named;
+    };
+    using Tables = std::vector<const labels::FormatTable*>;
+    const struct {
+        const char* what;
+        std::span<const labels::FormatTable* const> formats;
+        std::string header;
+        Tables fitting;
+    } cases[] = {
+        {"exactly 220's", labels::formats::all_formats(), header_220, {&s220}},
+        {"exactly 100's", labels::formats::all_formats(), header_100, {&p100}},
+        {"a part of 350's and 100's",
+         labels::formats::all_formats(),
+         "accession,line 12",
+         {&s350, &p100}},
+        {"a part of every format's",
+         labels::formats::all_formats(),
+         "accession,,suffix",
+         {&s350, &s220, &p100}},
+        {"no format's", labels::formats::all_formats(), "accession,height,label size", {}},
+        {"exactly 220's and 221's", with_221, header_220, {&s221, &s220}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formats_fitting(c.formats, split(c.header)), c.fitting) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kadrix::records

@@ -93,6 +93,28 @@ std::vector<Column> columns_for(std::span<const labels::FormatTable* const> form
     return columns;
 }
 
+std::vector<const labels::FormatTable*> formats_fitting(
+    std::span<const labels::FormatTable* const> formats, const std::vector<std::string>& named) {
+    const auto is_named = [&](const std::string& name) {
+        return std::find(named.begin(), named.end(), name) != named.end();
+    };
+    std::vector<const labels::FormatTable*> fitting;
+    std::vector<const labels::FormatTable*> exact;
+    for (const labels::FormatTable* table : formats) {
+        const auto columns = columns_for(std::span(&table, 1));
+        const bool holds_all = std::all_of(named.begin(), named.end(), [&](const std::string& n) {
+            return n.empty() || std::any_of(columns.begin(), columns.end(),
+                                            [&](const Column& c) { return c.name == n; });
+        });
+        const bool exactly = std::all_of(columns.begin(), columns.end(),
+                                         [&](const Column& c) { return is_named(c.name); });
+        if (holds_all) {
+            (exactly ? exact : fitting).push_back(table);
+        }
+    }
+    return exact.empty() ? fitting : exact;
+}
+
 namespace {
 
 // The program names of the formats that hold the value.

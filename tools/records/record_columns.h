@@ -40,6 +40,14 @@ std::string column_name(const labels::RecordValue& value);
 // may hold is in the list for all formats.
 std::vector<Column> columns_for(std::span<const labels::FormatTable* const> formats);
 
+// The formats of `formats` whose columns include every column a header
+// names (their names in `named`, "" for a column left out); those whose
+// columns are exactly those, as a table of one format's export has them,
+// where there are any. Two formats of the same columns both fit: a table
+// of them does not tell which it holds.
+std::vector<const labels::FormatTable*> formats_fitting(
+    std::span<const labels::FormatTable* const> formats, const std::vector<std::string>& named);
+
 // The columns of `formats` as a usage text names them, in the order of
 // columns_for, with the formats that hold a column where not all of them
 // do: "accession, line 2 to line 12 (line 8 in 220), print option (350,

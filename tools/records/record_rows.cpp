@@ -235,36 +235,12 @@ bool names(const std::vector<std::string>& named, std::string_view name) {
     return std::find(named.begin(), named.end(), name) != named.end();
 }
 
-// The formats whose columns include every column the header names (their
-// names in `named`, "" for the ignored ones): a format whose columns are
-// exactly those first, as a table of one format's export has them.
-std::vector<const FormatTable*> formats_fitting(const std::vector<std::string>& named) {
-    std::vector<const FormatTable*> fitting;
-    for (const FormatTable* table : labels::formats::all_formats()) {
-        const auto columns = columns_for(std::span(&table, 1));
-        const bool holds_all = std::all_of(named.begin(), named.end(), [&](const std::string& n) {
-            return n.empty() || std::any_of(columns.begin(), columns.end(),
-                                            [&](const Column& c) { return c.name == n; });
-        });
-        const bool exactly = std::all_of(columns.begin(), columns.end(),
-                                         [&](const Column& c) { return names(named, c.name); });
-        if (holds_all && exactly) {
-            return {table};
-        }
-        if (holds_all) {
-            fitting.push_back(table);
-        }
-    }
-    return fitting;
-}
-
 std::string programs_listed(const std::vector<const FormatTable*>& tables) {
-    std::string text;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == tables.size() ? " and " : ", ";
-        text += tables[i]->program_name;
+    std::vector<std::string> names;
+    for (const FormatTable* table : tables) {
+        names.emplace_back(table->program_name);
     }
-    return text;
+    return labels::formats::listed(names, " and ");
 }
 
 // The problem of a header column, if any: named twice, unknown, or by the
@@ -320,7 +296,7 @@ std::variant<RowReader, std::vector<Problem>> RowReader::from_header(const CsvRo
         return problems;
     }
     if (!reader.m_format_column && reader.m_format == nullptr) {
-        const auto fitting = formats_fitting(reader.m_names);
+        const auto fitting = formats_fitting(labels::formats::all_formats(), reader.m_names);
         if (fitting.size() == 1) {
             reader.m_format = fitting.front();
         } else {
