@@ -168,15 +168,35 @@ TEST(FormatTables, EachTableIsNamedAfterItsFileAndOwnsItsExtension) {
     EXPECT_EQ(formats::program_names(), files);
 }
 
+// The names as messages list them, in the tables' order.
 TEST(FormatTables, ListsOfTheirNames) {
-    EXPECT_EQ(formats::listed(formats::program_names(), " or "), "350, 220 or 100");
-    EXPECT_EQ(formats::listed(formats::program_names(), "|", "|"), "350|220|100");
-    EXPECT_EQ(formats::listed(formats::data_file_names("NAME"), ", "),
-              "NAME.350, NAME.220, NAME.100");
-    EXPECT_EQ(formats::listed(formats::data_file_names(), " and "), ".350, .220 and .100");
-    EXPECT_EQ(formats::listed({"350", "100"}, " and "), "350 and 100");
-    EXPECT_EQ(formats::listed({"350"}, " and "), "350");
-    EXPECT_EQ(formats::listed({}, " and "), "");
+    std::vector<std::string> programs;
+    std::vector<std::string> data_files;
+    for (const FormatTable* t : formats::all_formats()) {
+        programs.emplace_back(t->program_name);
+        data_files.push_back("NAME." + std::string(t->data_file_extension));
+    }
+    EXPECT_EQ(formats::program_names(), programs);
+    EXPECT_EQ(formats::data_file_names("NAME"), data_files);
+    EXPECT_EQ(formats::data_file_names().front(),
+              "." + std::string(formats::all_formats().front()->data_file_extension));
+    const struct {
+        std::vector<std::string> words;
+        const char* last_joint;
+        const char* joint;
+        const char* listed;
+    } cases[] = {
+        {{"350", "220", "100"}, " or ", ", ", "350, 220 or 100"},
+        {{"350", "221", "220", "100"}, " and ", ", ", "350, 221, 220 and 100"},
+        {{"350", "220", "100"}, "|", "|", "350|220|100"},
+        {{".350", ".220", ".100"}, ", ", ", ", ".350, .220, .100"},
+        {{"350", "100"}, " and ", ", ", "350 and 100"},
+        {{"350"}, " and ", ", ", "350"},
+        {{}, " and ", ", ", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formats::listed(c.words, c.last_joint, c.joint), c.listed);
+    }
 }
 
 TEST(FormatTables, TheDataFilesLine) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 
+#include "labels/formats/formats.h"
 #include "platform/version.h"
 
 namespace kadrix::test {
@@ -264,13 +265,17 @@ TEST(KadrixLabels, HelpVersionAndAnUnknownOption) {
         EXPECT_TRUE(help.out.starts_with("Usage: " + name)) << help.out;
         if (program == std::string(KADRIX_LABELS)) {
             // The formats, from the format tables.
-            for (const char* listed :
-                 {"--list-sheets [--fits 350|220|100]\n",
-                  "\nDraws saved label data files (NAME.350, NAME.220, NAME.100) as PDF labels,",
-                  "\n      --fits PROGRAM    with --list-sheets, only the sheets whose labels "
-                  "hold\n"
-                  "                        every label of 350, 220 or 100 at full size\n"}) {
-                EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
+            namespace formats = labels::formats;
+            const std::string words = words_of(help.out);
+            for (const std::string& listed :
+                 {"--list-sheets [--fits " + formats::listed(formats::program_names(), "|", "|") +
+                      "]",
+                  "Draws saved label data files (" +
+                      formats::listed(formats::data_file_names("NAME"), ", ") + ") as PDF labels",
+                  "--fits PROGRAM with --list-sheets, only the sheets whose labels hold every "
+                  "label of " +
+                      formats::listed(formats::program_names(), " or ") + " at full size"}) {
+                EXPECT_NE(words.find(listed), std::string::npos) << listed;
             }
         }
         const auto version = run_program({program, "--version"});

@@ -110,4 +110,17 @@ std::string find_program(const std::string& name) {
     return {};
 }
 
+std::string words_of(const std::string& text) {
+    std::string words;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank) {
+            words += c;
+        } else if (!words.empty() && words.back() != ' ') {
+            words += ' ';
+        }
+    }
+    return words;
+}
+
 }  // namespace kadrix::test

@@ -1,5 +1,6 @@
 // Runs a program for a printing test and collects what it printed: poppler's
-// pdftotext and pdftoppm, the CUPS commands, the command-line renderer.
+// pdftotext and pdftoppm, the CUPS commands, the command-line renderer;
+// and its usage text read as words.
 #pragma once
 
 #include <chrono>
@@ -24,5 +25,9 @@ ProgramResult run_program(const std::vector<std::string>& argv,
 // Where the executable `name` is on PATH, or in /usr/sbin or /sbin (which
 // a normal user's PATH may lack); empty when it is nowhere.
 std::string find_program(const std::string& name);
+
+// `text` with every run of blanks and line ends as one blank, to find a
+// phrase of a usage text however its lines are filled.
+std::string words_of(const std::string& text);
 
 }  // namespace kadrix::test

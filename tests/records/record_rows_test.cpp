@@ -289,6 +289,7 @@ TEST(RecordRows, ATabBeforeWhatASpreadsheetComputesIsTakenOff) {
 TEST(RecordColumns, TheUsageNamesEachColumnWithTheFormatsThatHoldIt) {
     labels::FormatTable s221 = s220;
     s221.program_name = "221";
+    const labels::FormatTable* three[] = {&s350, &s220, &p100};
     const labels::FormatTable* with_221[] = {&s350, &s221, &s220, &p100};
     const labels::FormatTable* slides[] = {&s350, &s220};
     const labels::FormatTable* only_220[] = {&s220};
@@ -297,7 +298,7 @@ TEST(RecordColumns, TheUsageNamesEachColumnWithTheFormatsThatHoldIt) {
         std::span<const labels::FormatTable* const> formats;
         const char* described;
     } cases[] = {
-        {"every format", labels::formats::all_formats(),
+        {"350, 220 and 100", three,
          "accession, line 2 to line 12 (line 8 in 220), print option (350, 220), label size (350), "
          "print marker, height, line width (100), suffix"},
         {"a fourth format", with_221,
@@ -319,6 +320,7 @@ TEST(RecordColumns, TheUsageNamesEachColumnWithTheFormatsThatHoldIt) {
 TEST(RecordColumns, AHeaderFitsTheFormatsWhoseColumnsItNames) {
     labels::FormatTable s221 = s220;
     s221.program_name = "221";
+    const labels::FormatTable* three[] = {&s350, &s220, &p100};
     const labels::FormatTable* with_221[] = {&s350, &s221, &s220, &p100};
     const auto split = [](const std::string& header) {
         std::vector<std::string> named;
@@ -335,17 +337,11 @@ TEST(RecordColumns, AHeaderFitsTheFormatsWhoseColumnsItNames) {
         std::string header;
         Tables fitting;
     } cases[] = {
-        {"exactly 220's", labels::formats::all_formats(), header_220, {&s220}},
-        {"exactly 100's", labels::formats::all_formats(), header_100, {&p100}},
-        {"a part of 350's and 100's",
-         labels::formats::all_formats(),
-         "accession,line 12",
-         {&s350, &p100}},
-        {"a part of every format's",
-         labels::formats::all_formats(),
-         "accession,,suffix",
-         {&s350, &s220, &p100}},
-        {"no format's", labels::formats::all_formats(), "accession,height,label size", {}},
+        {"exactly 220's", three, header_220, {&s220}},
+        {"exactly 100's", three, header_100, {&p100}},
+        {"a part of 350's and 100's", three, "accession,line 12", {&s350, &p100}},
+        {"a part of every format's", three, "accession,,suffix", {&s350, &s220, &p100}},
+        {"no format's", three, "accession,height,label size", {}},
         {"exactly 220's and 221's", with_221, header_220, {&s221, &s220}},
     };
     for (const auto& c : cases) {

@@ -15,9 +15,11 @@
 #include <sstream>
 #include <thread>
 
+#include "labels/formats/formats.h"
 #include "platform/version.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/run_program.h"
+#include "tools/records/record_columns.h"
 
 namespace kadrix::test {
 namespace {
@@ -93,25 +95,25 @@ pid_t start_records(const std::vector<std::string>& arguments, const fs::path& o
     return pid;
 }
 
-// The usage lists the formats and the columns from the format tables; its
-// text below the usage lines runs to 79 columns at most.
+// The usage lists the formats and the columns from the format tables,
+// whichever they are; its text below the usage lines runs to 79 columns at
+// most, however long the lists.
 TEST(KadrixRecordsTool, TheUsageListsTheFormatsOfTheTables) {
+    namespace formats = labels::formats;
     const auto help = records({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* listed : {
-             "Usage: kadrix-records export DIR [--format 350|220|100] [-o",
-             "\nCopies label records between the data files of a folder (NAME.350, NAME.220,\n"
-             "NAME.100) and a table:",
-             "\n  -f, --format F        only records of program F (350, 220 or 100); for\n"
-             "                        import, the format of a table without a format column\n"
-             "  -o, --output FILE",
-             "\nColumns, named as the form shows them: accession, line 2 to line 12 (line 8 in\n"
-             "220), print option (350, 220), label size (350), print marker, height, line\n"
-             "width (100), suffix; and format",
+    const std::string words = test::words_of(help.out);
+    for (const std::string& listed : {
+             "export DIR [--format " + formats::listed(formats::program_names(), "|", "|") + "]",
+             "data files of a folder (" + formats::listed(formats::data_file_names("NAME"), ", ") +
+                 ") and a table",
+             "-f, --format F only records of program F (" +
+                 formats::listed(formats::program_names(), " or ") + "); for import",
+             "Columns, named as the form shows them: " +
+                 records::columns_described(formats::all_formats()) + "; and format",
          }) {
-        EXPECT_NE(help.out.find(listed), std::string::npos) << listed << "\n" << help.out;
+        EXPECT_NE(words.find(listed), std::string::npos) << listed << "\n" << help.out;
     }
-    // The lines after the usage lines.
     std::istringstream lines(help.out.substr(help.out.find("\n\n")));
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(line.size(), 79u) << line;
