@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "menu/location_numbers.h"
 #include "platform/failure.h"
@@ -70,6 +71,16 @@ std::string program_not_started_notice(std::string_view program) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> main_menu_programs() {
+    std::vector<std::string_view> programs;
+    for (const MainMenuItem& item : menu_items) {
+        if (item.action != leaves_system) {
+            programs.push_back(item.action);
+        }
+    }
+    return programs;
+}
 
 KadrixStep MainMenu::draw() {
     platform::Console& console = m_pc.console;

@@ -4,6 +4,9 @@
 // maintenance.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "menu/kadrix_state.h"
 #include "menu/kadrix_step.h"
 #include "platform/pc.h"
@@ -15,6 +18,9 @@ namespace kadrix::menu {
 // the bar black on bright white.
 inline constexpr ui::MenuColours kadrix_menu_colours{platform::colours(15, 0),
                                                      platform::colours(0, 15)};
+
+// The label programs the main menu's items start, in the items' order.
+std::vector<std::string_view> main_menu_programs();
 
 class MainMenu {
 public:

@@ -27,19 +27,10 @@ constexpr std::string_view started_by_kadrix =
     "It is a program of the KADRIX system and is started by KADRIX, which\n"
     "hands it the data drive and directory; start the system with KADRIX.\n";
 
-// One row per executable but the label programs, whose rows come from their
-// format tables.
+// One row per executable but KADRIX and the label programs, whose rows name
+// the formats and are made from the format tables (menu/kadrix_usage.h,
+// labels/label_usage.h).
 constexpr ProgramUsage usages[] = {
-    {"KADRIX", "", 0,
-     "KADRIX prints identification labels for a photographic collection (35mm\n"
-     "slides, 2 1/4 slides, prints and flat art) and keeps one small text file\n"
-     "per record. Start it in a terminal of at least 80 x 25; from its main menu\n"
-     "it starts the label programs 350, 220 and 100, and HELP from its opening\n"
-     "notice. The folder it is started in is drive C: unless the PC settings\n"
-     "say otherwise.\n",
-     "  NO_COLOR   set and not empty: the screens are drawn without colour\n"
-     "  TERM       the terminal type; it must be able to place the cursor\n",
-     false, true},
     {"HELP", "", 0,
      "HELP shows the pages of the system's help; KADRIX starts it from its\n"
      "opening notice.\n",

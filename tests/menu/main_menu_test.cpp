@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "labels/formats/formats.h"
 #include "tests/menu/menu_fixture.h"
 
 namespace kadrix::menu {
@@ -180,6 +184,17 @@ TEST_F(MainMenuTest, EnterStartsTheLabelProgramsWithTheRecordUnchanged) {
         EXPECT_EQ(fresh.switches()[0].name, name);
         EXPECT_EQ(fresh.switches()[0].record, given);
     }
+}
+
+// Each format is a label program only KADRIX starts, from an item of its
+// main menu; KADRIX --help names the formats as the programs it starts.
+TEST(MainMenuItems, EveryFormatHasAnItemAndEveryItemIsAFormat) {
+    const std::vector<std::string_view> programs = main_menu_programs();
+    std::vector<std::string> on_menu(programs.begin(), programs.end());
+    std::vector<std::string> formats = labels::formats::program_names();
+    std::sort(on_menu.begin(), on_menu.end());
+    std::sort(formats.begin(), formats.end());
+    EXPECT_EQ(on_menu, formats) << "a new format needs its item on the main menu";
 }
 
 TEST_F(MainMenuTest, AMissingLabelProgramIsNamedAndTheMenuStaysUsable) {

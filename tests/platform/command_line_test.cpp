@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "menu/kadrix_usage.h"
 #include "platform/real/private/counting_printer.h"
 #include "platform/real/private/print_run_line.h"
 #include "platform/real/private/settings_report.h"
@@ -21,10 +23,18 @@ namespace fs = std::filesystem;
 using Action = CommandLine::Action;
 using Words = std::vector<std::string>;
 
+// KADRIX's row names the label programs from the format tables
+// (menu/kadrix_usage.h); the others are rows of command_line.cpp.
+const std::string kadrix_about_text = menu::kadrix_about();
+
+ProgramUsage usage_named(std::string_view program) {
+    return program == "KADRIX" ? menu::kadrix_usage(kadrix_about_text) : usage_of(program);
+}
+
 CommandLine read(std::string_view program, Words words) {
     std::vector<char*> arguments;
     for (std::string& word : words) arguments.push_back(word.data());
-    return read_command_line(usage_of(program), arguments);
+    return read_command_line(usage_named(program), arguments);
 }
 
 TEST(CommandLine, ReadsOptionsInOrderAndRefusesTheRest) {
@@ -88,15 +98,36 @@ TEST(CommandLine, EveryProgramHasItsUsageAndVersion) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
-        const std::string help = help_text(usage_of(c.program));
+        const std::string help = help_text(usage_named(c.program));
         EXPECT_TRUE(help.starts_with(c.usage_line)) << help;
         EXPECT_NE(help.find(c.says), std::string::npos) << help;
         EXPECT_NE(help.find("--version  show the version"), std::string::npos) << help;
         EXPECT_EQ(help.find("start the system with KADRIX") != std::string::npos,
-                  usage_of(c.program).started_by_kadrix);
-        EXPECT_EQ(version_text(usage_of(c.program)), c.version_line);
+                  usage_named(c.program).started_by_kadrix);
+        EXPECT_EQ(version_text(usage_named(c.program)), c.version_line);
     }
     EXPECT_FALSE(v.empty());
+}
+
+TEST(CommandLine, KadrixTellsWhatItIsAndWhatItStarts) {
+    EXPECT_EQ(help_text(usage_named("KADRIX")),
+              "Usage: KADRIX [--help | --version]\n"
+              "\n"
+              "KADRIX prints identification labels for a photographic collection (35mm\n"
+              "slides, 2 1/4 slides, prints and flat art) and keeps one small text file\n"
+              "per record. Start it in a terminal of at least 80 x 25; from its main menu\n"
+              "it starts the label programs 350, 220 and 100, and HELP from its opening\n"
+              "notice. The folder it is started in is drive C: unless the PC settings\n"
+              "say otherwise.\n"
+              "\n"
+              "Options:\n"
+              "  --help     show this help, then end\n"
+              "  --version  show the version, then end\n"
+              "\n"
+              "Environment:\n"
+              "  NO_COLOR   set and not empty: the screens are drawn without colour\n"
+              "  TERM       the terminal type; it must be able to place the cursor\n");
+    EXPECT_TRUE(usage_named("KADRIX").shows_pc_settings);
 }
 
 // --- what KADRIX --help says of the PC settings -----------------------------

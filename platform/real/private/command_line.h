@@ -3,8 +3,8 @@
 // touched, no hand-over value needed; only KADRIX --help reads the PC
 // settings, to name them); an unknown option or a stray argument refused
 // with one line on standard error. The usage texts are data: one row per
-// executable in command_line.cpp, and the label programs' rows made from
-// their format tables.
+// executable in command_line.cpp, and KADRIX's and the label programs' rows
+// made from the format tables.
 #pragma once
 
 #include "platform/private/host_side.h"
@@ -20,9 +20,10 @@
 
 namespace kadrix::platform {
 
-// The row of `name` (KADRIX, HELP, kadrix-view); a row without texts for a
-// name the table lacks. The label programs' rows come from their format
-// tables (labels/label_main.cpp).
+// The row of `name` (HELP, kadrix-view); a row without texts for a name
+// the table lacks. KADRIX's and the label programs' rows name the formats
+// and are made from the format tables (menu/kadrix_usage.h,
+// labels/label_usage.h).
 ProgramUsage usage_of(std::string_view name);
 
 struct CommandLine {
