@@ -14,7 +14,7 @@ endfunction()
 
 # kadrix_add_program(NAME <name> SOURCES ... LIBS ... [ON_PATH])
 # A program of the system. ON_PATH programs (KADRIX) go to the bin directory;
-# the others (350, 220, 100, HELP) to the program directory
+# the others (the label programs, HELP) to the program directory
 # <CMAKE_INSTALL_LIBEXECDIR>/kadrix, so no executable named 100 lands on the
 # PATH. The build tree uses the same layout, so the programs find each other
 # and the libraries alike in both (platform/install_layout.h).

@@ -1,7 +1,7 @@
 // The main menu: the KADRIX screen with the data drive and directory in
-// force, four items in a two-by-two grid that start 350, 100 and 220 or
-// leave the system, Home for the drive prompt and End for the directory
-// maintenance.
+// force, an item for each label program and one that leaves the system
+// (a two-by-two grid: 350, 100, 220, the exit), Home for the drive prompt
+// and End for the directory maintenance.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,4 @@
-// One label program (350, 220 or 100): the engine configured by a format
+// One label program (350, 220, 100, ...): the engine configured by a format
 // table. It runs from its start through the menus and the record cycle until
 // the operator returns to KADRIX. The run is a loop over explicit steps;
 // nothing recurses, however many records or menu trips one run takes.

@@ -33,7 +33,7 @@ using ProgramBody = std::function<ProgramEnd(ProgramStart&)>;
 // drive, the library in force), so without it they would run blind.
 enum class StartedFrom {
     shell_or_system,  // KADRIX
-    system_only,      // 350, 220, 100, HELP
+    system_only,      // the label programs, HELP
 };
 
 // Runs one program of the system on the real PC and returns the process's

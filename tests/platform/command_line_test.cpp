@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "labels/formats/formats.h"
 #include "menu/kadrix_usage.h"
 #include "platform/real/private/counting_printer.h"
 #include "platform/real/private/print_run_line.h"
@@ -109,24 +110,28 @@ TEST(CommandLine, EveryProgramHasItsUsageAndVersion) {
     EXPECT_FALSE(v.empty());
 }
 
+// Its label programs are the formats' (350, 220 and 100 today).
 TEST(CommandLine, KadrixTellsWhatItIsAndWhatItStarts) {
+    const std::string programs = labels::formats::listed(labels::formats::program_names(), " and ");
     EXPECT_EQ(help_text(usage_named("KADRIX")),
               "Usage: KADRIX [--help | --version]\n"
               "\n"
               "KADRIX prints identification labels for a photographic collection (35mm\n"
               "slides, 2 1/4 slides, prints and flat art) and keeps one small text file\n"
               "per record. Start it in a terminal of at least 80 x 25; from its main menu\n"
-              "it starts the label programs 350, 220 and 100, and HELP from its opening\n"
-              "notice. The folder it is started in is drive C: unless the PC settings\n"
-              "say otherwise.\n"
-              "\n"
-              "Options:\n"
-              "  --help     show this help, then end\n"
-              "  --version  show the version, then end\n"
-              "\n"
-              "Environment:\n"
-              "  NO_COLOR   set and not empty: the screens are drawn without colour\n"
-              "  TERM       the terminal type; it must be able to place the cursor\n");
+              "it starts the label programs " +
+                  programs +
+                  ", and HELP from its opening\n"
+                  "notice. The folder it is started in is drive C: unless the PC settings\n"
+                  "say otherwise.\n"
+                  "\n"
+                  "Options:\n"
+                  "  --help     show this help, then end\n"
+                  "  --version  show the version, then end\n"
+                  "\n"
+                  "Environment:\n"
+                  "  NO_COLOR   set and not empty: the screens are drawn without colour\n"
+                  "  TERM       the terminal type; it must be able to place the cursor\n");
     EXPECT_TRUE(usage_named("KADRIX").shows_pc_settings);
 }
 

@@ -4,8 +4,8 @@
 // twice, by the check and by the writing, and be the same both times.
 //
 // A workbook's tables are its sheets whose first row names the column
-// accession, in the workbook's order; a sheet named 350, 220 or 100 holds
-// records of that program (with --format another, it is passed over). The
+// accession, in the workbook's order; a sheet named after a label program
+// (350, ...) holds records of that program (with --format another, it is passed over). The
 // other sheets (notes, lists) are left out and named.
 #pragma once
 

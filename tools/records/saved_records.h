@@ -28,8 +28,9 @@ struct SavedRecord {
 // follow out of the folder.
 enum class LinkUse { followed, refused };
 
-// The record of a data file, its program told by the extension (.350, .220
-// or .100, any case); or what is wrong with the file, in words. Anything but
+// The record of a data file, its program told by the extension (.350 and
+// those of the other format tables, any case); or what is wrong with the
+// file, in words. Anything but
 // a regular file is refused without being opened for long (a FIFO does not
 // block), and no more than a record line is read.
 std::variant<SavedRecord, std::string> read_saved_record(const std::filesystem::path& file,
