@@ -1,5 +1,9 @@
 // KADRIX on the real PC: started from the shell, or by a label program or HELP.
+// KADRIX_LABEL_PROGRAMS names the formats the build made programs of, "350
+// 220 100", for its --help.
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "menu/kadrix_usage.h"
 #include "menu/main_menu_program.h"
@@ -7,7 +11,12 @@
 
 int main(int argc, char** argv) {
     using kadrix::platform::StartedFrom;
-    const std::string about = kadrix::menu::kadrix_about();
+    std::vector<std::string> label_programs;
+    std::istringstream names(KADRIX_LABEL_PROGRAMS);
+    for (std::string name; names >> name;) {
+        label_programs.push_back(name);
+    }
+    const std::string about = kadrix::menu::kadrix_about(label_programs);
     return kadrix::platform::run_on_real_pc(
         argc, argv, kadrix::menu::kadrix_usage(about), StartedFrom::shell_or_system,
         [](kadrix::platform::ProgramStart& start) {

@@ -29,16 +29,4 @@ std::vector<std::string> data_file_names(std::string_view stem) {
     return names;
 }
 
-std::string listed(const std::vector<std::string>& words, std::string_view last_joint,
-                   std::string_view joint) {
-    std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == words.size() ? last_joint : joint;
-        }
-        text += words[i];
-    }
-    return text;
-}
-
 }  // namespace kadrix::labels::formats

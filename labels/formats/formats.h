@@ -1,7 +1,8 @@
 // The format tables of the label programs, one per file
 // labels/formats/format_<NAME>.cpp. A program's main() builds
 // LabelProgram(pc, record, *format_named("350")) and so on; a tool lists the
-// formats, or looks one up by the name it was given, here.
+// formats, or looks one up by the name it was given, here; platform::listed
+// puts the names in a sentence.
 #pragma once
 
 #include <span>
@@ -27,10 +28,5 @@ std::vector<std::string> program_names();
 // The data file names of all_formats() with the stem `stem`, in its order:
 // "NAME.350", ...; ".350", ... for no stem.
 std::vector<std::string> data_file_names(std::string_view stem = {});
-
-// The words joined by `joint`, the last two by `last_joint`: " or " gives
-// "350, 220 or 100", "|" and "|" give "350|220|100".
-std::string listed(const std::vector<std::string>& words, std::string_view last_joint,
-                   std::string_view joint = ", ");
 
 }  // namespace kadrix::labels::formats

@@ -168,7 +168,7 @@ TEST(FormatTables, EachTableIsNamedAfterItsFileAndOwnsItsExtension) {
     EXPECT_EQ(formats::program_names(), files);
 }
 
-// The names as messages list them, in the tables' order.
+// The names messages list, in the tables' order.
 TEST(FormatTables, ListsOfTheirNames) {
     std::vector<std::string> programs;
     std::vector<std::string> data_files;
@@ -180,23 +180,6 @@ TEST(FormatTables, ListsOfTheirNames) {
     EXPECT_EQ(formats::data_file_names("NAME"), data_files);
     EXPECT_EQ(formats::data_file_names().front(),
               "." + std::string(formats::all_formats().front()->data_file_extension));
-    const struct {
-        std::vector<std::string> words;
-        const char* last_joint;
-        const char* joint;
-        const char* listed;
-    } cases[] = {
-        {{"350", "220", "100"}, " or ", ", ", "350, 220 or 100"},
-        {{"350", "221", "220", "100"}, " and ", ", ", "350, 221, 220 and 100"},
-        {{"350", "220", "100"}, "|", "|", "350|220|100"},
-        {{".350", ".220", ".100"}, ", ", ", ", ".350, .220, .100"},
-        {{"350", "100"}, " and ", ", ", "350 and 100"},
-        {{"350"}, " and ", ", ", "350"},
-        {{}, " and ", ", ", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(formats::listed(c.words, c.last_joint, c.joint), c.listed);
-    }
 }
 
 TEST(FormatTables, TheDataFilesLine) {

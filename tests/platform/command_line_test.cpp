@@ -16,6 +16,7 @@
 #include "platform/real/private/settings_report.h"
 #include "platform/version.h"
 #include "platform/virtual/virtual_printer.h"
+#include "platform/word_list.h"
 
 namespace kadrix::platform {
 namespace {
@@ -24,9 +25,9 @@ namespace fs = std::filesystem;
 using Action = CommandLine::Action;
 using Words = std::vector<std::string>;
 
-// KADRIX's row names the label programs from the format tables
-// (menu/kadrix_usage.h); the others are rows of command_line.cpp.
-const std::string kadrix_about_text = menu::kadrix_about();
+// KADRIX's row names the label programs, the formats (menu/kadrix_usage.h);
+// the others are rows of command_line.cpp.
+const std::string kadrix_about_text = menu::kadrix_about(labels::formats::program_names());
 
 ProgramUsage usage_named(std::string_view program) {
     return program == "KADRIX" ? menu::kadrix_usage(kadrix_about_text) : usage_of(program);
@@ -112,7 +113,7 @@ TEST(CommandLine, EveryProgramHasItsUsageAndVersion) {
 
 // Its label programs are the formats' (350, 220 and 100 today).
 TEST(CommandLine, KadrixTellsWhatItIsAndWhatItStarts) {
-    const std::string programs = labels::formats::listed(labels::formats::program_names(), " and ");
+    const std::string programs = platform::listed(labels::formats::program_names(), " and ");
     EXPECT_EQ(help_text(usage_named("KADRIX")),
               "Usage: KADRIX [--help | --version]\n"
               "\n"

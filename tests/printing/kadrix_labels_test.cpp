@@ -18,6 +18,7 @@
 
 #include "labels/formats/formats.h"
 #include "platform/version.h"
+#include "platform/word_list.h"
 
 namespace kadrix::test {
 namespace {
@@ -268,13 +269,13 @@ TEST(KadrixLabels, HelpVersionAndAnUnknownOption) {
             namespace formats = labels::formats;
             const std::string words = words_of(help.out);
             for (const std::string& listed :
-                 {"--list-sheets [--fits " + formats::listed(formats::program_names(), "|", "|") +
+                 {"--list-sheets [--fits " + platform::listed(formats::program_names(), "|", "|") +
                       "]",
                   "Draws saved label data files (" +
-                      formats::listed(formats::data_file_names("NAME"), ", ") + ") as PDF labels",
+                      platform::listed(formats::data_file_names("NAME"), ", ") + ") as PDF labels",
                   "--fits PROGRAM with --list-sheets, only the sheets whose labels hold every "
                   "label of " +
-                      formats::listed(formats::program_names(), " or ") + " at full size"}) {
+                      platform::listed(formats::program_names(), " or ") + " at full size"}) {
                 EXPECT_NE(words.find(listed), std::string::npos) << listed;
             }
         }

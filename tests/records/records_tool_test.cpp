@@ -17,6 +17,7 @@
 
 #include "labels/formats/formats.h"
 #include "platform/version.h"
+#include "platform/word_list.h"
 #include "tests/pc/pc_test_support.h"
 #include "tests/printing/run_program.h"
 #include "tools/records/record_columns.h"
@@ -104,11 +105,11 @@ TEST(KadrixRecordsTool, TheUsageListsTheFormatsOfTheTables) {
     EXPECT_EQ(help.status, 0);
     const std::string words = test::words_of(help.out);
     for (const std::string& listed : {
-             "export DIR [--format " + formats::listed(formats::program_names(), "|", "|") + "]",
-             "data files of a folder (" + formats::listed(formats::data_file_names("NAME"), ", ") +
+             "export DIR [--format " + platform::listed(formats::program_names(), "|", "|") + "]",
+             "data files of a folder (" + platform::listed(formats::data_file_names("NAME"), ", ") +
                  ") and a table",
              "-f, --format F only records of program F (" +
-                 formats::listed(formats::program_names(), " or ") + "); for import",
+                 platform::listed(formats::program_names(), " or ") + "); for import",
              "Columns, named as the form shows them: " +
                  records::columns_described(formats::all_formats()) + "; and format",
          }) {

@@ -10,6 +10,7 @@
 #include "labels/formats/formats.h"
 #include "platform/filled_text.h"
 #include "platform/visible_text.h"
+#include "platform/word_list.h"
 
 namespace kadrix::tools {
 
@@ -29,10 +30,10 @@ std::string usage_text() {
        kadrix-labels [OPTION]... --table TABLE.xlsx|TABLE.ods|TABLE.csv
        kadrix-labels --calibration [--sheet NAME] [-o FILE]
        kadrix-labels --list-sheets [--fits )" +
-           formats::listed(names, "|", "|") + "]\n\n" +
+           platform::listed(names, "|", "|") + "]\n\n" +
            platform::filled_text(
                "Draws saved label data files (" +
-                   formats::listed(formats::data_file_names("NAME"), ", ") +
+                   platform::listed(formats::data_file_names("NAME"), ", ") +
                    ") as PDF labels, true to size, each record exactly as its label program "
                    "prints it: each label on a page of its own at the label's size (a label "
                    "printer's page), or with --sheet on the positions of a sheet of labels, row "
@@ -58,7 +59,7 @@ std::string usage_text() {
 )" +
            platform::filled_text(
                "with --list-sheets, only the sheets whose labels hold every label of " +
-                   formats::listed(names, " or ") + " at full size",
+                   platform::listed(names, " or ") + " at full size",
                usage_width, "      --fits PROGRAM    ", option_column) +
            R"(      --table TABLE     the records of a table in kadrix-records' columns (a
                         workbook .xlsx or .ods, else CSV), as they print once
@@ -153,7 +154,7 @@ constexpr Option options[] = {
      [](RenderRequest& r, std::string_view, std::string_view v) -> std::optional<std::string> {
          if (labels::formats::format_named(v) == nullptr) {
              return "--fits takes a label program, " +
-                    labels::formats::listed(labels::formats::program_names(), " or ") + ", not \"" +
+                    platform::listed(labels::formats::program_names(), " or ") + ", not \"" +
                     platform::visible_text(v) + "\"";
          }
          r.fits = std::string(v);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "labels/formats/formats.h"
+#include "platform/word_list.h"
 
 namespace kadrix::records {
 
@@ -151,10 +152,10 @@ std::string lines_described(std::span<const labels::FormatTable* const> formats,
         }
         if (!ending_here.empty()) {
             fewer.push_back("line " + std::to_string(line) + " in " +
-                            labels::formats::listed(ending_here, " and "));
+                            platform::listed(ending_here, " and "));
         }
     }
-    return fewer.empty() ? text : text + " (" + labels::formats::listed(fewer, ", ") + ")";
+    return fewer.empty() ? text : text + " (" + platform::listed(fewer, ", ") + ")";
 }
 
 }  // namespace
@@ -166,9 +167,8 @@ std::string columns_described(std::span<const labels::FormatTable* const> format
     const auto end_group = [&] {
         if (!group.empty()) {
             const bool by_all = group_holders.size() == formats.size();
-            parts.push_back(
-                labels::formats::listed(group, ", ") +
-                (by_all ? "" : " (" + labels::formats::listed(group_holders, ", ") + ")"));
+            parts.push_back(platform::listed(group, ", ") +
+                            (by_all ? "" : " (" + platform::listed(group_holders, ", ") + ")"));
         }
         group.clear();
     };
@@ -195,7 +195,7 @@ std::string columns_described(std::span<const labels::FormatTable* const> format
         group.push_back(column.name);
     }
     end_group();
-    return labels::formats::listed(parts, ", ");
+    return platform::listed(parts, ", ");
 }
 
 std::optional<std::string> present_name_of(std::string_view former) {

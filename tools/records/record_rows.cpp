@@ -14,6 +14,7 @@
 #include "platform/files/dos_name.h"
 #include "platform/utf8.h"
 #include "platform/visible_text.h"
+#include "platform/word_list.h"
 #include "tools/records/setting_choices.h"
 
 namespace kadrix::records {
@@ -240,7 +241,7 @@ std::string programs_listed(const std::vector<const FormatTable*>& tables) {
     for (const FormatTable* table : tables) {
         names.emplace_back(table->program_name);
     }
-    return labels::formats::listed(names, " and ");
+    return platform::listed(names, " and ");
 }
 
 // The problem of a header column, if any: named twice, unknown, or by the
@@ -325,10 +326,10 @@ const FormatTable* RowReader::table_of_row(const CsvRow& row, RowRead& read) con
     const std::string name = normalized(row.fields[i]);
     const FormatTable* table = labels::formats::format_named(name);
     if (table == nullptr) {
-        read.problems.push_back(
-            {row.field_lines[i], static_cast<int>(i + 1), std::string(format_column),
-             in_quotes(row.fields[i]) + " is none of " +
-                 labels::formats::listed(labels::formats::program_names(), " or ")});
+        read.problems.push_back({row.field_lines[i], static_cast<int>(i + 1),
+                                 std::string(format_column),
+                                 in_quotes(row.fields[i]) + " is none of " +
+                                     platform::listed(labels::formats::program_names(), " or ")});
         return nullptr;
     }
     if (m_format != nullptr && table != m_format) {

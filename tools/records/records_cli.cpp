@@ -13,6 +13,7 @@
 #include "platform/filled_text.h"
 #include "platform/version.h"
 #include "platform/visible_text.h"
+#include "platform/word_list.h"
 #include "tools/records/record_columns.h"
 #include "tools/records/record_commands.h"
 
@@ -29,7 +30,7 @@ constexpr std::string_view option_column = "                        ";
 std::string usage_text() {
     namespace formats = labels::formats;
     const std::vector<std::string> names = formats::program_names();
-    return "Usage: kadrix-records export DIR [--format " + formats::listed(names, "|", "|") +
+    return "Usage: kadrix-records export DIR [--format " + platform::listed(names, "|", "|") +
            "] [-o FILE.xlsx|FILE.ods|FILE.csv]\n" +
            R"(                             [--table xlsx|ods|csv] [--for-spreadsheet]
        kadrix-records import FILE.xlsx|FILE.ods|FILE.csv|- --to DIR [--format F]
@@ -40,7 +41,7 @@ std::string usage_text() {
 
 )" +
            platform::filled_text("Copies label records between the data files of a folder (" +
-                                     formats::listed(formats::data_file_names("NAME"), ", ") +
+                                     platform::listed(formats::data_file_names("NAME"), ", ") +
                                      ") and a table: a spreadsheet workbook (XLSX for Excel, ODS "
                                      "for LibreOffice: a sheet for each program, every cell "
                                      "text) or a CSV table (UTF-8, comma-separated, a header "
@@ -55,7 +56,7 @@ std::string usage_text() {
            and first text line
 
 )" +
-           platform::filled_text("only records of program F (" + formats::listed(names, " or ") +
+           platform::filled_text("only records of program F (" + platform::listed(names, " or ") +
                                      "); for import, the format of a table without a format "
                                      "column",
                                  usage_width, "  -f, --format F        ", option_column) +
@@ -170,7 +171,7 @@ const labels::FormatTable* format_option(const Arguments& arguments) {
     const labels::FormatTable* table = labels::formats::format_named(*name);
     if (table == nullptr) {
         throw UsageError("--format " + platform::visible_text(*name) + ": the formats are " +
-                         labels::formats::listed(labels::formats::program_names(), " and "));
+                         platform::listed(labels::formats::program_names(), " and "));
     }
     return table;
 }

@@ -17,6 +17,7 @@
 #include "platform/files/dos_pattern.h"
 #include "platform/private/unique_fd.h"
 #include "platform/visible_text.h"
+#include "platform/word_list.h"
 
 namespace kadrix::tools {
 
@@ -121,7 +122,7 @@ std::variant<SavedRecord, std::string> record_of(const labels::FormatTable& tabl
 // What a file of no format's extension is told.
 std::string no_data_file() {
     return "is no label data file (the name ends in none of " +
-           labels::formats::listed(labels::formats::data_file_names(), ", ") + ")";
+           platform::listed(labels::formats::data_file_names(), ", ") + ")";
 }
 
 }  // namespace
