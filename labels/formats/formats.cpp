@@ -15,6 +15,7 @@ const FormatTable* format_named(std::string_view name) {
 
 std::vector<std::string> program_names() {
     std::vector<std::string> names;
+    names.reserve(all_formats().size());
     for (const FormatTable* table : all_formats()) {
         names.emplace_back(table->program_name);
     }
@@ -23,6 +24,7 @@ std::vector<std::string> program_names() {
 
 std::vector<std::string> data_file_names(std::string_view stem) {
     std::vector<std::string> names;
+    names.reserve(all_formats().size());
     for (const FormatTable* table : all_formats()) {
         names.push_back(std::string(stem) + "." + std::string(table->data_file_extension));
     }

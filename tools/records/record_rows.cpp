@@ -238,6 +238,7 @@ bool names(const std::vector<std::string>& named, std::string_view name) {
 
 std::string programs_listed(const std::vector<const FormatTable*>& tables) {
     std::vector<std::string> names;
+    names.reserve(tables.size());
     for (const FormatTable* table : tables) {
         names.emplace_back(table->program_name);
     }
