@@ -1,178 +1,162 @@
 #include "platform/pdf/pdf_code.h"
 
-#include <zint.h>
-
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "platform/pdf/code_symbol.h"
 #include "platform/printer/private/print_destination.h"
-#include "platform/visible_text.h"
 
 namespace kadrix::platform {
 
 namespace {
 
-struct Symbology {
-    LabelCode code;
-    int zint;
-    bool square;
+// A module's place in the space of one unit a module.
+struct ModuleRect {
+    int column, row, columns, rows;
 };
 
-constexpr Symbology symbologies[] = {
-    {LabelCode::datamatrix, BARCODE_DATAMATRIX, true},
-    {LabelCode::qr, BARCODE_QRCODE, true},
-    {LabelCode::code128, BARCODE_CODE128, false},
-};
-
-constexpr int zint_white = 8;  // a rectangle's colour: white, drawn as paper
-
-struct SymbolDeleter {
-    void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
-};
-
-void hexagon(cairo_t* cr, const zint_vector_hexagon& h) {
-    const double radius = h.diameter / 2;
-    const double turn = h.rotation * M_PI / 180;
-    for (int corner = 0; corner < 6; ++corner) {
-        const double angle = turn + M_PI / 6 + corner * M_PI / 3;
-        const double x = h.x + radius * std::cos(angle);
-        const double y = h.y + radius * std::sin(angle);
-        corner == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
-    }
-    cairo_close_path(cr);
-}
-
-// The accession number as a message quotes it: the run's own bytes, its
-// controls shown, and cut short where a run gone wrong made it long.
-std::string quoted_accession(std::string_view text) {
-    constexpr std::size_t longest = 40;
-    return visible_text(text.substr(0, longest)) + (text.size() > longest ? "..." : "");
-}
-
-// Whether the module at `col` of `row` is dark, as zint packs them.
-bool module_is_dark(const zint_symbol& symbol, int row, int col) {
-    const auto byte = symbol.encoded_data[row][col >> 3];
-    return ((byte >> (col & 7)) & 1) != 0;
-}
-
-// The dark modules as rectangles in a space of one unit a module: each run
-// of dark modules in a row one rectangle, grown down over the rows below
-// that hold the same run, and each filled on its own, so that the PDF
-// carries one "re" of four numbers a rectangle instead of a path of five
-// points for every run of every row. The symbol stands where zint's own
-// drawing puts it, between its quiet zones: the box of the vector's dark
-// rectangles.
-void draw_modules(cairo_t* cr, const zint_symbol& symbol, const zint_vector& vector) {
-    double left = vector.width;
-    double top = vector.height;
-    double right = 0;
-    double bottom = 0;
-    for (const zint_vector_rect* r = vector.rectangles; r != nullptr; r = r->next) {
-        if (r->colour != zint_white) {
-            left = std::min<double>(left, r->x);
-            top = std::min<double>(top, r->y);
-            right = std::max<double>(right, r->x + r->width);
-            bottom = std::max<double>(bottom, r->y + r->height);
-        }
-    }
-    const int rows = symbol.rows;
-    const int cols = symbol.width;
-    if (right <= left || bottom <= top || rows <= 0 || cols <= 0) {
-        return;
-    }
-    cairo_translate(cr, left, top);
-    cairo_scale(cr, (right - left) / cols, (bottom - top) / rows);
-    // 1 a dark module not yet drawn; a rectangle drawn clears its modules.
-    std::vector<char> dark(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
-    const auto cell = [&](int row, int col) -> char& {
-        return dark[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-                    static_cast<std::size_t>(col)];
+// The dark modules as rectangles: from each dark module no rectangle holds
+// yet, the run of dark modules to its right (through modules held
+// already), grown down over every row dark all along it. Rectangles may
+// overlap; a Data Matrix of 12 x 12 modules takes about 35, a QR symbol of
+// 21 x 21 about 73. Past `most` rectangles it stops: more than `most` is all
+// the caller needs to know.
+std::vector<ModuleRect> rectangles_of(const CodeSymbol& symbol, std::size_t most) {
+    std::vector<ModuleRect> rectangles;
+    std::vector<std::uint8_t> held(symbol.dark.size());
+    const auto at = [&](int row, int column) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(symbol.columns) +
+               static_cast<std::size_t>(column);
     };
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            cell(row, col) = module_is_dark(symbol, row, col) ? 1 : 0;
-        }
-    }
-    // Whether `row` holds exactly the run [col, end): dark there, light or
-    // the edge on both sides.
-    const auto holds_run = [&](int row, int col, int end) {
-        for (int c = col; c < end; ++c) {
-            if (cell(row, c) == 0) {
+    const auto dark_along = [&](int row, int column, int end) {
+        for (int c = column; c < end; ++c) {
+            if (!symbol.dark_at(row, c)) {
                 return false;
             }
         }
-        return (col == 0 || cell(row, col - 1) == 0) && (end == cols || cell(row, end) == 0);
+        return true;
     };
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols;) {
-            if (cell(row, col) == 0) {
-                ++col;
+    for (int row = 0; row < symbol.rows; ++row) {
+        for (int column = 0; column < symbol.columns; ++column) {
+            if (!symbol.dark_at(row, column) || held[at(row, column)] != 0) {
                 continue;
             }
-            int end = col;
-            while (end < cols && cell(row, end) != 0) {
+            int end = column + 1;
+            while (end < symbol.columns && symbol.dark_at(row, end)) {
                 ++end;
             }
             int last = row;
-            while (last + 1 < rows && holds_run(last + 1, col, end)) {
+            while (last + 1 < symbol.rows && dark_along(last + 1, column, end)) {
                 ++last;
             }
             for (int r = row; r <= last; ++r) {
-                std::fill_n(&cell(r, col), end - col, 0);
+                std::fill(held.begin() + static_cast<std::ptrdiff_t>(at(r, column)),
+                          held.begin() + static_cast<std::ptrdiff_t>(at(r, end - 1)) + 1, 1);
             }
-            // A path of one rectangle goes out as one "re" operator.
-            cairo_rectangle(cr, col, row, end - col, last - row + 1);
-            cairo_fill(cr);
-            col = end;
+            rectangles.push_back({column, row, end - column, last - row + 1});
+            if (rectangles.size() > most) {
+                return rectangles;
+            }
         }
     }
+    return rectangles;
 }
+
+// Each rectangle filled on its own: a path of one rectangle goes out as
+// one "re" of four numbers, where a path of many goes out as five points
+// each, three times the bytes.
+void fill_rectangles(cairo_t* cr, const std::vector<ModuleRect>& rectangles) {
+    for (const ModuleRect& r : rectangles) {
+        cairo_rectangle(cr, r.column, r.row, r.columns, r.rows);
+        cairo_fill(cr);
+    }
+}
+
+struct SurfaceDestroyer {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct PatternDestroyer {
+    void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
+};
+
+using Pattern = std::unique_ptr<cairo_pattern_t, PatternDestroyer>;
+
+// The symbol as a 1-bit image of one pixel a module, to paint through as
+// a mask (a stencil in the PDF), never smoothed: each module stays a sharp
+// square as the printer's dots fall on it.
+Pattern image_of(const CodeSymbol& symbol) {
+    const std::unique_ptr<cairo_surface_t, SurfaceDestroyer> image(
+        cairo_image_surface_create(CAIRO_FORMAT_A1, symbol.columns, symbol.rows));
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
+        throw PrinterFault{FailureCode::device_fault, "no memory for a code"};
+    }
+    cairo_surface_flush(image.get());
+    unsigned char* data = cairo_image_surface_get_data(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    for (int row = 0; row < symbol.rows; ++row) {
+        auto* words =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+        std::fill_n(words, stride / 4, 0U);
+        for (int column = 0; column < symbol.columns; ++column) {
+            if (symbol.dark_at(row, column)) {
+                // cairo packs 32 pixels a word, the first in the low bit
+                // on a little-endian machine and in the high bit otherwise.
+                const int bit =
+                    std::endian::native == std::endian::little ? column & 31 : 31 - (column & 31);
+                words[column >> 5] |= 1U << bit;
+            }
+        }
+    }
+    cairo_surface_mark_dirty(image.get());
+    Pattern pattern(cairo_pattern_create_for_surface(image.get()));
+    if (cairo_pattern_status(pattern.get()) != CAIRO_STATUS_SUCCESS) {
+        throw PrinterFault{FailureCode::device_fault, "no memory for a code"};
+    }
+    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+    return pattern;
+}
+
+// Past this many rectangles a symbol is drawn as an image. Each rectangle
+// is a fill of its own, which cairo's PDF surface takes about 1.6 us to
+// record, weigh and write out, for about 5 bytes; an image is one
+// operation of about 10 us, but an object of about 330 bytes. A Data
+// Matrix or Code 128 of an accession number (at most 43 and 22
+// rectangles) keeps the fewer bytes of rectangles; a QR symbol's 61 to 88
+// would take more than twice a plain record's time, and its image takes
+// no more bytes than they do.
+constexpr std::size_t most_rectangles = 48;
 
 }  // namespace
 
 void draw_code(cairo_t* cr, LabelCode code, std::string_view text, double x_pt, double y_pt,
                double width_pt, double height_pt) {
-    const auto* kind = std::find_if(std::begin(symbologies), std::end(symbologies),
-                                    [&](const Symbology& s) { return s.code == code; });
-    if (kind == std::end(symbologies) || text.empty()) {
+    if (code == LabelCode::none || text.empty()) {
         return;
     }
-    const std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
-    if (!symbol) {
-        throw PrinterFault{FailureCode::device_fault, "no memory for a code"};
+    const CodeSymbol symbol = encode_code(code, text);
+    // The modules and quiet zones across the rectangle; a square code's
+    // modules as wide as they are tall, the code centred; Code 128's one
+    // row of bars as tall as the rectangle.
+    const int across = symbol.columns + 2 * symbol.quiet_columns;
+    const int down = symbol.rows + 2 * symbol.quiet_rows;
+    double module_x = width_pt / across;
+    double module_y = height_pt / down;
+    if (symbol.square) {
+        module_x = module_y = std::min(module_x, module_y);
     }
-    symbol->symbology = kind->zint;
-    symbol->show_hrt = 0;
-    symbol->output_options |= BARCODE_QUIET_ZONES;
-    const std::string data(text);
-    const int status = ZBarcode_Encode_and_Buffer_Vector(
-        symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
-        static_cast<int>(data.size()), 0);
-    const zint_vector* vector = symbol->vector;
-    if (status >= ZINT_ERROR || vector == nullptr || vector->width <= 0 || vector->height <= 0) {
-        throw PrinterFault{
-            FailureCode::device_fault,
-            "\"" + quoted_accession(data) + "\" cannot be drawn as a code: " + symbol->errtxt};
-    }
-    double sx = width_pt / vector->width;
-    double sy = height_pt / vector->height;
-    if (kind->square) {
-        sx = sy = std::min(sx, sy);
-    }
+    const std::vector<ModuleRect> rectangles = rectangles_of(symbol, most_rectangles);
+    const Pattern image = rectangles.size() > most_rectangles ? image_of(symbol) : nullptr;
     cairo_save(cr);
-    cairo_translate(cr, x_pt + (width_pt - vector->width * sx) / 2,
-                    y_pt + (height_pt - vector->height * sy) / 2);
-    cairo_scale(cr, sx, sy);
-    if (vector->hexagons != nullptr) {
-        for (const zint_vector_hexagon* h = vector->hexagons; h != nullptr; h = h->next) {
-            hexagon(cr, *h);
-        }
-        cairo_fill(cr);
+    cairo_translate(cr, x_pt + (width_pt - across * module_x) / 2 + symbol.quiet_columns * module_x,
+                    y_pt + (height_pt - down * module_y) / 2 + symbol.quiet_rows * module_y);
+    cairo_scale(cr, module_x, module_y);
+    if (image) {
+        cairo_mask(cr, image.get());
     } else {
-        draw_modules(cr, *symbol, *vector);
+        fill_rectangles(cr, rectangles);
     }
     cairo_restore(cr);
 }

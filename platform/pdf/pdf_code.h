@@ -1,5 +1,7 @@
-// The accession number as a code on a PDF page, drawn as vectors: zint
-// encodes it, cairo fills its modules.
+// The accession number as a code on a PDF page: zint encodes it
+// (code_symbol.h); cairo draws it in a space of one unit a module, as
+// rectangles of dark modules (each corner on whole modules) or, for a
+// symbol of many, as a 1-bit image of one pixel a module.
 #pragma once
 
 #include "platform/private/host_side.h"
