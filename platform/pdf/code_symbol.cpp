@@ -59,13 +59,18 @@ ZintSymbol encoded(const Symbology& kind, std::string_view text, int mask) {
     if (mask != zint_default_mask) {
         symbol->option_3 = (mask + 1) << 8;  // zint's way of naming a QR mask
     }
+    // Longer than any of the codes holds (7,089 digits in QR), and not
+    // handed to zint, whose length is an int.
+    constexpr std::size_t longest_text = 8000;
     const int status =
-        ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(text.data()),
-                        static_cast<int>(text.size()));
+        text.size() > longest_text
+            ? ZINT_ERROR_TOO_LONG
+            : ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(text.data()),
+                              static_cast<int>(text.size()));
     if (status >= ZINT_ERROR || symbol->rows <= 0 || symbol->width <= 0) {
-        throw PrinterFault{
-            FailureCode::device_fault,
-            "\"" + quoted_accession(text) + "\" cannot be drawn as a code: " + symbol->errtxt};
+        throw PrinterFault{FailureCode::device_fault,
+                           "\"" + quoted_accession(text) + "\" cannot be drawn as a code: " +
+                               (text.size() > longest_text ? "too long" : symbol->errtxt)};
     }
     return symbol;
 }

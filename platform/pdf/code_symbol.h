@@ -8,7 +8,7 @@
 // number of one symbol size and error correction level, so they are learnt
 // once for each (from the first number of that kind, encoded with every mask)
 // and each mask's symbol is mask 0's with those modules flipped. Each is
-// scored as the QR standard scores masks, the lowest taken (the first of
+// scored by QR's rules for choosing a mask, the lowest taken (the first of
 // equals, as zint takes it): along every row and column, 3 for a run of five
 // modules of one colour and 1 more for each module beyond five, and 40 for
 // each dark-light-dark-light-dark run of 1:1:3:1:1 modules with four light

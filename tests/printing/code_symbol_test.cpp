@@ -81,21 +81,31 @@ TEST(CodeSymbol, EachCodeHasItsQuietZoneAndShape) {
 }
 
 TEST(CodeSymbol, ATextNoCodeCanHoldIsAPrinterFaultQuotingItWithItsControlsShown) {
-    const std::string text = "\x1b[2J" + std::string(5000, 'A');  // longer than any QR symbol
-    for (const LabelCode code : {LabelCode::qr, LabelCode::datamatrix, LabelCode::code128}) {
-        try {
-            encode_code(code, text);
-            ADD_FAILURE() << "no failure";
-        } catch (const PrinterFault& fault) {
-            EXPECT_EQ(fault.code(), FailureCode::device_fault);
-            const std::string message = fault.what();
-            EXPECT_EQ(message.rfind("\"U+001B[2J" + std::string(36, 'A') +
-                                        "...\" cannot be drawn "
-                                        "as a code: ",
-                                    0),
-                      0u)
-                << message;
-            EXPECT_EQ(message.find('\x1b'), std::string::npos);
+    const std::string controls = "\x1b[2J";
+    const std::string quoted =
+        "\"U+001B[2J" + std::string(36, 'A') + "...\" cannot be drawn as a code: ";
+    const struct {
+        std::string text;
+        const char* reason;  // how the message ends; zint's words where empty
+    } cases[] = {
+        {controls + std::string(5000, 'A'), ""},            // longer than any QR symbol holds
+        {controls + std::string(100000, 'A'), "too long"},  // never handed to zint
+    };
+    for (const auto& c : cases) {
+        for (const LabelCode code : {LabelCode::qr, LabelCode::datamatrix, LabelCode::code128}) {
+            try {
+                encode_code(code, c.text);
+                ADD_FAILURE() << "no failure";
+            } catch (const PrinterFault& fault) {
+                EXPECT_EQ(fault.code(), FailureCode::device_fault);
+                const std::string message = fault.what();
+                EXPECT_EQ(message.rfind(quoted, 0), 0u) << message;
+                EXPECT_GT(message.size(), quoted.size()) << message;
+                if (*c.reason != '\0') {
+                    EXPECT_EQ(message.substr(quoted.size()), c.reason);
+                }
+                EXPECT_EQ(message.find('\x1b'), std::string::npos);
+            }
         }
     }
 }
