@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "tests/e2e/label_steps.h"
@@ -31,7 +30,6 @@ void write_settings(const SystemFolders& folders, const std::string& destination
 }
 
 TEST(PrinterFailureEndToEnd, AStoppedQueueShowsItsReasonOnTheBottomRowAndInTheLog) {
-    ::setenv("KADRIX_TEST_DATA", KADRIX_PRINTING_TEST_DATA, 1);  // the scheduler's backend
     const test::PrivateCups cups({{"paused", true, true, {}}});
     KADRIX_NEED_FACILITY("cups", cups.failure().empty(),
                          "a private CUPS scheduler does not start: " + cups.failure());

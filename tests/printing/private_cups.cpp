@@ -125,8 +125,7 @@ void PrivateCups::lay_out(const std::vector<Queue>& queues) {
     // As root the scheduler runs a backend as root only when no one else may
     // read it; otherwise as the unprivileged user, who could not write here.
     const fs::path backend = m_root / "bin/backend/kadrixcapture";
-    const char* data = std::getenv("KADRIX_TEST_DATA");
-    fs::copy_file(fs::path(data != nullptr ? data : ".") / "capture_backend.sh", backend);
+    fs::copy_file(KADRIX_CAPTURE_BACKEND, backend);
     fs::permissions(backend, ::geteuid() == 0 ? fs::perms::owner_all
                                               : fs::perms::owner_all | fs::perms::group_read |
                                                     fs::perms::group_exec | fs::perms::others_read |

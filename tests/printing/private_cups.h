@@ -1,10 +1,10 @@
 // A CUPS scheduler of the test's own: configuration, spool and logs in a
 // temporary folder, listening on a free port of 127.0.0.1, with raw queues
-// whose backend (capture_backend.sh) writes each job to a file; lpadmin -m
-// gives a queue a driver, whose filters then run before the backend. It never
-// touches the system's CUPS, runs as root and as a normal user, and is
-// stopped when it goes, also when the test fails (and with the test process
-// if that dies).
+// whose backend (capture_backend.sh, which the build names in
+// KADRIX_CAPTURE_BACKEND) writes each job to a file; lpadmin -m gives a queue
+// a driver, whose filters then run before the backend. It never touches the
+// system's CUPS, runs as root and as a normal user, and is stopped when it
+// goes, also when the test fails (and with the test process if that dies).
 #pragma once
 
 #include <sys/types.h>
