@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/terminal/pty_session.h"
+#include "tests/platform/terminal/pty_session.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/terminal/pty_session.h"
 #include "tests/system/system_session.h"
-#include "tests/terminal/pty_session.h"
 #include "tests/web/web_client.h"
 #include "web/web_users.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/layers/include_check.h"
-#include "tests/pc/pc_test_support.h"
+#include "tests/support/pc_test_support.h"
 
 namespace kadrix::layers {
 namespace {

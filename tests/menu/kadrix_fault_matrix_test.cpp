@@ -9,8 +9,8 @@
 #include <iostream>
 #include <map>
 
-#include "tests/drives/drive_test_support.h"
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/drive_test_support.h"
 
 namespace kadrix::menu {
 namespace {

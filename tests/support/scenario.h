@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/virtual/virtual_pc.h"
-#include "tests/drives/drive_test_support.h"
 #include "tests/support/counting_drives.h"
+#include "tests/support/drive_test_support.h"
 #include "tests/support/recording_display.h"
 #include "tests/support/script.h"
 

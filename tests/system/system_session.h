@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/terminal/pty_session.h"
+#include "tests/platform/terminal/pty_session.h"
 
 namespace kadrix::testing {
 
