@@ -14,8 +14,8 @@
 #include "platform/files/private/path_output.h"
 #include "platform/pdf/code_symbol.h"
 #include "platform/pdf/pdf_code.h"
-#include "tests/pc/pc_test_support.h"
-#include "tests/printing/pdf_reading.h"
+#include "tests/support/pc_test_support.h"
+#include "tests/support/pdf_reading.h"
 
 namespace kadrix::platform {
 namespace {
