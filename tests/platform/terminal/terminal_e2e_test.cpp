@@ -123,6 +123,19 @@ struct KeyCase {
     const char* key;  // code,scan as the probe echoes it
 };
 
+// Sends each case's bytes to a freshly started probe in turn and expects it
+// to echo the key decoded, numbered from 1; gives the number of keys sent.
+template <std::size_t N>
+int expect_keys_echoed(PtySession& s, const KeyCase (&cases)[N]) {
+    int n = 0;
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.send(c.bytes);
+        EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(++n, c.key))) << s.text(22, 3, 20);
+    }
+    return n;
+}
+
 TEST(TerminalEndToEnd, DeliversDecodedKeys) {
     const KeyCase cases[] = {
         {"letter", "a", "97,0"},
@@ -141,12 +154,7 @@ TEST(TerminalEndToEnd, DeliversDecodedKeys) {
     };
     PtySession s(probe(), shell());
     ASSERT_TRUE(ready(s));
-    int n = 0;
-    for (const KeyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        s.send(c.bytes);
-        EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(++n, c.key))) << s.text(22, 3, 20);
-    }
+    expect_keys_echoed(s, cases);
 }
 
 PtyOptions shell_in(std::vector<std::string> locale) {
@@ -192,12 +200,7 @@ TEST(TerminalEndToEnd, OutsideUtf8DrawsWithTheTerminalsLineDrawingAndAscii) {
         {"Up", "\x1b[A", "0,72"},
         {"e acute in ISO 8859-1", "\xe9", "0,255"},
     };
-    int n = 0;
-    for (const KeyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        s.send(c.bytes);
-        EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(++n, c.key))) << s.text(22, 3, 20);
-    }
+    int n = expect_keys_echoed(s, cases);
     s.send("\xc3\xa9z");
     n += 3;
     EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(n, "122,0"))) << s.text(22, 3, 20);
@@ -257,12 +260,7 @@ TEST(TerminalEndToEnd, InAnIso8859LocaleTheKeysAreItsCharacters) {
         {"currency sign, which the PC cannot hold", "\xa4", "0,255"},
         {"letter", "a", "97,0"},
     };
-    int n = 0;
-    for (const KeyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        s.send(c.bytes);
-        EXPECT_TRUE(s.wait_for_text(22, 3, echo_of(++n, c.key))) << s.text(22, 3, 20);
-    }
+    expect_keys_echoed(s, cases);
     EXPECT_EQ(s.bytes_above_127(), 0u);
 }
 
